@@ -1,0 +1,54 @@
+#include "hardcopy.h"
+
+#include "platform/graph.h"
+#include "platform/printer.h"
+
+namespace mw {
+
+namespace {
+
+// Pixel k of a band is three dots: pins 3k, 3k+1, 3k+2, pin 0 at the top.
+constexpr uint32_t dotmask(int pin) { return 1u << (23 - pin); }
+
+void send(uint8_t b) { ParallelOut(b); }
+
+void printband(int band, int lastpixel, bool inverse) {
+    int h = GetMaxY() + 1;
+    int n = 2 * h;
+    send(27), send('*'), send(33), send(static_cast<uint8_t>(n % 256)), send(static_cast<uint8_t>(n / 256));
+    for (int y = h - 1; y >= 0; --y) {
+        uint32_t p = columnpattern(band, y, lastpixel);
+        if (inverse) p = ~p;
+        // Each screen row is two printer columns, so that the picture keeps its proportions.
+        for (int twice = 0; twice < 2; ++twice) {
+            send(static_cast<uint8_t>(p >> 16));
+            send(static_cast<uint8_t>(p >> 8));
+            send(static_cast<uint8_t>(p));
+        }
+    }
+    send(10);
+}
+
+}  // namespace
+
+uint32_t columnpattern(int band, int y, int lastpixel) {
+    uint32_t p = 0;
+    for (int k = 0; k <= lastpixel; ++k)
+        if (GetPixel(8 * band + k, y) != 0) p |= dotmask(3 * k) | dotmask(3 * k + 1) | dotmask(3 * k + 2);
+    return p;
+}
+
+void hardcopy(bool inverse) {
+    ViewPortType saved;
+    GetViewSettings(saved);
+    int w = GetMaxX() + 1;
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
+    // Line spacing of 24/180 inch: one pass of the head, so the bands abut.
+    send(27), send('3'), send(24);
+    for (int b = 0; b < w / 8; ++b) printband(b, 7, inverse);
+    if (w % 8 != 0) printband(w / 8, w % 8 - 1, inverse);
+    send(27), send('2');
+    SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}
+
+}  // namespace mw

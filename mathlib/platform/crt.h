@@ -1,0 +1,68 @@
+// Text screen, keyboard, speaker, clock and random numbers. Text is code page
+// 437 bytes; write German literals as "..."_cp.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cp437.h"
+
+namespace mw {
+
+// 80x25 text screen, 1-based cursor. Writing wraps after column 80 and scrolls
+// at the bottom; "\n" (or "\r\n") in the text is a line end.
+void ClrScr();
+void GotoXY(int column, int row);
+int WhereX();
+int WhereY();
+void LowVideo();
+void HighVideo();
+void Write(std::string_view text);
+void Write(char c);
+void Write(long value);
+inline void Write(int value) { Write(static_cast<long>(value)); }
+void WriteLn();
+void WriteLn(std::string_view text);
+inline void WriteLn(long value) { Write(value), WriteLn(); }
+inline void WriteLn(int value) { Write(value), WriteLn(); }
+
+// Right-aligned in at least width characters, as the suite writes numbers.
+std::string fmtint(long value, int width = 0);
+// Fixed point with the given decimals, correctly rounded, right-aligned in at least width.
+std::string fmtreal(double value, int width, int decimals);
+
+// Keyboard: no echo; a key without a character gives 0 and then its scan code.
+int ReadKey();
+bool KeyPressed();
+enum scancode : int {
+    keyf1 = 59, keyf10 = 68, keyhome = 71, keyup = 72, keypgup = 73, keyleft = 75,
+    keyright = 77, keyend = 79, keydown = 80, keypgdn = 81, keyins = 82, keydel = 83,
+};
+
+// A line typed with echo; Backspace erases, Enter ends it and moves to the next row.
+std::string ReadLine();
+
+// Numbers taken one after another from typed lines, separated by blanks; a new
+// line is read when the text is used up. False when the next word is not a
+// number (the word is consumed). ReadLn drops what is left of the line.
+bool ReadInt(long& value);
+bool ReadReal(double& value);
+void ReadLn();
+
+// Whole text as a number. Integers: blanks, sign, decimal digits below 2^31 or
+// "$" and hexadecimal digits of at most 32 bits. Reals: blanks, sign, digits
+// with an optional point, an optional exponent from -63 to 63, magnitude below
+// the 6-byte real's limit. Nothing may follow.
+bool texttoint(std::string_view text, long& value);
+bool texttoreal(std::string_view text, double& value);
+constexpr double realmax = 1.7014118346046e38;
+
+void Sound(int hertz);
+void NoSound();
+void Delay(int milliseconds);
+
+void Randomize();
+int Random(int n);  // 0..n-1, uniform; 0 when n <= 0
+double RandomReal();  // [0, 1)
+
+}  // namespace mw

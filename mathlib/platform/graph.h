@@ -1,0 +1,84 @@
+// The 16-colour graphics screen, drawn into memory; a host shows it.
+// Coordinates are relative to the viewport's top left; colours use their low four bits.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace mw {
+
+enum : int { Detect = 0, EGA = 3, HercMono = 7, VGA = 9 };
+enum : int { VGALo = 0, VGAMed = 1, VGAHi = 2, EGALo = 0, EGAHi = 1, HercMonoHi = 0 };
+enum : int { grOk = 0, grNotDetected = -2, grInvalidDriver = -4, grInvalidMode = -10 };
+enum : int { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
+enum : int { NormWidth = 1, ThickWidth = 3 };
+enum : int {
+    EmptyFill = 0, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill, LtBkSlashFill,
+    HatchFill, XHatchFill, InterleaveFill, WideDotFill, CloseDotFill, UserFill,
+};
+enum : int { DefaultFont = 0, HorizDir = 0, VertDir = 1 };
+
+struct ViewPortType {
+    int x1, y1, x2, y2;
+    bool clip;
+};
+
+struct PointType {
+    int x, y;
+};
+
+void DetectGraph(int& driver, int& mode);
+void InitGraph(int& driver, int& mode, std::string_view driverpath);
+int GraphResult();
+void CloseGraph();
+void RestoreCrtMode();
+void SetGraphMode(int mode);
+int GetGraphMode();
+int GetMaxX();
+int GetMaxY();
+int GetMaxColor();
+void GetAspectRatio(int& xasp, int& yasp);
+
+void SetColor(int colour);
+int GetColor();
+void SetBkColor(int colour);
+int GetBkColor();
+void PutPixel(int x, int y, int colour);
+int GetPixel(int x, int y);
+
+void MoveTo(int x, int y);
+void MoveRel(int dx, int dy);
+int GetX();
+int GetY();
+void LineTo(int x, int y);
+void LineRel(int dx, int dy);
+void Line(int x1, int y1, int x2, int y2);
+void Rectangle(int x1, int y1, int x2, int y2);
+void DrawPoly(int n, const PointType* points);
+void SetLineStyle(int style, unsigned pattern, int thickness);
+
+void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
+void GetViewSettings(ViewPortType& view);
+void ClearViewPort();
+void ClearDevice();
+
+void Circle(int x, int y, int radius);
+void Arc(int x, int y, int startangle, int endangle, int radius);
+void Ellipse(int x, int y, int startangle, int endangle, int xradius, int yradius);
+
+void SetFillStyle(int pattern, int colour);
+void SetFillPattern(const uint8_t pattern[8], int colour);
+void Bar(int x1, int y1, int x2, int y2);
+void FillPoly(int n, const PointType* points);
+
+// 8x8 font; direction VertDir reads upwards with the text's box top left at (x, y).
+void SetTextStyle(int font, int direction, int size);
+void OutTextXY(int x, int y, std::string_view text);
+void OutText(std::string_view text);
+int TextWidth(std::string_view text);
+int TextHeight(std::string_view text);
+
+// Two pages in the 640x350 mode.
+void SetActivePage(int page);
+void SetVisualPage(int page);
+
+}  // namespace mw

@@ -1,0 +1,221 @@
+#include "headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cp437.h"
+#include "png.h"
+#include "state.h"
+
+namespace mw {
+
+namespace {
+
+struct namedkey {
+    const char* name;
+    int code;
+    bool extended;
+};
+
+const namedkey namedkeys[] = {
+    {"enter", 13, false}, {"bs", 8, false},    {"esc", 27, false},   {"tab", 9, false},
+    {"up", 72, true},     {"down", 80, true},  {"left", 75, true},   {"right", 77, true},
+    {"home", 71, true},   {"end", 79, true},   {"pgup", 73, true},   {"pgdn", 81, true},
+    {"ins", 82, true},    {"del", 83, true},   {"f1", 59, true},     {"f2", 60, true},
+    {"f3", 61, true},     {"f4", 62, true},    {"f5", 63, true},     {"f6", 64, true},
+    {"f7", 65, true},     {"f8", 66, true},    {"f9", 67, true},     {"f10", 68, true},
+};
+
+// Whole non-negative number, or -1.
+long number(std::string_view s) {
+    if (s.empty() || s.size() > 9) return -1;
+    long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+constexpr long maxemptypolls = 1000000;
+
+std::string readfile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writefile(const std::string& path, const std::string& data) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+std::vector<scriptkey> parsekeys(std::string_view s) {
+    std::vector<scriptkey> out;
+    long idle = 0;
+    auto add = [&](int code) {
+        out.push_back({static_cast<uint8_t>(code), idle});
+        idle = 0;
+    };
+    for (size_t pos = 0; pos < s.size();) {
+        if (s[pos] == '{') {
+            if (pos + 1 < s.size() && s[pos + 1] == '{') {
+                add('{');
+                pos += 2;
+                continue;
+            }
+            size_t close = s.find('}', pos);
+            if (close != std::string_view::npos) {
+                std::string_view name = s.substr(pos + 1, close - pos - 1);
+                bool known = false;
+                for (const namedkey& k : namedkeys) {
+                    if (name == k.name) {
+                        if (k.extended) {
+                            add(0);
+                            out.push_back({static_cast<uint8_t>(k.code), 0});
+                        } else {
+                            add(k.code);
+                        }
+                        known = true;
+                        break;
+                    }
+                }
+                if (!known && name.size() > 1 && name[0] == '#') {
+                    long v = number(name.substr(1));
+                    if (v >= 0 && v <= 255) add(static_cast<int>(v)), known = true;
+                }
+                if (!known && name.substr(0, 5) == "idle ") {
+                    long v = number(name.substr(5));
+                    if (v >= 0) idle += v, known = true;
+                }
+                if (known) {
+                    pos = close + 1;
+                    continue;
+                }
+            }
+        }
+        char32_t cp = nextutf8(s, pos);
+        if (cp == '\r') continue;
+        if (cp == '\n') {
+            add(13);
+            continue;
+        }
+        int b = unicodetocp437(cp);
+        add(b < 0 ? '?' : b);
+    }
+    return out;
+}
+
+headlesshost::headlesshost(std::string_view keyscript) {
+    std::vector<scriptkey> k = parsekeys(keyscript);
+    keys.assign(k.begin(), k.end());
+}
+
+headlesshost headlesshost::fromenvironment() {
+    const char* keyfile = std::getenv("MW_KEYS");
+    headlesshost h(keyfile ? readfile(keyfile) : std::string());
+    if (const char* d = std::getenv("MW_DUMP")) h.dumpdir = d;
+    if (const char* p = std::getenv("MW_PRINTER")) h.printerpath = p;
+    if (const char* s = std::getenv("MW_SEED")) h.seed = static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
+    return h;
+}
+
+void headlesshost::begin() {
+    plat.t.recording = true;
+    plat.p.recording = true;
+    plat.p.path = printerpath;
+}
+
+int headlesshost::takekey() {
+    if (keys.empty()) halt(3);
+    emptypolls = 0;
+    int code = keys.front().code;
+    keys.pop_front();
+    return code;
+}
+
+bool headlesshost::keyready() {
+    if (!keys.empty() && keys.front().idle <= 0) {
+        emptypolls = 0;
+        return true;
+    }
+    if (!keys.empty()) --keys.front().idle;
+    if (++emptypolls >= maxemptypolls && keys.empty()) halt(3);
+    return false;
+}
+
+void headlesshost::sound(int hz) {
+    nosound();
+    soundhz = hz;
+    soundstart = now;
+}
+
+void headlesshost::nosound() {
+    if (soundstart < 0) return;
+    tones.push_back({soundhz, now - soundstart});
+    soundstart = -1;
+}
+
+void headlesshost::delay(int ms) { now += ms; }
+
+void headlesshost::leavinggraphics() {
+    snapshot(last);
+    picture p;
+    p.width = last.width;
+    p.height = last.height;
+    p.bkcolour = last.bkcolour;
+    p.pixels = std::move(last.pixels);
+    pictures.push_back(std::move(p));
+}
+
+std::string headlesshost::screentext() const {
+    std::string out;
+    for (int row = 0; row < textrows; ++row) {
+        std::string line;
+        for (int col = 0; col < textcols; ++col) {
+            uint8_t c = plat.t.cells[row * textcols + col].ch;
+            line += static_cast<char>(c == 0 ? ' ' : c);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += cp437toutf8(line);
+        out += '\n';
+    }
+    return out;
+}
+
+void headlesshost::finish(int code) {
+    nosound();
+    exitcode = code;
+    transcript = plat.t.transcript;
+    printer = plat.p.bytes;
+    if (!dumpdir.empty()) writedumps();
+}
+
+void headlesshost::writedumps() const {
+    const std::string d = dumpdir + "/";
+    writefile(d + "transcript.txt", transcript);
+    writefile(d + "screen.txt", screentext());
+    writefile(d + "printer.bin", printer);
+    std::string s;
+    for (const tone& t : tones) s += std::to_string(t.hz) + " " + std::to_string(t.ms) + "\n";
+    writefile(d + "sound.txt", s);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const picture& p = pictures[i];
+        rgb palette[16];
+        std::memcpy(palette, standardpalette, sizeof palette);
+        palette[0] = standardpalette[p.bkcolour & 15];
+        char name[48];
+        std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
+        writepng(d + name, p.width, p.height, p.pixels.data(), palette, 16);
+    }
+}
+
+}  // namespace mw

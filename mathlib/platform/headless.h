@@ -1,0 +1,74 @@
+// The host for tests and scripted runs: keys come from a script, nothing is
+// shown or sounded, and what the run produced is kept (and dumped to files).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.h"
+
+namespace mw {
+
+struct scriptkey {
+    uint8_t code;
+    long idle;  // empty KeyPressed answers owed before KeyPressed may see this key
+};
+
+// Key script: UTF-8 text, each character one key in code page 437; a line feed
+// is Enter, a carriage return is dropped; named keys in braces ({enter}, {up},
+// {f1}, {#N}, {{, {idle N}). An unknown name is taken as plain text.
+std::vector<scriptkey> parsekeys(std::string_view script);
+
+struct tone {
+    int hz;
+    long ms;
+};
+
+struct picture {
+    int width = 0, height = 0, bkcolour = 0;
+    std::vector<uint8_t> pixels;
+    int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+class headlesshost final : public Host {
+public:
+    explicit headlesshost(std::string_view keyscript = {});
+    // Reads MW_KEYS, MW_DUMP, MW_SEED and MW_PRINTER.
+    static headlesshost fromenvironment();
+
+    std::string dumpdir;        // where the dump files go at the end; empty: none
+    std::string printerpath;    // MW_PRINTER; empty: the bytes are only kept
+    uint32_t seed = 1;
+
+    // What the run left behind, read by tests after runprogram.
+    int exitcode = 0;
+    std::string transcript;  // UTF-8
+    std::string printer;     // raw bytes
+    std::vector<picture> pictures;
+    std::vector<tone> tones;
+    std::string screentext() const;  // 25 lines, UTF-8, trailing blanks dropped
+    long elapsedms() const { return now; }
+
+    void begin() override;
+    int takekey() override;
+    bool keyready() override;
+    void sound(int hz) override;
+    void nosound() override;
+    void delay(int ms) override;
+    void leavinggraphics() override;
+    uint32_t clockseed() override { return seed; }
+    void finish(int code) override;
+
+private:
+    std::deque<scriptkey> keys;
+    long emptypolls = 0;
+    long now = 0;
+    int soundhz = 0;
+    long soundstart = -1;
+    frame last;
+    void writedumps() const;
+};
+
+}  // namespace mw

@@ -1,0 +1,17 @@
+// Turns what the screen shows into RGB pixels, for the window and screenshots.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "host.h"
+
+namespace mw {
+
+// Text screen cells are 8x16 pixels: 640x400.
+constexpr int cellwidth = 8;
+constexpr int cellheight = 16;
+
+// Fills out with 0x00RRGGBB pixels and sets width and height.
+void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out, int& width, int& height);
+
+}  // namespace mw

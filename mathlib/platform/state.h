@@ -1,0 +1,69 @@
+// The platform's whole state as one record, reset for every run so that a test
+// can start a program afresh in the same process.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace mw {
+
+struct graphstate {
+    bool initialised = false;  // InitGraph done and no CloseGraph since
+    bool active = false;       // in graphics mode (not after RestoreCrtMode)
+    int driver = 9, mode = 2;
+    int width = 640, height = 480;
+    int pagecount = 1;
+    std::vector<uint8_t> pages[2];
+    int activepage = 0, visualpage = 0;
+    uint8_t* draw = nullptr;  // the active page
+    int colour = 15, bkcolour = 0;
+    int cpx = 0, cpy = 0;
+    int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 479;
+    bool clip = true;
+    int linestyle = 0;
+    uint16_t linepattern = 0xFFFF;
+    int thickness = 1;
+    int fillstyle = 1, fillcolour = 15;
+    uint8_t userfill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    int textfont = 0, textdir = 0, textsize = 1;
+    int xasp = 10000, yasp = 10000;
+    int result = 0;
+};
+
+struct textstate {
+    textcell cells[textcols * textrows];
+    int x = 1, y = 1;
+    uint8_t attr = 7;
+    bool recording = false;  // keep a transcript (scripted runs only)
+    std::string transcript;  // UTF-8
+    // What is left of the last typed line for reading numbers one after another.
+    std::string pending;
+    size_t pendingpos = 0;
+    bool haspending = false;
+};
+
+struct printerstate {
+    std::string path;  // where the printer bytes go; empty: nowhere
+    FILE* file = nullptr;
+    bool failed = false;
+    bool recording = false;
+    std::string bytes;  // every byte, for scripted runs and tests
+};
+
+struct platformstate {
+    Host* host = nullptr;
+    graphstate g;
+    textstate t;
+    printerstate p;
+    uint32_t randseed = 0;
+};
+
+extern platformstate plat;
+
+void resetplatform(Host* h);
+void closeprinter();
+
+}  // namespace mw

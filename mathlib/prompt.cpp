@@ -1,0 +1,123 @@
+#include "prompt.h"
+
+#include "platform/crt.h"
+
+namespace mw {
+
+namespace {
+
+void refusaltone() {
+    Sound(220);
+    Delay(200);
+    NoSound();
+}
+
+// Integer text for a 16-bit variable: what does not fit is refused like text
+// that is no number, rather than wrapping round to a surprising value.
+bool toint16(const std::string& text, int16_t& value) {
+    long v;
+    if (!texttoint(text, v) || v < -32768 || v > 32767) return false;
+    value = static_cast<int16_t>(v);
+    return true;
+}
+
+// The shared loop of readint and readreal: a pass per attempt until one reads.
+template <class Convert>
+void promptloop(const char* ask, inputform form, Convert convert) {
+    bool ok = true;  // the first pass counts as following a success
+    do {
+        Write(ask);
+        if (ok)
+            Write("oder \xBC   ");
+        else
+            refusaltone();
+        int key = ReadKey();
+        if (key == 13) continue;
+        std::string buffer;
+        editline(key, buffer);
+        ok = convert(buffer);
+        if (form == inputform::standard) WriteLn();
+    } while (!ok);
+}
+
+}  // namespace
+
+void editline(int firstkey, std::string& buffer) {
+    buffer.clear();
+    auto add = [&](int key) {
+        Write(static_cast<char>(key));
+        if (buffer.size() < 255) buffer += static_cast<char>(key);
+    };
+    if (firstkey != 8) add(firstkey);
+    for (;;) {
+        int key = ReadKey();
+        if (key == 13) return;
+        if (key == 8) {
+            GotoXY(WhereX() - 1, WhereY());
+            Write(' ');
+            GotoXY(WhereX() - 1, WhereY());
+            if (!buffer.empty()) buffer.pop_back();
+        } else {
+            add(key);
+        }
+    }
+}
+
+void readint(int16_t& value, inputform form) {
+    Write("Es gilt ");
+    Write(static_cast<long>(value));
+    Write(' ');
+    promptloop(", bitte neue Integer-Zahl   ", form, [&](const std::string& text) { return toint16(text, value); });
+}
+
+void readreal(double& value, int width, int decimals, inputform form) {
+    Write("Es gilt ");
+    Write(fmtreal(value, width, decimals));
+    Write(' ');
+    promptloop(", bitte neue real-Zahl   ", form, [&](const std::string& text) { return texttoreal(text, value); });
+}
+
+void readstring(std::string& text) {
+    Write("Es gilt  ");
+    Write(text);
+    Write(" , bitte neue Zeichenkette   oder \xBC   ");
+    int key = ReadKey();
+    if (key == 13) return;
+    editline(key, text);
+}
+
+void readintsingle(int16_t& value) {
+    int x0 = WhereX(), y0 = WhereY();
+    Write(static_cast<long>(value));
+    Write(' ');
+    int key = ReadKey();
+    if (key == 13) return;
+    GotoXY(x0, y0);
+    Write(std::string(13, ' '));
+    GotoXY(x0 + 1, y0);
+    std::string buffer;
+    for (bool failed = false;; failed = true) {
+        if (failed) refusaltone();
+        // The first key is typed again in every pass, where the cursor stands.
+        editline(key, buffer);
+        if (toint16(buffer, value)) return;
+    }
+}
+
+void readrealsingle(double& value, int width, int decimals) {
+    int x0 = WhereX(), y0 = WhereY();
+    Write(fmtreal(value, width, decimals));
+    int key = ReadKey();
+    if (key == 13) return;
+    std::string buffer;
+    for (bool failed = false;; failed = true) {
+        if (failed) refusaltone();
+        GotoXY(x0, y0);
+        Write(std::string(static_cast<size_t>(width + decimals + 1 > 0 ? width + decimals + 1 : 0), ' '));
+        GotoXY(x0, y0);
+        editline(key, buffer);
+        if (texttoreal(buffer, value)) return;
+    }
+}
+
+}  // namespace mw

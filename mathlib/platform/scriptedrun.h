@@ -1,0 +1,22 @@
+// Runs a program's executable headless with a key script and reads back its
+// dump files: for tests that check a program as a user would run it.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mw {
+
+struct scriptedrun {
+    int exitcode = -1;
+    std::string dir;  // the dump directory, kept for the caller to look into
+    std::string transcript, screen, printer, sound;
+    int picturecount = 0;
+    std::string file(const std::string& name) const;  // any file of the dump
+};
+
+// Extra environment entries as NAME=VALUE. The run's working directory is the dump directory.
+scriptedrun runbinary(const std::string& binary, const std::string& keys,
+                      const std::vector<std::string>& environment = {});
+
+}  // namespace mw

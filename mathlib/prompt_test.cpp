@@ -1,0 +1,171 @@
+// The prompted input routines, driven by key scripts in-process.
+#include "prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/crt.h"
+#include "platform/headless.h"
+
+using namespace mw;
+
+namespace {
+
+struct outcome {
+    int code;
+    std::string transcript;
+    std::vector<tone> tones;
+};
+
+outcome run(const std::string& keys, const std::function<void()>& body) {
+    headlesshost h(keys);
+    int code = runprogram(h, [&] {
+        body();
+        return 0;
+    });
+    return {code, h.transcript, h.tones};
+}
+
+}  // namespace
+
+TEST(Readint, TypedTextAsIntegerTable) {
+    struct row {
+        const char* typed;
+        bool reads;
+        int16_t value;
+    };
+    const row rows[] = {
+        {"007", true, 7},      {"   12", true, 12},     {"12 ", false, 0},   {"$1F", true, 31},
+        {"-$1F", true, -31},   {"+", false, 0},        {"5{bs}", false, 0}, {"-32768", true, -32768},
+        {"32767", true, 32767}, {"40000", false, 0},   {"1.0", false, 0},   {"$", false, 0},
+        {"2147483648", false, 0},
+    };
+    for (const row& r : rows) {
+        int16_t v = 99;
+        // A refused text is followed by nothing: the routine asks again and the run ends for want of keys.
+        outcome o = run(std::string(r.typed) + "\n", [&] { readint(v); });
+        if (r.reads) {
+            EXPECT_EQ(o.code, 0) << r.typed;
+            EXPECT_EQ(v, r.value) << r.typed;
+            EXPECT_TRUE(o.tones.empty()) << r.typed;
+        } else {
+            EXPECT_EQ(o.code, 3) << r.typed;
+            EXPECT_EQ(v, 99) << r.typed;
+            ASSERT_EQ(o.tones.size(), 1u) << r.typed;
+            EXPECT_EQ(o.tones[0].hz, 220);
+            EXPECT_EQ(o.tones[0].ms, 200);
+        }
+    }
+}
+
+TEST(Readreal, TypedTextAsRealTable) {
+    struct row {
+        const char* typed;
+        bool reads;
+        double value;
+    };
+    const row rows[] = {
+        {".5", true, 0.5},   {"5.", true, 5},        {"1e3", true, 1000}, {"1E+3", true, 1000},
+        {"1,5", false, 0},   {"2e64", false, 0},     {".", true, 0},      {"-", false, 0},
+        {"-2.5e-2", true, -0.025}, {"1e38", true, 1e38}, {"2e38", false, 0}, {"1e", false, 0},
+        {"  3.25", true, 3.25}, {"3.25 ", false, 0},
+    };
+    for (const row& r : rows) {
+        double v = 99;
+        outcome o = run(std::string(r.typed) + "\n", [&] { readreal(v, 3, 4); });
+        EXPECT_EQ(o.code, r.reads ? 0 : 3) << r.typed;
+        EXPECT_DOUBLE_EQ(v, r.reads ? r.value : 99) << r.typed;
+    }
+}
+
+TEST(Readint, EnterFirstKeepsTheValueAndWritesNothingMore) {
+    int16_t v = 17;
+    outcome o = run("\n", [&] { readint(v); });
+    EXPECT_EQ(v, 17);
+    EXPECT_EQ(o.transcript, "Es gilt 17 , bitte neue Integer-Zahl   oder ╝   ");
+    double y = 3.7;
+    o = run("\n", [&] { readreal(y, 3, 4); });
+    EXPECT_EQ(o.transcript, "Es gilt 3.7000 , bitte neue real-Zahl   oder ╝   ");
+    std::string s = "asd";
+    o = run("\n", [&] { readstring(s); });
+    EXPECT_EQ(s, "asd");
+    EXPECT_EQ(o.transcript, "Es gilt  asd , bitte neue Zeichenkette   oder ╝   ");
+}
+
+TEST(Readint, EnterAfterAFailureRepeatsThePromptWithTheTone) {
+    int16_t v = 1;
+    outcome o = run("x\n\n5\n", [&] { readint(v); });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(o.tones.size(), 2u);
+    EXPECT_EQ(o.transcript,
+              "Es gilt 1 , bitte neue Integer-Zahl   oder ╝   x\n"
+              ", bitte neue Integer-Zahl   , bitte neue Integer-Zahl   5\n");
+}
+
+TEST(Readint, ExerciseFormWritesNoLineEnd) {
+    int16_t v = 1;
+    outcome o = run("x\n5\n", [&] { readint(v, inputform::exercise); });
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(o.transcript, "Es gilt 1 , bitte neue Integer-Zahl   oder ╝   x, bitte neue Integer-Zahl   5");
+}
+
+TEST(Readsingle, FirstKeyIsTypedAgainInEveryPassAndCanBeErased) {
+    int16_t v = 17;
+    headlesshost h("9x\n{bs}4\n");
+    runprogram(h, [&] {
+        GotoXY(5, 3);
+        readintsingle(v);
+        return 0;
+    });
+    EXPECT_EQ(v, 4);
+    EXPECT_EQ(h.tones.size(), 1u);
+    // The value began at column 5; typing starts one column to its right, and the
+    // second pass types the 9 again behind the refused text, where the cursor stayed.
+    std::string screen = h.screentext();
+    EXPECT_EQ(screen.substr(screen.find('\n', screen.find('\n') + 1) + 1, 9), "     9x4\n");
+
+    double y = 3.7;
+    headlesshost hr("a\n{bs}2.5\n");
+    runprogram(hr, [&] {
+        readrealsingle(y, 3, 4);
+        return 0;
+    });
+    EXPECT_DOUBLE_EQ(y, 2.5);
+    EXPECT_EQ(hr.tones.size(), 1u);
+    EXPECT_EQ(hr.screentext().substr(0, 4), "2.5\n");
+}
+
+TEST(Readsingle, EnterKeepsTheValue) {
+    int16_t v = -3;
+    double y = 0.25;
+    outcome o = run("\n\n", [&] {
+        readintsingle(v);
+        readrealsingle(y, 6, 2);
+    });
+    EXPECT_EQ(v, -3);
+    EXPECT_EQ(y, 0.25);
+    EXPECT_EQ(o.transcript, "-3 " "  0.25");
+}
+
+TEST(Readstring, KeepsTheFirst255Characters) {
+    std::string s = "asd";
+    outcome o = run(std::string(300, 'q') + "\n", [&] { readstring(s); });
+    EXPECT_EQ(s, std::string(255, 'q'));
+    std::string e = "asd";
+    run("a{bs}\n", [&] { readstring(e); });
+    EXPECT_EQ(e, "");
+}
+
+TEST(Readreal, ShowsTheValueCorrectlyRounded) {
+    double y = 3.99996;  // rounds up through every decimal
+    outcome o = run("\n", [&] { readreal(y, 3, 4); });
+    EXPECT_EQ(o.transcript.substr(0, 15), "Es gilt 4.0000 ");
+    double tiny = -0.00001;  // no minus sign before a shown zero
+    o = run("\n", [&] { readreal(tiny, 3, 4); });
+    EXPECT_EQ(o.transcript.substr(0, 15), "Es gilt 0.0000 ");
+    double big = 1234.5;
+    o = run("\n", [&] { readreal(big, 9, 1); });
+    EXPECT_EQ(o.transcript.substr(0, 18), "Es gilt    1234.5 ");
+}

@@ -1,0 +1,291 @@
+// The graphics screen: exact pixels for what the programs rely on.
+#include "graph.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "crt.h"
+#include "fonts.h"
+#include "headless.h"
+
+using namespace mw;
+
+namespace {
+
+// Runs body on a freshly opened 640x480 screen; returns the host to read the results from.
+headlesshost drawn(const std::function<void()>& body, int mode = VGAHi) {
+    headlesshost h;
+    runprogram(h, [&] {
+        int driver = VGA, m = mode;
+        InitGraph(driver, m, "");
+        body();
+        return 0;
+    });
+    return h;
+}
+
+int setpixels(const picture& p) {
+    int n = 0;
+    for (uint8_t v : p.pixels) n += v != 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(Graph, InitGraphLeavesTheDocumentedState) {
+    int driver = Detect, mode = 0;
+    DetectGraph(driver, mode);
+    EXPECT_EQ(driver, VGA);
+    EXPECT_EQ(mode, VGAHi);
+    headlesshost h = drawn([] {
+        EXPECT_EQ(GetMaxX(), 639);
+        EXPECT_EQ(GetMaxY(), 479);
+        EXPECT_EQ(GetColor(), 15);
+        EXPECT_EQ(GetX(), 0);
+        EXPECT_EQ(GetY(), 0);
+        ViewPortType v;
+        GetViewSettings(v);
+        EXPECT_EQ(v.x1, 0);
+        EXPECT_EQ(v.y1, 0);
+        EXPECT_EQ(v.x2, 639);
+        EXPECT_EQ(v.y2, 479);
+        EXPECT_TRUE(v.clip);
+        LineTo(3, 0);  // solid and one pixel wide
+    });
+    ASSERT_EQ(h.pictures.size(), 1u);
+    EXPECT_EQ(setpixels(h.pictures[0]), 4);
+    for (int x = 0; x <= 3; ++x) EXPECT_EQ(h.pictures[0].at(x, 0), 15);
+    EXPECT_EQ(h.pictures[0].at(0, 1), 0);
+}
+
+TEST(Graph, LinesIncludeBothEndsAndMoveOnlyWithLineTo) {
+    headlesshost h = drawn([] {
+        Line(10, 10, 20, 15);
+        EXPECT_EQ(GetX(), 0);
+        Line(100, 100, 100, 100);
+        MoveTo(200, 50);
+        LineTo(200, 60);
+        EXPECT_EQ(GetY(), 60);
+        LineRel(5, 0);
+        EXPECT_EQ(GetX(), 205);
+    });
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(10, 10), 15);
+    EXPECT_EQ(p.at(20, 15), 15);
+    EXPECT_EQ(p.at(100, 100), 15);
+    EXPECT_EQ(p.at(200, 50), 15);
+    EXPECT_EQ(p.at(205, 60), 15);
+    EXPECT_EQ(setpixels(p), 11 + 1 + 11 + 5);
+}
+
+TEST(Graph, ColoursUseTheirLowFourBits) {
+    headlesshost h = drawn([] {
+        SetColor(20);
+        EXPECT_EQ(GetColor(), 4);
+        PutPixel(0, 0, 16);
+        PutPixel(1, 0, -1);
+        PutPixel(2, 0, 20);
+        Line(3, 0, 3, 0);
+        SetBkColor(3);
+        EXPECT_EQ(GetPixel(1, 0), 15);
+        EXPECT_EQ(GetPixel(0, 0), 0);
+        EXPECT_EQ(GetPixel(50, 50), 0);
+    });
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(0, 0), 0);
+    EXPECT_EQ(p.at(1, 0), 15);
+    EXPECT_EQ(p.at(2, 0), 4);
+    EXPECT_EQ(p.at(3, 0), 4);
+    EXPECT_EQ(p.bkcolour, 3);
+}
+
+TEST(Graph, ViewportIsRelativeAndClipsOnlyWhenAsked) {
+    headlesshost h = drawn([] {
+        SetViewPort(100, 100, 199, 149, true);
+        PutPixel(0, 0, 2);
+        Line(-10, 10, 200, 10);  // clipped to the viewport's 100 columns
+        EXPECT_EQ(GetPixel(0, 0), 2);
+        SetViewPort(300, 300, 309, 309, false);
+        PutPixel(20, 0, 5);  // outside the viewport, drawn without clipping
+        PutPixel(400, 400, 5);  // outside the screen: nothing
+    });
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(100, 100), 2);
+    EXPECT_EQ(p.at(99, 110), 0);
+    EXPECT_EQ(p.at(100, 110), 15);
+    EXPECT_EQ(p.at(199, 110), 15);
+    EXPECT_EQ(p.at(200, 110), 0);
+    EXPECT_EQ(p.at(320, 300), 5);
+    EXPECT_EQ(setpixels(p), 1 + 100 + 1);
+}
+
+TEST(Graph, ClearViewPortFillsItWithZeroAndGoesHome) {
+    headlesshost h = drawn([] {
+        SetFillStyle(SolidFill, 9);
+        Bar(0, 0, 639, 479);
+        SetViewPort(10, 20, 29, 39, true);
+        MoveTo(5, 5);
+        ClearViewPort();
+        EXPECT_EQ(GetX(), 0);
+        EXPECT_EQ(GetY(), 0);
+    });
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(10, 20), 0);
+    EXPECT_EQ(p.at(29, 39), 0);
+    EXPECT_EQ(p.at(9, 20), 9);
+    EXPECT_EQ(p.at(30, 39), 9);
+    EXPECT_EQ(640 * 480 - setpixels(p), 20 * 20);
+}
+
+TEST(Graph, TextStandsAtItsTopLeftHorizontallyAndReadsUpwardsVertically) {
+    headlesshost h = drawn([] {
+        OutTextXY(100, 50, "A\x84");  // A and a-umlaut
+        SetTextStyle(DefaultFont, VertDir, 1);
+        OutTextXY(300, 0, "AB");
+    });
+    const picture& p = h.pictures[0];
+    for (int gy = 0; gy < 8; ++gy) {
+        for (int gx = 0; gx < 8; ++gx) {
+            bool a = font8x8['A'][gy] & (0x80 >> gx);
+            bool ae = font8x8[0x84][gy] & (0x80 >> gx);
+            bool b = font8x8['B'][gy] & (0x80 >> gx);
+            EXPECT_EQ(p.at(100 + gx, 50 + gy) != 0, a);
+            EXPECT_EQ(p.at(108 + gx, 50 + gy) != 0, ae);
+            // Turned a quarter turn counter-clockwise: the first letter at the bottom of the
+            // 8x16 box, each glyph's top row along the box's left edge.
+            EXPECT_EQ(p.at(300 + gy, 15 - gx) != 0, a);
+            EXPECT_EQ(p.at(300 + gy, 7 - gx) != 0, b);
+        }
+    }
+    int outside = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (p.at(x, y) && !((x >= 100 && x < 116 && y >= 50 && y < 58) || (x >= 300 && x < 308 && y < 16))) ++outside;
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(Graph, CircleArcAndEllipseKeepTheirRadiiAndAngles) {
+    headlesshost h = drawn([] {
+        Circle(100, 100, 20);
+        Arc(300, 100, 0, 90, 20);  // the quarter up and to the right, as seen
+        Ellipse(500, 100, 0, 360, 30, 10);
+    });
+    const picture& p = h.pictures[0];
+    for (auto [x, y] : {std::pair{120, 100}, {80, 100}, {100, 80}, {100, 120}}) EXPECT_EQ(p.at(x, y), 15);
+    EXPECT_EQ(p.at(100, 100), 0);
+    EXPECT_EQ(p.at(320, 100), 15);
+    EXPECT_EQ(p.at(300, 80), 15);
+    EXPECT_EQ(p.at(280, 100), 0);
+    EXPECT_EQ(p.at(300, 120), 0);
+    for (auto [x, y] : {std::pair{530, 100}, {470, 100}, {500, 90}, {500, 110}}) EXPECT_EQ(p.at(x, y), 15);
+}
+
+TEST(Graph, FillPolyFillsWithThePatternAndOutlinesInTheLineColour) {
+    headlesshost h = drawn([] {
+        PointType square[4] = {{10, 10}, {41, 10}, {41, 41}, {10, 41}};
+        SetColor(14);
+        SetFillStyle(SolidFill, 2);
+        FillPoly(4, square);
+        PointType other[4] = {{100, 10}, {131, 10}, {131, 41}, {100, 41}};
+        SetFillStyle(XHatchFill, 2);
+        FillPoly(4, other);
+    });
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(10, 10), 14);
+    EXPECT_EQ(p.at(41, 41), 14);
+    EXPECT_EQ(p.at(25, 41), 14);
+    int inside = 0, hatched = 0;
+    for (int y = 11; y <= 40; ++y)
+        for (int x = 11; x <= 40; ++x) inside += p.at(x, y) == 2, hatched += p.at(x + 90, y) == 2;
+    EXPECT_EQ(inside, 30 * 30);
+    EXPECT_GT(hatched, 30 * 30 / 8);
+    EXPECT_LT(hatched, 30 * 30 / 2);
+}
+
+TEST(Graph, TwoPagesIn640x350) {
+    headlesshost h = drawn(
+        [] {
+            EXPECT_EQ(GetMaxY(), 349);
+            SetActivePage(1);
+            PutPixel(1, 1, 12);
+            SetVisualPage(0);
+            RestoreCrtMode();  // the visual page 0 is dumped: empty
+            SetGraphMode(VGAMed);
+            SetActivePage(1);
+            SetVisualPage(1);
+            PutPixel(2, 2, 12);
+        },
+        VGAMed);
+    ASSERT_EQ(h.pictures.size(), 2u);
+    EXPECT_EQ(h.pictures[0].height, 350);
+    EXPECT_EQ(setpixels(h.pictures[0]), 0);
+    EXPECT_EQ(h.pictures[1].at(2, 2), 12);
+    EXPECT_EQ(setpixels(h.pictures[1]), 1);  // SetGraphMode cleared the pages
+}
+
+TEST(Graph, DrawingOutsideGraphicsEndsTheProgramWithTheMessage) {
+    struct row {
+        std::function<void()> before;
+        const char* message;
+    };
+    const row rows[] = {
+        {[] {}, "BGI Error: Graphics not initialized (use InitGraph)\n"},
+        {[] {
+             int d = VGA, m = VGAHi;
+             InitGraph(d, m, "");
+             CloseGraph();
+         },
+         "BGI Error: Graphics not initialized (use InitGraph)\n"},
+        {[] {
+             int d = VGA, m = VGAHi;
+             InitGraph(d, m, "");
+             RestoreCrtMode();
+         },
+         "BGI Error:  Not in graphics mode\n"},
+    };
+    for (const row& r : rows) {
+        headlesshost h;
+        int code = runprogram(h, [&] {
+            r.before();
+            PutPixel(1, 1, 1);
+            return 0;
+        });
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(h.transcript, r.message);
+    }
+}
+
+TEST(Graph, LeavingGraphicsShowsACleanTextScreen) {
+    headlesshost h;
+    runprogram(h, [] {
+        Write("Titel");
+        int d = VGA, m = VGAHi;
+        InitGraph(d, m, "");
+        Write("versteckt");  // typed text in graphics goes to the hidden text screen
+        PutPixel(0, 0, 1);
+        CloseGraph();
+        EXPECT_EQ(WhereX(), 1);
+        EXPECT_EQ(WhereY(), 1);
+        return 0;
+    });
+    EXPECT_EQ(h.screentext(), std::string(25, '\n'));
+    ASSERT_EQ(h.pictures.size(), 1u);
+    EXPECT_EQ(setpixels(h.pictures[0]), 1);
+}
+
+TEST(Graph, LineStylesAndThickness) {
+    headlesshost h = drawn([] {
+        SetLineStyle(DottedLn, 0, NormWidth);
+        Line(0, 10, 15, 10);
+        SetLineStyle(SolidLn, 0, ThickWidth);
+        Line(0, 20, 15, 20);
+    });
+    const picture& p = h.pictures[0];
+    int dotted = 0, thick = 0;
+    for (int x = 0; x < 16; ++x) dotted += p.at(x, 10) != 0;
+    for (int y = 19; y <= 21; ++y)
+        for (int x = 0; x < 16; ++x) thick += p.at(x, y) != 0;
+    EXPECT_EQ(dotted, 8);
+    EXPECT_EQ(thick, 48);
+}

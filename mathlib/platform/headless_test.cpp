@@ -1,0 +1,142 @@
+// The scripted host: key scripts, the end of the keys, tones and dump files.
+#include "headless.h"
+
+#include <gtest/gtest.h>
+
+#include "crt.h"
+#include "graph.h"
+#include "png.h"
+#include "printer.h"
+#include "scriptedrun.h"
+
+using namespace mw;
+
+namespace {
+
+std::vector<int> codes(const std::string& script) {
+    std::vector<int> out;
+    for (const scriptkey& k : parsekeys(script)) out.push_back(k.code);
+    return out;
+}
+
+}  // namespace
+
+TEST(Keyscript, CharactersNamedKeysAndCodes) {
+    struct row {
+        const char* script;
+        std::vector<int> codes;
+    };
+    const row rows[] = {
+        {"a\n", {'a', 13}},
+        {"x\r\ny", {'x', 13, 'y'}},
+        {"ä ß╝", {132, ' ', 225, 188}},
+        {"{enter}{bs}{esc}{tab}", {13, 8, 27, 9}},
+        {"{up}{down}{left}{right}", {0, 72, 0, 80, 0, 75, 0, 77}},
+        {"{home}{end}{pgup}{pgdn}{ins}{del}", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+        {"{f1}{f10}", {0, 59, 0, 68}},
+        {"{#0}{#255}{#65}", {0, 255, 65}},
+        {"{{x}", {'{', 'x', '}'}},
+        {"{nonsense}", {'{', 'n', 'o', 'n', 's', 'e', 'n', 's', 'e', '}'}},
+        {"{#256}", {'{', '#', '2', '5', '6', '}'}},
+    };
+    for (const row& r : rows) EXPECT_EQ(codes(r.script), r.codes) << r.script;
+}
+
+TEST(Keyscript, IdleHidesTheNextKeyFromKeyPressedOnly) {
+    headlesshost h("{idle 3}a{idle 2}b");
+    runprogram(h, [] {
+        int empty = 0;
+        while (!KeyPressed()) ++empty;
+        EXPECT_EQ(empty, 3);
+        EXPECT_EQ(ReadKey(), 'a');
+        EXPECT_EQ(ReadKey(), 'b');  // ReadKey takes a hidden key at once
+        return 0;
+    });
+    EXPECT_EQ(h.exitcode, 0);
+}
+
+TEST(Keyscript, TheRunEndsWhenTheKeysAreUsedUp) {
+    headlesshost reading("a");
+    EXPECT_EQ(runprogram(reading, [] {
+                  ReadKey();
+                  ReadKey();
+                  return 0;
+              }),
+              3);
+    headlesshost polling;
+    long polls = 0;
+    EXPECT_EQ(runprogram(polling, [&] {
+                  for (;;) {
+                      if (KeyPressed()) return 0;
+                      ++polls;
+                  }
+              }),
+              3);
+    EXPECT_EQ(polls, 999999);
+}
+
+TEST(Headless, TonesLastInDelayTime) {
+    headlesshost h;
+    runprogram(h, [] {
+        Sound(220);
+        Delay(200);
+        NoSound();
+        Sound(440);
+        Delay(30);
+        Sound(880);  // a new tone ends the one before
+        Delay(5);
+        Delay(5);
+        return 0;  // still sounding at the end
+    });
+    ASSERT_EQ(h.tones.size(), 3u);
+    EXPECT_EQ(h.tones[0].hz, 220);
+    EXPECT_EQ(h.tones[0].ms, 200);
+    EXPECT_EQ(h.tones[1].ms, 30);
+    EXPECT_EQ(h.tones[2].hz, 880);
+    EXPECT_EQ(h.tones[2].ms, 10);
+}
+
+TEST(Headless, PrinterTextAndBytesArriveInOrder) {
+    headlesshost h;
+    runprogram(h, [] {
+        LstWriteLn("Zeile");
+        ParallelOut(27);
+        ParallelOut(0);
+        LstWrite("ä"_cp);
+        return 0;
+    });
+    EXPECT_EQ(h.printer, std::string("Zeile\r\n\x1b\0", 9) + "\x84");
+}
+
+TEST(Headless, DumpFilesOfARunThroughTheBinary) {
+    auto r = runbinary(PLATFORMDEMO_BIN, "Größe\n");
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.transcript, "\fBitte Taste: Größe\nfertig\n");
+    // Closing graphics cleared the text screen.
+    EXPECT_EQ(r.screen, "fertig\n" + std::string(24, '\n'));
+    EXPECT_EQ(r.sound, "440 250\n");
+    EXPECT_EQ(r.printer, "Bild\r\n\x01\x02");
+    ASSERT_EQ(r.picturecount, 1);
+    pngimage img;
+    ASSERT_TRUE(readpng(r.dir + "/picture-001.png", img));
+    EXPECT_EQ(img.width, 640);
+    EXPECT_EQ(img.height, 480);
+    ASSERT_EQ(img.palette.size(), 16u);
+    // Entry 0 shows the background colour given to SetBkColor (blue); the others are the standard colours.
+    EXPECT_EQ(img.palette[0].b, 0xAA);
+    EXPECT_EQ(img.palette[0].r, 0);
+    EXPECT_EQ(img.palette[14].r, 0xFF);
+    EXPECT_EQ(img.pixels[10 * 640 + 20], 14);
+    EXPECT_EQ(img.pixels[0], 0);
+}
+
+TEST(Headless, PrinterDestinationThatCannotBeWrittenDoesNotStopTheProgram) {
+    headlesshost h;
+    h.printerpath = "/nonexistent-dir/printer";
+    int code = runprogram(h, [] {
+        for (int i = 0; i < 1000; ++i) ParallelOut(0x55);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(h.printer.size(), 1000u);
+}

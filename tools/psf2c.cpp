@@ -5,6 +5,8 @@
 //   psf2c OUT.cpp NAME HEIGHT FONT [FONT...]
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +97,60 @@ const std::map<int, std::vector<uint8_t>> drawn = {
     {252, {0x78, 0x6C, 0x6C, 0x6C, 0x00, 0x00, 0x00, 0x00}},  // superscript n
 };
 
+// Box-drawing and block characters are drawn here for every cell height: the
+// console fonts stand single lines in for double ones, and frames must join.
+// Arms are given as up, down, left, right: 0 none, 1 single, 2 double.
+const std::map<int, std::array<int, 4>> boxarms = {
+    {179, {1, 1, 0, 0}}, {180, {1, 1, 1, 0}}, {181, {1, 1, 2, 0}}, {182, {2, 2, 1, 0}}, {183, {0, 2, 1, 0}},
+    {184, {0, 1, 2, 0}}, {185, {2, 2, 2, 0}}, {186, {2, 2, 0, 0}}, {187, {0, 2, 2, 0}}, {188, {2, 0, 2, 0}},
+    {189, {2, 0, 1, 0}}, {190, {1, 0, 2, 0}}, {191, {0, 1, 1, 0}}, {192, {1, 0, 0, 1}}, {193, {1, 0, 1, 1}},
+    {194, {0, 1, 1, 1}}, {195, {1, 1, 0, 1}}, {196, {0, 0, 1, 1}}, {197, {1, 1, 1, 1}}, {198, {1, 1, 0, 2}},
+    {199, {2, 2, 0, 1}}, {200, {2, 0, 0, 2}}, {201, {0, 2, 0, 2}}, {202, {2, 0, 2, 2}}, {203, {0, 2, 2, 2}},
+    {204, {2, 2, 0, 2}}, {205, {0, 0, 2, 2}}, {206, {2, 2, 2, 2}}, {207, {1, 0, 2, 2}}, {208, {2, 0, 1, 1}},
+    {209, {0, 1, 2, 2}}, {210, {0, 2, 1, 1}}, {211, {2, 0, 0, 1}}, {212, {1, 0, 0, 2}}, {213, {0, 1, 0, 2}},
+    {214, {0, 2, 0, 1}}, {215, {2, 2, 1, 1}}, {216, {1, 1, 2, 2}}, {217, {1, 0, 1, 0}}, {218, {0, 1, 0, 1}},
+};
+
+std::vector<uint8_t> blockglyph(int code, int height) {
+    std::vector<uint8_t> g(height, 0);
+    int half = height / 2;
+    switch (code) {
+        case 176: for (int r = 0; r < height; ++r) g[r] = r % 2 ? 0x88 : 0x22; return g;
+        case 177: for (int r = 0; r < height; ++r) g[r] = r % 2 ? 0x55 : 0xAA; return g;
+        case 178: for (int r = 0; r < height; ++r) g[r] = r % 2 ? 0x77 : 0xDD; return g;
+        case 219: for (int r = 0; r < height; ++r) g[r] = 0xFF; return g;
+        case 220: for (int r = half; r < height; ++r) g[r] = 0xFF; return g;
+        case 221: for (int r = 0; r < height; ++r) g[r] = 0xF0; return g;
+        case 222: for (int r = 0; r < height; ++r) g[r] = 0x0F; return g;
+        case 223: for (int r = 0; r < half; ++r) g[r] = 0xFF; return g;
+        default: break;
+    }
+    auto it = boxarms.find(code);
+    if (it == boxarms.end()) return {};
+    auto [up, down, left, right] = it->second;
+    int m = height / 2 - 1;  // the row of a single horizontal line
+    bool vdouble = up == 2 || down == 2, hdouble = left == 2 || right == 2;
+    std::vector<std::array<bool, 8>> outer(height), channel(height), single(height);
+    auto fill = [&](std::vector<std::array<bool, 8>>& into, int x0, int x1, int y0, int y1) {
+        for (int y = std::max(y0, 0); y <= std::min(y1, height - 1); ++y)
+            for (int x = std::max(x0, 0); x <= std::min(x1, 7); ++x) into[y][x] = true;
+    };
+    // A double line is a four-pixel stroke with a two-pixel channel taken out;
+    // it reaches across the centre only where it meets another double line.
+    if (up == 2) fill(outer, 2, 5, 0, hdouble ? m + 1 : m), fill(channel, 3, 4, 0, m);
+    if (down == 2) fill(outer, 2, 5, hdouble ? m - 1 : m, height - 1), fill(channel, 3, 4, m, height - 1);
+    if (left == 2) fill(outer, 0, vdouble ? 5 : 4, m - 1, m + 1), fill(channel, 0, 4, m, m);
+    if (right == 2) fill(outer, vdouble ? 2 : 3, 7, m - 1, m + 1), fill(channel, 3, 7, m, m);
+    if (up == 1) fill(single, 3, 4, 0, hdouble ? m + 1 : m);
+    if (down == 1) fill(single, 3, 4, hdouble ? m - 1 : m, height - 1);
+    if (left == 1) fill(single, 0, vdouble ? 5 : 4, m, m);
+    if (right == 1) fill(single, vdouble ? 2 : 3, 7, m, m);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((outer[y][x] && !channel[y][x]) || single[y][x]) g[y] |= static_cast<uint8_t>(0x80 >> x);
+    return g;
+}
+
 // Fits a glyph of another height into the cell. Box and block characters
 // reach the cell's edges so that frames join; their edge rows are repeated.
 std::vector<uint8_t> fit(const std::vector<uint8_t>& g, int height, int code) {
@@ -142,6 +198,8 @@ int main(int argc, char** argv) {
         char32_t u = mw::cp437unicode[c];
         if (c == 0 || c == 0xFF) {
             g.assign(height, 0);  // NUL and the no-break space are blank cells
+        } else if (std::vector<uint8_t> b = blockglyph(c, height); !b.empty()) {
+            g = std::move(b);
         } else {
             for (const font& f : fonts) {
                 if (auto it = f.byunicode.find(u); it != f.byunicode.end()) {

@@ -35,7 +35,12 @@ uint32_t Host::clockseed() {
 void halt(int code) { throw programhalt{code}; }
 
 void fatal(const std::string& message) {
-    if (plat.g.active) host().leavinggraphics();
+    if (plat.g.active) {
+        // Back to a cleared text screen, as a mode switch leaves it, so the message stands alone.
+        host().leavinggraphics();
+        for (textcell& c : plat.t.cells) c = textcell{};
+        plat.t.x = plat.t.y = 1;
+    }
     plat.g.active = false;
     plat.g.initialised = false;
     WriteLn(message);

@@ -1,0 +1,72 @@
+// The Game of Life on a 60 x 30 board whose edges wrap round: the board and
+// its generation step, the drawing, the pattern editor, the menu, the
+// coordinate listings and the printed pictures of life and life_mono.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace mw {
+
+constexpr int lifecolumns = 60;
+constexpr int liferows = 30;
+
+// Cells are 0 (dead) or 1 (alive); column 1..60, row 1..30 as the program counts them.
+struct board {
+    uint8_t cells[lifecolumns][liferows] = {};
+    uint8_t& at(int column, int row) { return cells[column - 1][row - 1]; }
+    uint8_t at(int column, int row) const { return cells[column - 1][row - 1]; }
+};
+
+struct lifecolours {
+    int16_t background, cell, infobar, grid;
+};
+
+// The two programs differ only in these.
+constexpr lifecolours lifecolourdefaults{6, 2, 8, 15};
+constexpr lifecolours lifemonodefaults{0, 15, 0, 15};
+
+struct lifestate {
+    board now;    // the current pattern, the end pattern after a run
+    board start;  // taken when the pattern editor is left
+    board next;   // scratch for the generation step
+    int16_t steps = 0;  // generations since the start pattern was stored
+    lifecolours colours = lifecolourdefaults;
+    bool printview = false;  // live cells are drawn white for the printed picture
+};
+
+// Live neighbours of a cell on the torus: column 0 is column 60, row 31 is row 1.
+int neighbours(const board& b, int column, int row);
+// One generation: born with 3 neighbours, survives with 2 or 3.
+void generation(board& b, board& scratch);
+
+void clearboard(board& b);
+void storestart(lifestate& s);
+void restorestart(lifestate& s);
+
+// "**" row "/" column, 7 characters a cell, column by column, then "-------".
+std::string coordinatelisting(const board& b);
+
+// The picture.
+void drawgrid();
+void drawcell(const lifestate& s, int column, int row);
+void erasecell(const lifestate& s, int column, int row);
+void drawlive(const lifestate& s);
+void eraselive(const lifestate& s);
+void fillbox(const lifestate& s, int x1, int y1, int x2, int y2);
+void click();
+
+// One generation per key until "m"; closes the graphics screen.
+void generationloop(lifestate& s);
+
+// The dialogs. Both editors read keys and return to the menu.
+int titlescreen();
+void showmenu();
+void patterneditor(lifestate& s, bool playonly);
+void coordinatedialog(lifestate& s);
+void coordinateprint(const lifestate& s);
+void pictureprint(lifestate& s);
+
+// The whole program with its default colours; exit code 0 on "t".
+int lifeprogram(const lifecolours& defaults);
+
+}  // namespace mw

@@ -1,5 +1,7 @@
 #include "hardcopy.h"
 
+#include <cstdint>
+
 #include "platform/graph.h"
 #include "platform/printer.h"
 
@@ -12,10 +14,20 @@ constexpr uint32_t dotmask(int pin) { return 1u << (23 - pin); }
 
 void send(uint8_t b) { ParallelOut(b); }
 
+// The 24-pin column (bit 23 the top pin) of screen row y for band b, columns
+// 8b..8b+lastpixel; the pins of missing columns stay 0.
+uint32_t columnpattern(int band, int y, int lastpixel) {
+    uint32_t p = 0;
+    for (int k = 0; k <= lastpixel; ++k)
+        if (GetPixel(8 * band + k, y) != 0) p |= dotmask(3 * k) | dotmask(3 * k + 1) | dotmask(3 * k + 2);
+    return p;
+}
+
 void printband(int band, int lastpixel, bool inverse) {
     int h = GetMaxY() + 1;
     int n = 2 * h;
     send(27), send('*'), send(33), send(static_cast<uint8_t>(n % 256)), send(static_cast<uint8_t>(n / 256));
+    // The bottom row first: the picture lands turned a quarter turn clockwise.
     for (int y = h - 1; y >= 0; --y) {
         uint32_t p = columnpattern(band, y, lastpixel);
         if (inverse) p = ~p;
@@ -26,29 +38,29 @@ void printband(int band, int lastpixel, bool inverse) {
             send(static_cast<uint8_t>(p));
         }
     }
+    // The printer's line feed also returns the head, so no carriage return is sent.
     send(10);
 }
 
 }  // namespace
 
-uint32_t columnpattern(int band, int y, int lastpixel) {
-    uint32_t p = 0;
-    for (int k = 0; k <= lastpixel; ++k)
-        if (GetPixel(8 * band + k, y) != 0) p |= dotmask(3 * k) | dotmask(3 * k + 1) | dotmask(3 * k + 2);
-    return p;
-}
-
 void hardcopy(bool inverse) {
+    // Text the program sent before is a job of its own.
+    endprintjob();
     ViewPortType saved;
     GetViewSettings(saved);
+    int cpx = GetX(), cpy = GetY();
     int w = GetMaxX() + 1;
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
     // Line spacing of 24/180 inch: one pass of the head, so the bands abut.
     send(27), send('3'), send(24);
     for (int b = 0; b < w / 8; ++b) printband(b, 7, inverse);
     if (w % 8 != 0) printband(w / 8, w % 8 - 1, inverse);
+    // Back to the printer's usual 1/6 inch.
     send(27), send('2');
     SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+    MoveTo(cpx, cpy);
+    endprintjob();
 }
 
 }  // namespace mw

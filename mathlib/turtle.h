@@ -19,6 +19,11 @@ struct turtlestate {
 
 extern turtlestate turtle;
 
+// The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
+// chaosgame; the others keep the empty path, the current directory. The host
+// has its drivers built in and looks at neither.
+inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
+
 void graphstart();
 void setheading(double h);
 void forward(double d);

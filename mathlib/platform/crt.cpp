@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "printer.h"
 #include "state.h"
 
 namespace mw {
@@ -111,6 +112,8 @@ std::string fmtreal(double value, int width, int decimals) {
 }
 
 int ReadKey() {
+    // Text sent to the printer before the program waits is one print job.
+    endprintjob();
     host().show();
     return host().takekey() & 0xFF;
 }
@@ -119,6 +122,7 @@ bool KeyPressed() { return host().keyready(); }
 
 std::string ReadLine() {
     std::string line;
+    endprintjob();
     host().show();
     for (;;) {
         int k = host().takekey() & 0xFF;

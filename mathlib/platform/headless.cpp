@@ -124,6 +124,9 @@ headlesshost headlesshost::fromenvironment() {
     headlesshost h(keyfile ? readfile(keyfile) : std::string());
     if (const char* d = std::getenv("MW_DUMP")) h.dumpdir = d;
     if (const char* p = std::getenv("MW_PRINTER")) h.printerpath = p;
+    // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
+    const char* printdir = std::getenv("MW_PRINTDIR");
+    h.printdir = printdir && *printdir ? printdir : h.dumpdir;
     if (const char* s = std::getenv("MW_SEED")) h.seed = static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
     return h;
 }
@@ -132,6 +135,7 @@ void headlesshost::begin() {
     plat.t.recording = true;
     plat.p.recording = true;
     plat.p.path = printerpath;
+    plat.p.printdir = printdir;
 }
 
 int headlesshost::takekey() {

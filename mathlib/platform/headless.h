@@ -35,11 +35,12 @@ struct picture {
 class headlesshost final : public Host {
 public:
     explicit headlesshost(std::string_view keyscript = {});
-    // Reads MW_KEYS, MW_DUMP, MW_SEED and MW_PRINTER.
+    // Reads MW_KEYS, MW_DUMP, MW_SEED, MW_PRINTER and MW_PRINTDIR.
     static headlesshost fromenvironment();
 
     std::string dumpdir;        // where the dump files go at the end; empty: none
     std::string printerpath;    // MW_PRINTER; empty: the bytes are only kept
+    std::string printdir;       // print files: MW_PRINTDIR, else the dump directory; empty: none
     uint32_t seed = 1;
 
     // What the run left behind, read by tests after runprogram.

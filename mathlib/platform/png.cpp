@@ -38,7 +38,7 @@ uint32_t get32(const unsigned char* p) {
 }  // namespace
 
 bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
-              int palettesize) {
+              int palettesize, int dotsperinch) {
     std::string raw;
     raw.reserve(static_cast<size_t>(width + 1) * height);
     for (int y = 0; y < height; ++y) {
@@ -65,6 +65,14 @@ bool writepng(const std::string& path, int width, int height, const uint8_t* pix
         plte.push_back(static_cast<char>(palette[i].b));
     }
     chunk(out, "PLTE", plte);
+    if (dotsperinch > 0) {
+        std::string phys;
+        uint32_t permetre = static_cast<uint32_t>(dotsperinch / 0.0254 + 0.5);
+        put32(phys, permetre);
+        put32(phys, permetre);
+        phys += '\x01';  // the unit is the metre
+        chunk(out, "pHYs", phys);
+    }
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", "");
 

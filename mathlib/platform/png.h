@@ -14,8 +14,9 @@ struct rgb {
 extern const rgb standardpalette[16];
 
 // 8-bit indexed picture, one byte per pixel. False when the file cannot be written.
+// A resolution in dots per inch, where given, lets a printed page come out at its size.
 bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
-              int palettesize);
+              int palettesize, int dotsperinch = 0);
 
 struct pngimage {
     int width = 0, height = 0;

@@ -1,6 +1,12 @@
 // The printer: text on the channel Lst and single bytes on the parallel port
 // reach the same destination in order. A destination that cannot be written
 // is passed over in silence, as an offline printer was.
+//
+// Each print job also lands as a file that today's printers print, in the
+// print directory the host names: a job with a bit image as the PNG of the
+// printed page, any other as UTF-8 text (druck-001.png, druck-002.txt, ...;
+// existing files are never overwritten). The hardcopy is one job; text on Lst
+// runs up to the program's next wait for a key or the end of the run.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,7 +22,13 @@ void LstWriteLn(std::string_view text = {});
 // One byte to the port, unchanged.
 void ParallelOut(uint8_t byte);
 
+// Ends the job under way and writes its file; returns the file's path, or
+// empty when there was no job, no print directory or the file failed.
+std::string endprintjob();
+
 // Where the bytes go when MW_PRINTER is not set.
 extern const char* const defaultprinterfile;
+// Where the window host puts the print files when MW_PRINTDIR is not set.
+extern const char* const defaultprintdir;
 
 }  // namespace mw

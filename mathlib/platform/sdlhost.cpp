@@ -49,6 +49,8 @@ public:
     void begin() override {
         const char* p = std::getenv("MW_PRINTER");
         plat.p.path = p ? p : defaultprinterfile;
+        const char* d = std::getenv("MW_PRINTDIR");
+        plat.p.printdir = d && *d ? d : defaultprintdir;
     }
 
     void show() override {

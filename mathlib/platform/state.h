@@ -51,6 +51,8 @@ struct printerstate {
     bool failed = false;
     bool recording = false;
     std::string bytes;  // every byte, for scripted runs and tests
+    std::string printdir;  // where each print job also lands as a file; empty: nowhere
+    std::string job;       // the bytes of the job under way, kept only when printdir is set
 };
 
 struct platformstate {

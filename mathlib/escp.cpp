@@ -102,9 +102,9 @@ struct canvas {
     // A dot at head position x (1/720 inch from the left margin), page row y.
     void ink(int x, int y) {
         int px = escpleftmargin + x / xperdot;
-        if (px >= page.width || y < 0) return;
+        if (px >= page.width || y < 0 || y >= escpmaxsheets * escppageheight) return;
         if (y >= page.height) {
-            page.height = std::max(y + 1, page.height + escppageheight);
+            page.height = std::min(std::max(y + 1, page.height + escppageheight), escpmaxsheets * escppageheight);
             page.dots.resize(static_cast<size_t>(page.width) * page.height, 0);
         }
         page.dots[static_cast<size_t>(y) * page.width + px] = 1;

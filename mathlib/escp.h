@@ -18,7 +18,10 @@ constexpr int escplinewidth = 8 * escpdpi;
 constexpr int escpleftmargin = (escppagewidth - escplinewidth) / 2;
 constexpr int escptopmargin = escpdpi / 3;
 
-// Dots of ink (1) and paper (0), row by row. At least one page; longer when
+// A runaway job prints nothing past this many sheets of paper.
+constexpr int escpmaxsheets = 10;
+
+// Dots of ink (1) and paper (0), row by row. At least one sheet; longer when
 // the job runs past its bottom edge or feeds new sheets.
 struct escppage {
     int width = 0, height = 0;

@@ -80,6 +80,8 @@ void ParallelOut(uint8_t byte) {
 
 std::string endprintjob() {
     printerstate& p = plat.p;
+    // Whatever reads the printer file or device gets the whole job now, not when the program ends.
+    if (p.file) std::fflush(p.file);
     if (p.job.empty()) return {};
     std::string job = std::move(p.job);
     p.job.clear();

@@ -1,0 +1,336 @@
+// The text-screen side of mandel: defaults per recursion type, title, menu,
+// the dialogs that set regions, Julia point and iteration, the two-page
+// pictures and the main loop.
+#include <cmath>
+#include <string>
+
+#include "mandel.h"
+#include "platform.h"
+#include "prompt.h"
+#include "turtle.h"
+
+using namespace mw;
+
+namespace mandel {
+
+namespace {
+
+struct typedefaults {
+    region m, j;
+    cpoint c;
+    double bound;
+    int16_t depth;
+};
+
+typedefaults defaultsof(char type) {
+    switch (type) {
+        case '3': return {{-2, 2, -1.5, 1.5}, {-2, 2, -1.5, 1.5}, {-1, 1}, 10, 20};
+        case '4': return {{-3, 1, -5, 5}, {-2, 2, -1.5, 1.5}, {0, 0.7}, 12, 12};
+        case '5': return {{-3.5, 3.5, 0, 8}, {-3.5, 3.5, 0, 8}, {-2, 3}, 20, 12};
+        default: return {{-2.6, 1, -1.2, 1.2}, {-1.8, 1.8, -1.6, 1.6}, {-1, 0.35}, 4, 20};
+    }
+}
+
+void refusaltone() {
+    Sound(220);
+    Delay(200);
+    NoSound();
+}
+
+const std::string accept = "Vorgaben akzeptieren mit ╝ , sonst Zahl eingeben"_cp;
+
+// Only the ordinary recursion has a known region outside which nothing happens.
+void sensiblerange(const mandelstate& s) {
+    if (s.type != '2') return;
+    WriteLn("Maximal sinnvoller Bereich : x von -2.6  bis 1 ");
+    WriteLn("Maximal sinnvoller Bereich : y von -1.2  bis 1.2 ");
+}
+
+// A side of a region must have a length the picture can be spread over,
+// also after the centre and the half side have been rounded together.
+bool spans(double lo, double hi) {
+    const double step = (hi - lo) / 1000;
+    return step != 0 && std::isfinite(step);
+}
+
+// Asks for a half side until the region gets a length along it.
+void readhalfside(const char* prompt, double& half, double centre) {
+    for (;;) {
+        Write(prompt);
+        readreal(half, 2, 6);
+        WriteLn();
+        if (spans(centre - half, centre + half)) return;
+        refusaltone();
+    }
+}
+
+}  // namespace
+
+void loaddefaults(mandelstate& s, char type) {
+    const typedefaults d = defaultsof(type);
+    s.type = type;
+    s.mregion = d.m;
+    s.jregion = d.j;
+    s.juliapoint = d.c;
+    s.mit = {d.depth, d.bound, 2};
+    s.jit = {d.depth, d.bound, 2};
+}
+
+const region& regionof(const mandelstate& s, char kind) { return kind == 'j' ? s.jregion : s.mregion; }
+const iteration& iterationof(const mandelstate& s, char kind) { return kind == 'j' ? s.jit : s.mit; }
+
+picturespec specof(const mandelstate& s, char kind) {
+    return {s.type, kind, s.blackwhite, regionof(s, kind), s.juliapoint, iterationof(s, kind)};
+}
+
+void titlescreen() {
+    static const char* const lines[] = {
+        "           ************************************************",
+        "           *         A p f e l m ä n n c h e n            *",
+        "           *         -------------------------            *",
+        "           *           J u l i a m e n g e n              *",
+        "           ************************************************",
+        "           ************************************************",
+        "           * Grundlage ist eine Rekursion                 *",
+        "           *            Z(n+1):=f(z(n)) + c               *",
+        "           * wobei außer der üblichen noch andere Formeln *",
+        "           * ausgewählt werden können.                    *",
+        "* Bei den Apfelmännchen-Mengen wird jeder Punkt des Bildschirms als c *",
+        "* gewählt und eine Folge bei z0=0 gestartet. Bleibt sie beschränkt,   *",
+        "* so wird c schwarz, anderenfalls farbig dargestellt.                 *",
+        "* Die Farbe richtet sich nach der Geschwindigkeit der Divergenz.      *",
+        "*                                                                     *",
+        "* Bei den Juliamenegen wird c fest vorgewählt  und für z0 jeder Punkt *",
+        "* des Bildschirms genommen. Bleibt nun die Folge beschränkt, so wird  *",
+        "* z0 schwarz, anderenfalls farbig dargestellt.                        *",
+        "* Die Farbe richtet sich nach der Geschwindigkeit der Divergenz.      *",
+        "           ************************************************",
+        "        *                                              *",
+        "        * Taste  ╝  drücken                            *",
+    };
+    ClrScr();
+    // An extended key's first code brings the banner once more, then its scan code ends the screen.
+    do {
+        for (int i = 0; i < 4; ++i) WriteLn();
+        for (const char* line : lines) WriteLn(utf8tocp437(line));
+    } while (ReadKey() == 0);
+}
+
+void menu(const mandelstate& s) {
+    ClrScr();
+    WriteLn("****************************   MENÜ   *****************************"_cp);
+    WriteLn();
+    WriteLn("<1> Anzeige der Parameter evt. Druckmöglichkeit"_cp);
+    WriteLn();
+    WriteLn(std::string("  TYP  der Rekursion.                        Es gilt Typ ") + s.type + " .");
+    WriteLn("    <2> normale Apfelmännchen-Rekursion, z^2+c"_cp);
+    WriteLn("    <3> kubische Rekursion, z^3+c");
+    WriteLn("    <4> exponentiell-kubische Rekursion, e^z*z^3+c");
+    WriteLn("    <5> \"Januar\"-Rekursion  w*cosh(z)+c    w=-0.832-0.65i");
+    WriteLn("    <6> weitere Ideen");
+    WriteLn();
+    WriteLn("<a> Apfelmännchen"_cp);
+    WriteLn("<j> Juliamenge");
+    WriteLn("<b> beide nacheinander");
+    WriteLn();
+    WriteLn("<v> Verfolgung einer einzelnen zn-Folge");
+    WriteLn();
+    WriteLn("<s> schwarz-weiß-Bilder mit Druckmöglichkeit"_cp);
+    WriteLn("<f> Rückschaltung auf Farbe"_cp);
+    WriteLn("                                gewählt ist der Modus "_cp + s.displaymode);
+    WriteLn("<e> Ende");
+}
+
+void juliapointdialog(mandelstate& s) {
+    WriteLn();
+    WriteLn("-----------------  Julia-Punkt-Wahl  ----------------------");
+    WriteLn();
+    WriteLn();
+    sensiblerange(s);
+    WriteLn();
+    WriteLn("Eben war:   C  der Punkt  ( " + fmtreal(s.juliapoint.x, 0, 8) + " / " + fmtreal(s.juliapoint.y, 0, 8) +
+            " )");
+    WriteLn();
+    WriteLn(accept);
+    WriteLn();
+    Write("C x-Koordinate  ");
+    readreal(s.juliapoint.x, 2, 6);
+    WriteLn();
+    Write("C y-Koordinate  ");
+    readreal(s.juliapoint.y, 2, 6);
+    WriteLn();
+}
+
+void regiondialog(mandelstate& s, char kind) {
+    region& r = kind == 'j' ? s.jregion : s.mregion;
+    double cx = (r.xmin + r.xmax) / 2, cy = (r.ymin + r.ymax) / 2;
+    double epsilon = (r.xmax - r.xmin) / 2, eta = (r.ymax - r.ymin) / 2;
+    if (s.kind == 'j') {
+        ClrScr();
+        WriteLn("jjjjjjjjjjjjjjjjjjj   Julia Menge   jjjjjjjjjjjjjjjjjjjjjjj");
+    }
+    WriteLn();
+    WriteLn("----------------------  Bereichswahl  ----------------------");
+    sensiblerange(s);
+    WriteLn();
+    WriteLn("Eben war: Mittelpunkt  x-Koordinate : " + fmtreal(cx, 0, 8));
+    WriteLn("          Mittelpunkt  y-Koordinate : " + fmtreal(cy, 0, 8));
+    WriteLn("          Epsilon in x-Richtung     : " + fmtreal(epsilon, 0, 8));
+    WriteLn("          Eta     in y-Richtung     : " + fmtreal(eta, 0, 8));
+    WriteLn();
+    WriteLn(accept);
+    WriteLn();
+    Write("Mitte x-Koordinate : ");
+    readreal(cx, 2, 6);
+    WriteLn();
+    Write("Mitte y-Koordinate : ");
+    readreal(cy, 2, 6);
+    WriteLn();
+    // A region without width or height cannot be mapped onto the screen.
+    readhalfside("Epsilon            : ", epsilon, cx);
+    readhalfside("Eta errechnet      : ", eta, cy);
+    r = {cx - epsilon, cx + epsilon, cy - eta, cy + eta};
+}
+
+void iterationdialog(mandelstate& s, char kind) {
+    iteration& it = kind == 'j' ? s.jit : s.mit;
+    WriteLn(accept);
+    Write("Iterationstiefe      : ");
+    readint(it.depth);
+    WriteLn();
+    Write("Grenze für Betrag(zn): "_cp);
+    readreal(it.bound, 2, 1);
+    WriteLn();
+    Write("Startfarbe           : ");
+    readint(it.startcolour);
+    WriteLn();
+}
+
+void mandelbrotdialog(mandelstate& s) {
+    ClrScr();
+    WriteLn();
+    WriteLn(std::string("#################  Rekursion vom Typ ") + s.type + "#####################");
+    WriteLn();
+    WriteLn("aaaaaaaaaaaaaaaaaaa  Apfelmännchen  aaaaaaaaaaaaaaaaaaaaaaa"_cp);
+    WriteLn();
+    WriteLn("Soll das ganze Apfelmännchen gezeichnet werden  <╝>"_cp);
+    WriteLn("                  oder nur ein Bereich daraus?  <b>");
+    if (ReadKey() == 'b') {
+        regiondialog(s, 'a');
+        WriteLn(accept);
+    }
+    iterationdialog(s, 'a');
+}
+
+void juliadialog(mandelstate& s) {
+    ClrScr();
+    WriteLn();
+    WriteLn(std::string("################  Rekursion vom Typ ") + s.type + "  ####################");
+    WriteLn();
+    WriteLn("jjjjjjjjjjjjjjjjjjj   Julia Menge   jjjjjjjjjjjjjjjjjjjjjjj");
+    WriteLn();
+    juliapointdialog(s);
+    regiondialog(s, 'j');
+    iterationdialog(s, 'j');
+}
+
+void twopages(mandelstate& s) {
+    ClrScr();
+    WriteLn();
+    WriteLn("#############   Graphik auf zwei Seiten   ##################");
+    WriteLn();
+    WriteLn("Bei dieser Option kann zwischen dem Apfelmännchen"_cp);
+    WriteLn("und der Juliamenge beliebig hin und her geblättert werden."_cp);
+    WriteLn();
+    WriteLn("Allerdings gibt es senkrecht jetzt nur noch 350 statt 180 Pixel.");
+    WriteLn("Es erscheint dennoch derselbe Ausschnitt.");
+    WriteLn();
+    WriteLn("Graphikexport ist aber nur von der Hauptseite aus möglich."_cp);
+    WriteLn();
+    WriteLn("<a>  Apfelmännchen soll auf die Hauptseite "_cp);
+    WriteLn("<j>  Juliamenge    soll auf die Hauptseite");
+    for (int i = 0; i < 4; ++i) WriteLn();
+    WriteLn("sofort zurück zum Menu    ╝ "_cp);
+    const int key = ReadKey();
+    if (key == 13) return;
+
+    // The main page holds the chosen kind; the other kind follows on page 1
+    // when its letter ends the first picture.
+    const char first = key == 'a' ? 'a' : 'j', second = first == 'a' ? 'j' : 'a';
+    s.kind = first;
+    s.page = 0;
+    s.layout = 1;
+    if (first == 'a') {
+        mandelbrotdialog(s);
+        juliadialog(s);
+    } else {
+        juliadialog(s);
+        mandelbrotdialog(s);
+    }
+    opengraphics(0, 1);
+    SetActivePage(0);
+    SetVisualPage(0);
+    picturesequence(s, first);
+    if (s.lastkey == second) {
+        s.kind = second;
+        s.page = 1;
+        SetActivePage(1);
+        SetVisualPage(1);
+        picturesequence(s, second);
+    }
+    while (s.lastkey == 'a' || s.lastkey == 'j') {
+        s.page = 1 - s.page;
+        s.kind = s.kind == 'a' ? 'j' : 'a';
+        SetActivePage(s.page);
+        SetVisualPage(s.page);
+        keyline(s, s.kind);
+    }
+    CloseGraph();
+}
+
+int mandel() {
+    turtle.driverpath = "";
+    LstOpen();
+    ClrScr();
+    mandelstate s;
+    loaddefaults(s, '2');
+    titlescreen();
+    for (;;) {
+        menu(s);
+        const int key = ReadKey();
+        switch (key) {
+            case 'e': return 0;
+            case '1': parameterdisplay(s); break;
+            case '2':
+            case '3':
+            case '4':
+            case '5': loaddefaults(s, static_cast<char>(key)); break;
+            case 'a':
+            case 'j':
+                s.kind = static_cast<char>(key);
+                s.layout = 2;
+                s.page = 0;
+                if (key == 'a')
+                    mandelbrotdialog(s);
+                else
+                    juliadialog(s);
+                opengraphics(0, 2);
+                picturesequence(s, s.kind);
+                CloseGraph();
+                break;
+            case 'b': twopages(s); break;
+            case 'v': orbittracking(s); break;
+            case 's':
+                s.blackwhite = true;
+                s.displaymode = "schwarz-weiß"_cp;
+                break;
+            case 'f':
+                s.blackwhite = false;
+                s.displaymode = "farbig";
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace mandel

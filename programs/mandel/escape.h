@@ -1,0 +1,193 @@
+// Escape-time pictures: the four recursions z(n+1) := f(z(n)) + c, the
+// mapping between pixels and the complex plane, the escape loop, its colours
+// and the scan over the screen. Plain functions over small records; the scan
+// hands each pixel to a sink, so it runs without a screen as well as with
+// PutPixel. Kept inline so that the inner loop is compiled once per formula.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace mandel {
+
+struct cpoint {
+    double x = 0, y = 0;  // real and imaginary part
+};
+
+struct region {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
+// The parameters each picture kind keeps for itself.
+struct iteration {
+    int16_t depth = 20;
+    double bound = 4;  // escape radius
+    int16_t startcolour = 2;
+};
+
+// Derived from a region and the screen size before each use.
+struct mapping {
+    double dx = 0, dy = 0;  // plane units per pixel
+    int origincolumn = 0, originrow = 0;
+    int maxx = 639, maxy = 479;
+};
+
+// What one picture needs: the formula, the kind ('a' every pixel its own c,
+// 'j' every pixel a start value for the fixed c), the colouring and the region.
+struct picturespec {
+    char type = '2';
+    char kind = 'a';
+    bool blackwhite = false;
+    region area;
+    cpoint c;  // the Julia point, used for kind 'j'
+    iteration it;
+};
+
+// The recursions by their menu keys. Type '5' is w*cosh(z) + c with
+// w = -0.832 - 0.65i in its imaginary part; its real part takes -0.65 with
+// cosh x * cos y and 0.832 with sinh x * sin y, and that defines its pictures.
+template <char T>
+inline cpoint stepof(cpoint z, cpoint c) {
+    const double x = z.x, y = z.y;
+    if constexpr (T == '2') {
+        return {x * x - y * y + c.x, 2 * x * y + c.y};
+    } else if constexpr (T == '3') {
+        return {x * (x * x - 3 * (y * y)) + c.x, y * (3 * (x * x) - y * y) + c.y};
+    } else if constexpr (T == '4') {
+        // e^z * z^3 with z^3 = A + iB and e^z = e^x (cos y + i sin y).
+        const double a = x * (x * x - 3 * (y * y)), b = y * (3 * (x * x) - y * y), e = std::exp(x);
+        const double cy = std::cos(y), sy = std::sin(y);
+        return {e * (a * cy - b * sy) + c.x, e * (b * cy + a * sy) + c.y};
+    } else {
+        const double p = std::cos(y) * 13 / 40, q = std::sin(y) * 52 / 125, e = std::exp(x);
+        return {(q - p) * e - (p + q) / e + c.x, (q - p) / e - (p + q) * e + c.y};
+    }
+}
+
+// z := f(z) + c for the recursion type ('2' to '5'; anything else acts as '2').
+inline cpoint complexstep(char type, cpoint c, cpoint z) {
+    switch (type) {
+        case '3': return stepof<'3'>(z, c);
+        case '4': return stepof<'4'>(z, c);
+        case '5': return stepof<'5'>(z, c);
+        default: return stepof<'2'>(z, c);
+    }
+}
+
+// The count k at which the sequence from z leaves the bound, or depth when
+// it stays inside for depth - 1 steps. Values that overflow or stop being
+// finite (an infinite or undefined modulus) count as escaped at that count,
+// so no parameters can make a picture stall or turn a runaway point black.
+template <char T>
+inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
+    int k = 1;
+    if constexpr (T == '2') {
+        // The squares of the modulus test are those of the next step.
+        double x = z.x, y = z.y;
+        while (k < depth) {
+            const double x2 = x * x, y2 = y * y;
+            if (!(x2 + y2 <= bound2)) break;
+            y = 2 * x * y + c.y;
+            x = x2 - y2 + c.x;
+            ++k;
+        }
+    } else {
+        while (k < depth) {
+            if (!(z.x * z.x + z.y * z.y <= bound2)) break;
+            z = stepof<T>(z, c);
+            ++k;
+        }
+    }
+    return k;
+}
+
+inline int escapecount(char type, cpoint z, cpoint c, double bound, int depth) {
+    const double b2 = bound * bound;
+    switch (type) {
+        case '3': return escapeof<'3'>(z, c, b2, depth);
+        case '4': return escapeof<'4'>(z, c, b2, depth);
+        case '5': return escapeof<'5'>(z, c, b2, depth);
+        default: return escapeof<'2'>(z, c, b2, depth);
+    }
+}
+
+// Bounded points are black; escaping ones cycle through the colours by their
+// count (0 shown as brown, so that no escaping point looks bounded), or in
+// black-and-white mode alternate between black and white bands. Remainders
+// are taken non-negative, so a negative start colour picks the colour its low
+// bits name.
+inline int colourof(int k, int depth, int startcolour, bool blackwhite) {
+    if (k == depth) return 0;
+    const int s = startcolour + k;
+    if (blackwhite) return (s & 1) ? 15 : 0;
+    const int c = s & 15;
+    return c == 0 ? 6 : c;
+}
+
+// Whole pixels from plane coordinates: halves away from zero, and far-off or
+// undefined values held well inside the int range, where the graphics calls
+// still add to them safely.
+inline int topixel(double v) {
+    constexpr double farthest = 1 << 30;
+    if (!(v > -farthest)) return v != v ? static_cast<int>(farthest) : -static_cast<int>(farthest);
+    if (v > farthest) return static_cast<int>(farthest);
+    return static_cast<int>(std::round(v));
+}
+
+// The region spread over columns 0..maxx and rows 0..maxy, row 0 at ymax.
+// The region must have a width and a height (the dialogs refuse others).
+inline mapping computemapping(const region& r, int maxx, int maxy) {
+    mapping m;
+    m.maxx = maxx;
+    m.maxy = maxy;
+    m.dx = (r.xmax - r.xmin) / maxx;
+    m.dy = (r.ymax - r.ymin) / maxy;
+    m.origincolumn = topixel(-r.xmin / m.dx);
+    m.originrow = topixel(r.ymax / m.dy);
+    return m;
+}
+
+// Where a point of the plane lies on the screen, unrounded and rounded.
+inline double columnof(const mapping& m, const region& r, double u) { return (u - r.xmin) / m.dx; }
+inline double rowof(const mapping& m, const region& r, double v) { return m.maxy - (v - r.ymin) / m.dy; }
+inline int screencolumn(const mapping& m, const region& r, double u) { return topixel(columnof(m, r, u)); }
+inline int screenrow(const mapping& m, const region& r, double v) { return topixel(rowof(m, r, v)); }
+
+// Mandelbrot-type pictures of the symmetric formulas are mirror images about
+// the real axis; type '5' is not symmetric, nor are Julia pictures in general.
+inline bool mirrored(const picturespec& p) {
+    return p.kind == 'a' && (p.type == '2' || p.type == '3' || p.type == '4') && p.area.ymin + p.area.ymax == 0;
+}
+
+template <char T, class Sink>
+void scanof(const picturespec& p, const mapping& m, Sink&& sink) {
+    const bool mirror = mirrored(p);
+    const int lastrow = mirror ? m.maxy / 2 : m.maxy;
+    const double b2 = p.it.bound * p.it.bound;
+    const int depth = p.it.depth;
+    for (int i = 0; i <= lastrow; ++i) {
+        const double y = p.area.ymax - i * m.dy;
+        // The last column is never computed: the picture leaves it black.
+        for (int j = 0; j < m.maxx; ++j) {
+            const cpoint z{p.area.xmin + j * m.dx, y};
+            const int k = escapeof<T>(z, p.kind == 'a' ? z : p.c, b2, depth);
+            const int colour = colourof(k, depth, p.it.startcolour, p.blackwhite);
+            sink(j, i, colour);
+            if (mirror) sink(j, m.maxy - i, colour);
+        }
+    }
+}
+
+// The picture row by row from the top, each pixel handed to sink(column,
+// row, colour) as soon as it is known.
+template <class Sink>
+void scan(const picturespec& p, const mapping& m, Sink&& sink) {
+    switch (p.type) {
+        case '3': scanof<'3'>(p, m, sink); break;
+        case '4': scanof<'4'>(p, m, sink); break;
+        case '5': scanof<'5'>(p, m, sink); break;
+        default: scanof<'2'>(p, m, sink); break;
+    }
+}
+
+}  // namespace mandel

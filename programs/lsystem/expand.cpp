@@ -1,0 +1,239 @@
+#include <cmath>
+
+#include "lsystem.h"
+#include "platform.h"
+#include "turtle.h"
+
+namespace lsys {
+
+using namespace mw;
+
+int ruleof(char c) {
+    for (int i = 0; i < rulecount; ++i)
+        if (rulesymbols[i] == c) return i;
+    return -1;
+}
+
+namespace detail {
+
+namespace {
+// Every byte as a word of its own, for the symbols that stay as they are.
+const std::array<char, 256> selves = [] {
+    std::array<char, 256> a{};
+    for (int i = 0; i < 256; ++i) a[i] = static_cast<char>(i);
+    return a;
+}();
+}  // namespace
+
+replacements::replacements(const linrecord& lin) {
+    for (int i = 0; i < 256; ++i) of[i] = std::string_view(&selves[i], 1);
+    for (int i = 0; i < rulecount; ++i) of[static_cast<uint8_t>(rulesymbols[i])] = lin.rule[i];
+}
+
+}  // namespace detail
+
+namespace {
+
+bool isblock(char c) { return c >= 'A' && c <= 'D'; }
+
+// Symbols that the full listing shows; the blocks are shown by their words.
+bool listed(char c) {
+    switch (c) {
+        case 'F': case 'f': case '+': case '-': case 'V': case 'v': case 'L': case 'R':
+        case '(': case ')': case '1': case '2': case '3': case '4': case '5': case '6': case '9':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A chain of blocks without a repeat is at most four deep; a deeper one comes
+// from a file whose blocks contain themselves, and is cut there.
+constexpr int maxblockdepth = blockcount;
+
+void fullword(const linrecord& lin, std::string_view w, std::string& out, int depth = 0) {
+    for (char c : w) {
+        if (isblock(c)) {
+            if (depth < maxblockdepth) fullword(lin, lin.block[c - 'A'], out, depth + 1);
+        } else if (listed(c)) {
+            out += c;
+        }
+    }
+}
+
+void printchars(lsystemstate& st, std::string_view chars) {
+    for (char c : chars) {
+        st.printline += c;
+        if (st.printline.size() == 70) {
+            LstWriteLn(st.printline);
+            st.printline.clear();
+        }
+    }
+}
+
+void refusaltone(int hz) {
+    Sound(hz);
+    Delay(200);
+    NoSound();
+}
+
+void waitenter() {
+    while (ReadKey() != 13) {
+    }
+}
+
+}  // namespace
+
+void drawsymbol(lsystemstate& st, char c, int blockdepth) {
+    const linrecord& lin = st.lin;
+    switch (c) {
+        case 'F': forward(st.stepf); break;
+        case 'V': forward(st.stepv); break;
+        case 'f':
+            penup();
+            forward(st.stepf);
+            pendown();
+            break;
+        case 'v':
+            penup();
+            forward(st.stepv);
+            pendown();
+            break;
+        case '+': turnleft(lin.anglea); break;
+        case '-': turnright(lin.anglea); break;
+        case 'L': turnleft(lin.angleb); break;
+        case 'R': turnright(lin.angleb); break;
+        case '(':
+            if (st.nodes.size() >= maxnodes) st.nodes.pop_front();
+            st.nodes.push_back({GetX(), GetY()});
+            break;
+        case ')':
+            if (st.nodes.empty()) {
+                WriteLn("Zugriff auf leeren Keller");
+            } else {
+                position p = st.nodes.back();
+                st.nodes.pop_back();
+                MoveTo(p.x, p.y);
+            }
+            break;
+        case '1': SetColor(11); break;
+        case '2': case '3': case '4': case '5': case '6': SetColor(c - '0'); break;
+        case '9': SetColor(15); break;
+        case 'A': case 'B': case 'C': case 'D':
+            if (blockdepth < maxblockdepth)
+                for (char b : lin.block[c - 'A']) drawsymbol(st, b, blockdepth + 1);
+            break;
+        default: break;
+    }
+}
+
+void expand(lsystemstate& st, int n, std::string_view w, outputmode mode) {
+    const linrecord& lin = st.lin;
+    std::string text;
+    switch (mode) {
+        case outputmode::draw:
+            expandwith(lin, n, w, [&](std::string_view piece) {
+                for (char c : piece) drawsymbol(st, c);
+            });
+            break;
+        case outputmode::listfull:
+            expandwith(lin, n, w, [&](std::string_view piece) {
+                text.clear();
+                fullword(lin, piece, text);
+                Write(text);
+            });
+            break;
+        case outputmode::listpacked:
+            expandwith(lin, n, w, [&](std::string_view piece) { Write(piece); });
+            break;
+        case outputmode::printfull:
+            expandwith(lin, n, w, [&](std::string_view piece) {
+                text.clear();
+                fullword(lin, piece, text);
+                printchars(st, text);
+            });
+            break;
+        case outputmode::printpacked:
+            expandwith(lin, n, w, [&](std::string_view piece) { printchars(st, piece); });
+            break;
+    }
+}
+
+bool steplength(int16_t startsize, int stage, double factor, int16_t& step) {
+    // Repeated multiplication, as the stages shrink the steps one after another.
+    double s = startsize;
+    for (int i = 0; i < stage; ++i) s *= factor;
+    if (!(std::fabs(s) < 32767.5)) {
+        step = 0;
+        return false;
+    }
+    step = static_cast<int16_t>(std::round(s));  // an exact half away from zero
+    return step != 0;
+}
+
+bool computesteps(lsystemstate& st) {
+    bool okf = steplength(st.lin.startsize1, st.stage, st.lin.factor, st.stepf);
+    bool okv = steplength(st.lin.startsize2, st.stage, st.lin.factor, st.stepv);
+    if (okf && okv) return true;
+    refusaltone(440);
+    WriteLn("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
+    WriteLn("Achtung: mind. eine der Schrittweiten ist zu klein geworden.");
+    WriteLn("Faktor oder Startgröße ändern,"_cp);
+    WriteLn("       oder kleinere Stufe wählen."_cp);
+    WriteLn("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~bel. Taste~~~~~~~");
+    ReadKey();
+    return false;
+}
+
+void drawpicture(lsystemstate& st) {
+    if (!computesteps(st)) return;
+    graphstart();
+    SetColor(st.pena);
+    SetBkColor(st.background);
+    MoveTo(st.lin.startx, st.lin.starty);
+    setheading(st.lin.startdir);
+    expand(st, st.stage, st.lin.axiom, outputmode::draw);
+    if (st.gridwanted == "j") gridoverlay(st.gridwidth, true);
+    waitenter();
+    CloseGraph();
+}
+
+void showword(lsystemstate& st) {
+    if (st.lin.hasblocks == "j") {
+        Write("Stufe ");
+        Write(static_cast<long>(st.stage));
+        WriteLn(" gepackt:");
+        expand(st, st.stage, st.lin.axiom, outputmode::listpacked);
+        WriteLn();
+    }
+    Write("Stufe ");
+    WriteLn(static_cast<long>(st.stage));
+    expand(st, st.stage, st.lin.axiom, outputmode::listfull);
+    WriteLn();
+    waitenter();
+}
+
+bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int i, std::string_view word) {
+    std::array<std::string, blockcount> b = blocks;
+    b[i] = std::string(word);
+    // Depth-first search over the blocks that block i's word names.
+    std::array<bool, blockcount> seen{};
+    std::vector<int> todo;
+    auto named = [&](std::string_view w) {
+        for (char c : w)
+            if (isblock(c) && !seen[c - 'A']) {
+                seen[c - 'A'] = true;
+                todo.push_back(c - 'A');
+            }
+    };
+    named(b[i]);
+    while (!todo.empty()) {
+        int k = todo.back();
+        todo.pop_back();
+        if (k == i) return true;
+        named(b[k]);
+    }
+    return false;
+}
+
+}  // namespace lsys

@@ -1,0 +1,150 @@
+// lsystem: draws and invents fractals with Lindenmayer systems. A start word
+// over a small alphabet of turtle commands is rewritten stage by stage by the
+// replacement rules; the word of the chosen stage is drawn with the turtle.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lincodec.h"
+
+namespace lsys {
+
+struct position {
+    int x, y;
+};
+
+// Open nodes are kept from picture to picture; past this many the oldest are
+// dropped, so that a word which opens nodes without closing them cannot use up
+// the memory over many pictures.
+constexpr size_t maxnodes = size_t{1} << 20;
+
+// The whole program's state: one fractal at a time and the settings around it.
+struct lsystemstate {
+    linrecord lin;
+    int16_t stage = 0;
+    int16_t stepf = 0, stepv = 0;
+    std::deque<position> nodes;
+    std::string datadir = "c:\\fraktale\\LinDaten\\";
+    std::string mode;  // the colour dialog's display mode
+    int16_t background = 0, pena = 13, penb = 2;
+    std::string gridwanted = "n";
+    int16_t gridwidth = 48;
+    std::string gridtext = "48";
+    char choice = 'm';
+    std::string printline;  // the printer line buffer
+};
+
+lsystemstate freshstate();
+
+// ---- Word expansion and drawing ----
+
+enum class outputmode { draw, listfull, listpacked, printfull, printpacked };
+
+// The word a symbol becomes at the next stage: its rule, or the symbol itself
+// for the nodes, the colour digits and characters outside the alphabet.
+int ruleof(char c);  // index into linrecord::rule, or -1
+
+// Calls emit(word) with the pieces of the word that w becomes after n stages,
+// left to right, without ever holding that word: one position per stage level.
+template <class Emit>
+void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit);
+
+// Emits the word of stage n in the given mode (drawing, listing or printing).
+void expand(lsystemstate& st, int n, std::string_view w, outputmode mode);
+// One symbol as the turtle draws it; blocks draw their words in its place.
+void drawsymbol(lsystemstate& st, char c, int blockdepth = 0);
+// The step lengths of the current stage; false (after the warning) when one is 0
+// or does not fit 16 bits.
+bool steplength(int16_t startsize, int stage, double factor, int16_t& step);
+bool computesteps(lsystemstate& st);
+void drawpicture(lsystemstate& st);
+void showword(lsystemstate& st);
+// Whether block i, with the given word, would contain its own letter directly or through other blocks.
+bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int i, std::string_view word);
+
+// ---- Drives, directories and parameter files ----
+
+// The host directory of a drive letter: MW_DRIVE_<letter>, or for A, B and C a
+// directory under the user's data directory; empty when the drive has none.
+std::string drivedirectory(char letter);
+// The host path of a DOS path ("c:\x\y.LIN", "\x", "x\y"; "/" counts as "\"),
+// matching existing names without regard to case. Nothing when the path leads
+// nowhere (no such drive, a character no host name can hold).
+std::optional<std::filesystem::path> hostpath(std::string_view dospath);
+// DOS path folded for comparing: upper case, "\" separators, the drive given.
+std::string dosnormal(std::string_view dospath);
+bool namesmatch(std::string_view a, std::string_view b);
+
+enum class loadresult { loaded, missing, damaged };
+loadresult readlinfile(const std::string& dospath, linrecord& lin);
+// Replaces the file whole or leaves it as it was; false when it could not be written.
+bool writelinfile(const std::string& dospath, const linrecord& lin);
+bool linfileexists(const std::string& dospath);
+// The names of the parameter files in a directory, sorted, as the listing shows them.
+std::vector<std::string> linfilenames(const std::string& dosdir);
+
+// ---- Dialogs ----
+
+void titlescreen();
+void choosedirectory(lsystemstate& st);
+void listfiles(const lsystemstate& st);
+bool loadfractal(lsystemstate& st);
+void savefractal(lsystemstate& st);
+void mainmenu(const lsystemstate& st);
+void morefractals(lsystemstate& st);
+void invent(lsystemstate& st);
+void reduction(lsystemstate& st);
+void sizedialog(lsystemstate& st);
+void stagedialog(lsystemstate& st);
+void griddialog(lsystemstate& st);
+void printout(lsystemstate& st);
+
+// ---- the template ----
+
+namespace detail {
+struct replacements {
+    std::array<std::string_view, 256> of;
+    explicit replacements(const linrecord& lin);
+};
+}  // namespace detail
+
+template <class Emit>
+void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
+    if (n <= 0) {
+        emit(w);
+        return;
+    }
+    const detail::replacements r(lin);
+    // Frame i holds a word of stage level n - i and how far it has been read;
+    // the words are the rules themselves, so a level costs one view and an index.
+    struct frame {
+        std::string_view word;
+        size_t pos;
+    };
+    std::vector<frame> stack;
+    stack.reserve(static_cast<size_t>(n));
+    stack.push_back({w, 0});
+    const size_t deepest = static_cast<size_t>(n);
+    while (!stack.empty()) {
+        frame& top = stack.back();
+        if (top.pos == top.word.size()) {
+            stack.pop_back();
+            continue;
+        }
+        std::string_view next = r.of[static_cast<uint8_t>(top.word[top.pos++])];
+        if (stack.size() == deepest)
+            emit(next);
+        else
+            stack.push_back({next, 0});
+    }
+}
+
+}  // namespace lsys
+
+int lsystem();

@@ -17,6 +17,8 @@ struct turtlestate {
     halfrounding rounding = halfrounding::toeven;
 };
 
+// One for the program. A program sets it afresh at its start (driverpath and
+// rounding are its settings), so that a run in a test starts from the same state.
 extern turtlestate turtle;
 
 // The fixed driver directory of lsystem, recfrac, bifurcation, linauto and

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "lsystem.h"
+
+using namespace lsys;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A drive C: of its own for each test, and the environment put back after it.
+struct drives : ::testing::Test {
+    fs::path c, a, cwd;
+    void SetUp() override {
+        fs::path base = fs::temp_directory_path() / ("lsys-drives-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        c = base / "c";
+        a = base / "a";
+        fs::create_directories(c);
+        fs::create_directories(a);
+        setenv("MW_DRIVE_C", c.c_str(), 1);
+        setenv("MW_DRIVE_A", a.c_str(), 1);
+        cwd = fs::current_path();
+        fs::current_path(base);
+    }
+    void TearDown() override {
+        fs::current_path(cwd);
+        fs::remove_all(c.parent_path());
+        unsetenv("MW_DRIVE_C");
+        unsetenv("MW_DRIVE_A");
+    }
+    static void put(const fs::path& p, const std::string& bytes) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string get(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+linrecord sample(const std::string& title) {
+    linrecord r;
+    r.filename = "meinWeg";
+    r.title = title;
+    r.axiom = "F+F";
+    r.rule[ruleF] = "FF";
+    r.startsize1 = 100;
+    r.factor = roundreal(0.7071067812);
+    r.anglea = roundreal(25.7);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(drives, PathsMapToTheDriveDirectories) {
+    EXPECT_EQ(*hostpath("c:\\fraktale\\LinDaten\\meinWeg.LIN"), c / "fraktale" / "LinDaten" / "meinWeg.LIN");
+    EXPECT_EQ(*hostpath("A:\\x.LIN"), a / "x.LIN");
+    EXPECT_EQ(*hostpath("c:/x/y.LIN"), c / "x" / "y.LIN");
+    EXPECT_EQ(*hostpath("\\x.LIN"), c / "x.LIN");           // the root of C:
+    EXPECT_EQ(*hostpath("sub\\x.LIN"), fs::path(".") / "sub" / "x.LIN");  // the current directory
+    // The directory c:\x typed without its backslash is glued to the name.
+    EXPECT_EQ(*hostpath(std::string("c:\\x") + "koch" + ".LIN"), c / "xkoch.LIN");
+    EXPECT_FALSE(hostpath("q:\\x.LIN"));  // a drive nobody set up
+    EXPECT_FALSE(hostpath(std::string("c:\\a\0b.LIN", 12)));
+}
+
+TEST_F(drives, NamesMatchWithoutRegardToCase) {
+    put(c / "FRAKTALE" / "linDaten" / "MEINWEG.lin", "x");
+    EXPECT_EQ(*hostpath("c:\\fraktale\\LinDaten\\meinWeg.LIN"), c / "FRAKTALE" / "linDaten" / "MEINWEG.lin");
+    put(c / "Über" / "Äste.LIN", "x");
+    EXPECT_EQ(*hostpath("c:\\\x9A" "BER\\\x84STE.LIN"), c / "Über" / "Äste.LIN");  // ÜBER\äSTE in code page 437
+}
+
+TEST(drivedefaults, UnderTheUsersDataDirectory) {
+    std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    unsetenv("MW_DRIVE_C");
+    unsetenv("MW_DRIVE_B");
+    setenv("XDG_DATA_HOME", "/srv/daten", 1);
+    EXPECT_EQ(drivedirectory('c'), "/srv/daten/mathe-werkstatt/laufwerk-c");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/lehrer", 1);
+    EXPECT_EQ(drivedirectory('B'), "/home/lehrer/.local/share/mathe-werkstatt/laufwerk-b");
+    EXPECT_EQ(drivedirectory('D'), "");
+    setenv("MW_DRIVE_D", "/media/stick", 1);
+    EXPECT_EQ(drivedirectory('d'), "/media/stick");
+    unsetenv("MW_DRIVE_D");
+    if (!xdg.empty()) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(drives, SavedAndLoadedAgainGivesEveryFieldBack) {
+    linrecord r = sample("Weg");
+    ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\meinWeg.LIN", r));
+    fs::path file = c / "fraktale" / "LinDaten" / "meinWeg.LIN";
+    EXPECT_EQ(fs::file_size(file), linrecordsize);
+    linrecord back;
+    ASSERT_EQ(readlinfile("C:\\FRAKTALE\\LINDATEN\\MEINWEG.LIN", back), loadresult::loaded);
+    EXPECT_EQ(back, r);
+
+    // Saving again replaces the file whole and leaves nothing beside it.
+    put(file, std::string(9000, 'x'));
+    ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\MEINWEG.LIN", sample("neu")));
+    EXPECT_EQ(fs::file_size(file), linrecordsize);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    ASSERT_EQ(readlinfile("c:\\fraktale\\LinDaten\\meinWeg.LIN", back), loadresult::loaded);
+    EXPECT_EQ(back.title, "neu");
+}
+
+TEST_F(drives, WhatCannotBeReadLeavesTheSetAlone) {
+    linbytes full = encoderecord(sample("Weg"));
+    put(c / "kurz.LIN", std::string(full.begin(), full.begin() + 5184));
+    fs::create_directories(c / "ordner.LIN");
+    ASSERT_EQ(mkfifo((c / "rohr.LIN").c_str(), 0600), 0);  // must not wait for a writer
+    linrecord kept = sample("bisher");
+    EXPECT_EQ(readlinfile("c:\\kurz.LIN", kept), loadresult::damaged);
+    EXPECT_EQ(readlinfile("c:\\ordner.LIN", kept), loadresult::missing);
+    EXPECT_EQ(readlinfile("c:\\rohr.LIN", kept), loadresult::missing);
+    EXPECT_EQ(readlinfile("c:\\nichtda.LIN", kept), loadresult::missing);
+    EXPECT_EQ(readlinfile("q:\\x.LIN", kept), loadresult::missing);
+    EXPECT_EQ(kept, sample("bisher"));
+}
+
+TEST_F(drives, WhatCannotBeWrittenIsReportedAndTheOldFileStays) {
+    put(c / "datei", "keine Mappe");
+    EXPECT_FALSE(writelinfile("c:\\datei\\x.LIN", sample("Weg")));
+    EXPECT_EQ(get(c / "datei"), "keine Mappe");
+    fs::create_directories(c / "ordner.LIN");
+    EXPECT_FALSE(writelinfile("c:\\ordner.LIN", sample("Weg")));
+    EXPECT_FALSE(writelinfile("q:\\x.LIN", sample("Weg")));
+    EXPECT_FALSE(writelinfile("c:\\", sample("Weg")));
+}
+
+TEST_F(drives, BuiltInFilesAreThereOnAFreshDiskAndYieldToSavedOnes) {
+    linrecord lin;
+    ASSERT_EQ(readlinfile("c:\\fraktale\\LinDaten\\muster.LIN", lin), loadresult::loaded);
+    EXPECT_EQ(lin.filename, "muster");
+    ASSERT_EQ(readlinfile("c:\\Fraktale\\LinDATEN\\KOCH.lin", lin), loadresult::loaded);
+    EXPECT_EQ(lin.filename, "Koch");
+    EXPECT_TRUE(linfileexists("\\FRAKTALE\\LINDATEN\\tribaumf.LIN"));
+    // Only in their own directory.
+    EXPECT_EQ(readlinfile("a:\\muster.LIN", lin), loadresult::missing);
+    EXPECT_EQ(readlinfile("c:\\fraktale\\muster.LIN", lin), loadresult::missing);
+
+    std::vector<std::string> names = linfilenames("c:\\fraktale\\LinDaten\\");
+    std::vector<std::string> expected = {"buschen.LIN", "Dolde2f.LIN", "Drachen.LIN", "Koch.LIN", "Kraut-f.LIN",
+                                         "muster.LIN",  "tribaumf.LIN", "wedel.LIN",  "zweig.LIN"};
+    EXPECT_EQ(names, expected);
+
+    // What the user saves under such a name is what loads from then on.
+    ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\MUSTER.LIN", sample("mein Muster")));
+    ASSERT_EQ(readlinfile("c:\\fraktale\\LinDaten\\muster.LIN", lin), loadresult::loaded);
+    EXPECT_EQ(lin.title, "mein Muster");
+    put(c / "fraktale" / "LinDaten" / "notiz.txt", "x");
+    put(c / "fraktale" / "LinDaten" / "eigen.lin", "x");
+    names = linfilenames("c:\\fraktale\\LinDaten\\");
+    expected = {"buschen.LIN", "Dolde2f.LIN", "Drachen.LIN", "eigen.lin", "Koch.LIN", "Kraut-f.LIN",
+                "MUSTER.LIN",  "tribaumf.LIN", "wedel.LIN",  "zweig.LIN"};
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(linfilenames("a:\\").empty());
+    EXPECT_TRUE(linfilenames("q:\\").empty());
+}

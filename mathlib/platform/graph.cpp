@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "crt.h"
@@ -79,19 +80,36 @@ void fillspan(const cliprect& r, int y, int xa, int xb) {
     for (int x = xa; x <= xb; ++x) p[x] = (row & (0x80 >> (x & 7))) ? c : 0;
 }
 
-// Bresenham over absolute coordinates, both end points included; the line
-// style's 16-bit mask is walked along the pixels.
+// A line's pixels, both end points included: along the longer axis one pixel
+// per step, the other coordinate rounded to the nearest (halves away from the
+// start). The line style's 16-bit mask is walked from the start. Only the steps
+// inside the clip rectangle are visited, so a line to a far-away point costs
+// no more than one across the screen.
 void thinline(const cliprect& r, int x1, int y1, int x2, int y2, uint8_t c, uint16_t mask) {
-    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    unsigned i = 0;
-    for (;;) {
-        if (mask & (0x8000 >> (i++ & 15))) plotabs(r, x1, y1, c);
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x1 += sx;
-        if (e2 <= dx) err += dx, y1 += sy;
+    long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+    bool xmajor = std::llabs(dx) >= std::llabs(dy);
+    long long n = xmajor ? std::llabs(dx) : std::llabs(dy);  // steps after the first pixel
+    long long major0 = xmajor ? x1 : y1, minor0 = xmajor ? y1 : x1;
+    long long majorstep = (xmajor ? dx : dy) < 0 ? -1 : 1;
+    long long minordelta = xmajor ? dy : dx;
+    long long lo = xmajor ? r.x1 : r.y1, hi = xmajor ? r.x2 : r.y2;
+    // Steps whose major coordinate lies inside the clip range.
+    long long first = majorstep > 0 ? lo - major0 : major0 - hi;
+    long long last = majorstep > 0 ? hi - major0 : major0 - lo;
+    first = std::max(first, 0LL);
+    last = std::min(last, n);
+    for (long long i = first; i <= last; ++i) {
+        if (!(mask & (0x8000 >> (i & 15)))) continue;
+        long long minor = minor0;
+        if (n > 0) {
+            __int128 num = static_cast<__int128>(2) * i * std::llabs(minordelta) + n;
+            long long offset = static_cast<long long>(num / (2 * static_cast<__int128>(n)));
+            minor += minordelta < 0 ? -offset : offset;
+        }
+        long long major = major0 + majorstep * i;
+        long long x = xmajor ? major : minor, y = xmajor ? minor : major;
+        if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) continue;
+        G().draw[y * G().width + x] = c;
     }
 }
 
@@ -154,6 +172,28 @@ void ellipsepoints(int rx, int ry, F&& each) {
     }
 }
 
+// Beyond this radius an ellipse is walked over the visible columns and rows
+// only, so that a huge one cannot stall the picture.
+constexpr int hugeradius = 16384;
+
+template <class F>
+void visibleellipsepoints(int rx, int ry, int cx, int cy, const cliprect& r, F&& each) {
+    for (int x = r.x1; x <= r.x2; ++x) {
+        double u = (static_cast<double>(x) - cx) / rx;
+        if (u < -1 || u > 1) continue;
+        int py = static_cast<int>(std::lround(ry * std::sqrt(1 - u * u)));
+        each(x - cx, py);
+        each(x - cx, -py);
+    }
+    for (int y = r.y1; y <= r.y2; ++y) {
+        double v = (static_cast<double>(y) - cy) / ry;
+        if (v < -1 || v > 1) continue;
+        int px = static_cast<int>(std::lround(rx * std::sqrt(1 - v * v)));
+        each(px, y - cy);
+        each(-px, y - cy);
+    }
+}
+
 void ellipsearc(int x, int y, int start, int end, int rx, int ry) {
     need();
     graphstate& g = G();
@@ -167,19 +207,27 @@ void ellipsearc(int x, int y, int start, int end, int rx, int ry) {
     if (e < 0) e += 360;
     if (e < s) e += 360;
     if (!full && e == s && end != start) full = true;
+    // Nothing to walk when the whole ellipse lies beside the visible part.
+    if (static_cast<long long>(cx) + rx < r.x1 || static_cast<long long>(cx) - rx > r.x2 ||
+        static_cast<long long>(cy) + ry < r.y1 || static_cast<long long>(cy) - ry > r.y2)
+        return;
     int rings = g.thickness == ThickWidth ? 1 : 0;
     for (int k = -rings; k <= rings; ++k) {
         int ax = std::max(rx + k, 0), ay = std::max(ry + k, 0);
-        ellipsepoints(ax, ay, [&](int px, int py) {
+        auto plot = [&](int px, int py) {
             if (!full) {
                 // Screen rows grow downwards; angles count counter-clockwise as seen.
                 double a = std::atan2(-static_cast<double>(py) / std::max(ay, 1), static_cast<double>(px) / std::max(ax, 1)) *
-                           180.0 / M_PI;
+                           180.0 / std::numbers::pi;
                 if (a < 0) a += 360;
                 if (!((a >= s && a <= e) || (a + 360 >= s && a + 360 <= e))) return;
             }
             plotabs(r, cx + px, cy + py, c);
-        });
+        };
+        if (std::max(ax, ay) <= hugeradius)
+            ellipsepoints(ax, ay, plot);
+        else
+            visibleellipsepoints(ax, ay, cx, cy, r, plot);
     }
     drawn();
 }

@@ -289,3 +289,30 @@ TEST(Graph, LineStylesAndThickness) {
     EXPECT_EQ(dotted, 8);
     EXPECT_EQ(thick, 48);
 }
+
+TEST(Graph, FarAwayShapesCostNoMoreThanVisibleOnes) {
+    // End points and radii far beyond the screen: only the visible part is walked.
+    headlesshost h = drawn([] {
+        Line(-1000000000, 100, 1000000000, 100);
+        Line(320, -2000000000, 320, 2000000000);
+        MoveTo(0, 0);
+        LineTo(1000000000, 1000000000);
+        Circle(320, 240, 1000000000);
+        Circle(320, 1000000000, 999999800);  // its top just reaches row 200
+    });
+    const picture& p = h.pictures[0];
+    for (int x = 0; x < 640; ++x) EXPECT_EQ(p.at(x, 100), 15);
+    for (int y = 0; y < 480; ++y) EXPECT_EQ(p.at(320, y), 15);
+    for (int i = 0; i < 480; ++i) EXPECT_EQ(p.at(i, i), 15);
+    EXPECT_EQ(p.at(320, 200), 15);
+    EXPECT_EQ(p.at(0, 200), 15);
+}
+
+TEST(Graph, LinePixelsAreTheNearestOnTheMinorAxis) {
+    headlesshost h = drawn([] { Line(0, 0, 10, 3); });
+    const picture& p = h.pictures[0];
+    // y = round(3x/10), halves away from the start: 0,0,1,1,1,2,2,2,2,3,3
+    const int ys[] = {0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3};
+    for (int x = 0; x <= 10; ++x) EXPECT_EQ(p.at(x, ys[x]), 15) << x;
+    EXPECT_EQ(setpixels(p), 11);
+}

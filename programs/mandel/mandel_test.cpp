@@ -1,1 +1,329 @@
+// mandel as a pupil keys it: menu and dialogs, single pictures, the two
+// pages, the parameter panel and the tracking of one sequence.
+#include "mandel.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless.h"
+#include "platform.h"
+#include "scriptedrun.h"
+
+using namespace mw;
+using namespace mandel;
+
+namespace {
+
+struct result {
+    int code;
+    std::string transcript;
+    std::vector<picture> pictures;
+    std::vector<tone> tones;
+    std::string printer;
+};
+
+result run(const std::string& keys) {
+    headlesshost h(keys);
+    const int code = runprogram(h, mandel::mandel);
+    return {code, h.transcript, h.pictures, h.tones, h.printer};
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+    return n;
+}
+
+bool inked(const picture& p, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (p.at(x, y) != 0) return true;
+    return false;
+}
+
+// Keys of the dialogs: the Mandelbrot dialog with the whole picture, the
+// Julia dialog, each keeping every shown value.
+const std::string wholemandelbrot = "\n\n\n\n";
+const std::string wholejulia = std::string(9, '\n');
+
+// A line of text as the graphics screen shows it, to compare strips with.
+picture rendered(int layout, int x, int y, const std::string& text) {
+    headlesshost h;
+    runprogram(h, [&] {
+        opengraphics(0, layout);
+        OutTextXY(x, y, text);
+        CloseGraph();
+        return 0;
+    });
+    return h.pictures.at(0);
+}
+
+bool samerows(const picture& a, const picture& b, int y1, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(Mandel, TitleRepeatsForExtendedKeysThenMenuEnds) {
+    struct row {
+        std::string key;
+        int banners;
+    };
+    for (const row& r : {row{"x", 1}, row{"\n", 1}, row{"{up}", 2}, row{"{f1}", 2}}) {
+        const result res = run(r.key + "e");
+        EXPECT_EQ(res.code, 0) << r.key;
+        EXPECT_EQ(count(res.transcript, "*           J u l i a m e n g e n              *"), r.banners) << r.key;
+        EXPECT_EQ(count(res.transcript, "        * Taste  ╝  drücken                            *"), r.banners);
+        EXPECT_EQ(count(res.transcript, "****************************   MENÜ   *****************************"), 1);
+    }
+    const result res = run("x");
+    EXPECT_EQ(res.code, 3);  // waits in the menu for a key
+    EXPECT_NE(res.transcript.find("  TYP  der Rekursion.                        Es gilt Typ 2 .\n"
+                                  "    <2> normale Apfelmännchen-Rekursion, z^2+c\n"),
+              std::string::npos);
+    EXPECT_NE(res.transcript.find("    <5> \"Januar\"-Rekursion  w*cosh(z)+c    w=-0.832-0.65i\n"), std::string::npos);
+}
+
+TEST(Mandel, MenuShowsTypeAndDisplayMode) {
+    const result res = run("x3sfs4e");
+    ASSERT_EQ(res.code, 0);
+    const std::string mode = "                                gewählt ist der Modus ";
+    std::vector<std::string> modes, types;
+    for (size_t p = res.transcript.find(mode); p != std::string::npos; p = res.transcript.find(mode, p + 1))
+        modes.push_back(res.transcript.substr(p + mode.size(), res.transcript.find('\n', p) - p - mode.size()));
+    EXPECT_EQ(modes, (std::vector<std::string>{"farbig", "farbig", "schwarz-weiß", "farbig", "schwarz-weiß",
+                                               "schwarz-weiß"}));
+    EXPECT_EQ(count(res.transcript, "Es gilt Typ 3 ."), 4);
+    EXPECT_EQ(count(res.transcript, "Es gilt Typ 4 ."), 1);
+}
+
+TEST(Mandel, DefaultPictureMirroredCardioidBlackLastColumnBlack) {
+    const result res = run("xa" + wholemandelbrot + " de");
+    ASSERT_EQ(res.code, 0);
+    ASSERT_EQ(res.pictures.size(), 1u);
+    const picture& p = res.pictures[0];
+    ASSERT_EQ(p.height, 480);
+    // Above the key line every row is the mirror image of its partner.
+    for (int i = 11; i <= 468; ++i)
+        for (int j = 0; j < 640; ++j) ASSERT_EQ(p.at(j, i), p.at(j, 479 - i)) << j << "," << i;
+    for (int i = 0; i <= 468; ++i) ASSERT_EQ(p.at(639, i), 0) << i;
+    // (0, 0) and (-0.2, 0.3) of the main cardioid; the left edge escapes at once.
+    EXPECT_EQ(p.at(462, 240), 0);
+    EXPECT_EQ(p.at(426, 179), 0);
+    EXPECT_NE(p.at(0, 240), 0);
+    // "d" in colour mode ends the key line and prints nothing.
+    EXPECT_TRUE(res.printer.empty());
+    EXPECT_NE(res.transcript.find("Iterationstiefe      : Es gilt 20 , bitte neue Integer-Zahl   oder ╝   "),
+              std::string::npos);
+}
+
+TEST(Mandel, NumbersOverlayDrawsTheAxesOverThePicture) {
+    const result res = run("xa" + wholemandelbrot + " zwe");
+    ASSERT_EQ(res.code, 0);
+    const picture& p = res.pictures.at(0);
+    const mapping m = computemapping({-2.6, 1, -1.2, 1.2}, 639, 479);
+    int white = 0;
+    for (int j = 0; j < 640; ++j) white += p.at(j, m.originrow) == 15;
+    EXPECT_GT(white, 600);
+    for (int i = 100; i < 460; ++i) ASSERT_EQ(p.at(m.origincolumn, i), 15) << i;
+}
+
+TEST(Mandel, TypeFivePictureIsNotMirrored) {
+    const result res = run("x5a" + wholemandelbrot + " we");
+    ASSERT_EQ(res.code, 0);
+    const picture& p = res.pictures.at(0);
+    int differ = 0;
+    for (int i = 0; i < 229; ++i)
+        for (int j = 0; j < 639; ++j) differ += p.at(j, i) != p.at(j, 479 - i);
+    EXPECT_GT(differ, 1000);
+}
+
+TEST(Mandel, SensibleRangeOnlyForTheOrdinaryRecursion) {
+    const std::string line = "Maximal sinnvoller Bereich : x von -2.6  bis 1 \n";
+    struct row {
+        std::string keys;
+        int lines;
+    };
+    const row rows[] = {
+        {"xj" + wholejulia + " we", 2},       // Julia point and region dialog
+        {"x3j" + wholejulia + " we", 0},
+        {"xab" + std::string(7, '\n') + " we", 1},
+        {"x4ab" + std::string(7, '\n') + " we", 0},
+        {"xv\n\nj\n\n\neee", 1},              // the Julia point dialog of the tracking
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        EXPECT_EQ(res.code, 0) << r.keys;
+        EXPECT_EQ(count(res.transcript, line), r.lines) << r.keys;
+        EXPECT_EQ(count(res.transcript, "Maximal sinnvoller Bereich : y von -1.2  bis 1.2 \n"), r.lines);
+    }
+}
+
+TEST(Mandel, RegionDialogKeepsCentreRefusesEmptyRegionsTypeKeyResets) {
+    // Epsilon 0 and eta 0 are refused with the tone; epsilon 3 alone widens
+    // the region about its centre, and the next dialog shows it.
+    const std::string first = "xab\n\n0\n3\n0\n\n\n\n\n we";
+    const std::string again = "ab" + std::string(7, '\n') + " w";
+    const result res = run(first.substr(0, first.size() - 1) + again + "4" + again + "e");
+    ASSERT_EQ(res.code, 0);
+    ASSERT_EQ(res.tones.size(), 2u);
+    EXPECT_EQ(res.tones[0].hz, 220);
+    EXPECT_EQ(res.tones[0].ms, 200);
+    EXPECT_EQ(count(res.transcript, "Epsilon            : "), 4);
+    EXPECT_EQ(count(res.transcript, "Eta errechnet      : "), 4);
+    const std::string widened =
+        "Eben war: Mittelpunkt  x-Koordinate : -0.80000000\n"
+        "          Mittelpunkt  y-Koordinate : 0.00000000\n"
+        "          Epsilon in x-Richtung     : 3.00000000\n"
+        "          Eta     in y-Richtung     : 1.20000000\n";
+    const std::string typefour =
+        "Eben war: Mittelpunkt  x-Koordinate : -1.00000000\n"
+        "          Mittelpunkt  y-Koordinate : 0.00000000\n"
+        "          Epsilon in x-Richtung     : 2.00000000\n"
+        "          Eta     in y-Richtung     : 5.00000000\n";
+    EXPECT_EQ(count(res.transcript, widened), 1);
+    EXPECT_EQ(count(res.transcript, typefour), 1);
+    EXPECT_LT(res.transcript.find(widened), res.transcript.find(typefour));
+}
+
+TEST(Mandel, TwoPagesOwnLetterLeavesTheSecondPageEmpty) {
+    const result res = run("xba" + wholemandelbrot + wholejulia + " awe");
+    ASSERT_EQ(res.code, 0);
+    ASSERT_EQ(res.pictures.size(), 1u);
+    const picture& p = res.pictures[0];
+    ASSERT_EQ(p.height, 350);
+    EXPECT_FALSE(inked(p, 0, 0, 639, 338));
+    const picture line =
+        rendered(1, 0, 339, "Zahlen <z>  Druck <d>      kein Graphikexport        Apfelmann <a>  weiter <w>");
+    EXPECT_TRUE(samerows(p, line, 339, 349));
+}
+
+TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
+    // Mandelbrot picture on the main page, Julia picture on page 1, then
+    // back to the main page, which still holds its picture.
+    const result res = run("xba" + wholemandelbrot + wholejulia + " j awe");
+    ASSERT_EQ(res.code, 0);
+    const picture& p = res.pictures.at(0);
+    ASSERT_EQ(p.height, 350);
+    mandelstate s;
+    loaddefaults(s, '2');
+    const picturespec spec = specof(s, 'a');
+    picture want = p;
+    scan(spec, computemapping(spec.area, 639, 349),
+         [&](int x, int y, int c) { want.pixels[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(c); });
+    EXPECT_TRUE(samerows(p, want, 0, 338));
+    const picture line =
+        rendered(1, 0, 339, "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Juliamenge <j>  weiter <w>");
+    EXPECT_TRUE(samerows(p, line, 339, 349));
+    // The Julia picture starts from the Julia dialog's texts, after the Mandelbrot dialog.
+    EXPECT_LT(res.transcript.find("Soll das ganze Apfelmännchen"), res.transcript.find("Julia-Punkt-Wahl"));
+}
+
+TEST(Mandel, PanelMovesUpForALowJuliaPoint) {
+    struct row {
+        std::string keys;
+        int top;
+    };
+    const row rows[] = {
+        {"x1j e", 240},
+        {"xj\n-1\n\n\n\n\n\n\n\n w1j e", 60},  // Julia point -1 - 1i lies at row 389
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        ASSERT_EQ(res.code, 0) << r.keys;
+        const picture& p = res.pictures.back();
+        EXPECT_TRUE(inked(p, 100, r.top + 36, 211, r.top + 43)) << r.top;   // "##############"
+        EXPECT_TRUE(inked(p, 330, r.top + 136, 470, r.top + 143)) << r.top; // "Startfarbe"
+        const int other = r.top == 60 ? 240 : 60;
+        EXPECT_FALSE(inked(p, 100, other + 36, 211, other + 43)) << r.top;
+        const picture strip = rendered(2, 90, 469, "Druck <d>  Graphikexport<sh>+<Alt>+<F9>   Start: ╝  Taste drücken"_cp);
+        EXPECT_TRUE(samerows(p, strip, 469, 479));
+    }
+}
+
+TEST(Mandel, ParameterDisplayOfBothPagesSaysNoExportOnPageOne) {
+    const result res = run("x1bxxe");
+    ASSERT_EQ(res.code, 0);
+    const picture& p = res.pictures.at(0);
+    ASSERT_EQ(p.height, 350);
+    picture want = rendered(1, 90, 339, "Druck <d>    kein Graphikexport           Start: ╝  Taste drücken"_cp);
+    for (int y = 339; y <= 349; ++y)
+        for (int x = 0; x < 100; ++x) want.pixels[static_cast<size_t>(y) * 640 + x] = p.at(x, y);
+    EXPECT_TRUE(samerows(p, want, 339, 349));
+    EXPECT_TRUE(inked(p, 100, 175 + 56, 211, 175 + 63));  // "  Juliamenge" on the Julia page
+}
+
+namespace {
+
+// Tracking of the current type's Mandelbrot-type sequence from z0 (x, y),
+// followed by the keys given for the drawing.
+std::string tracking(const std::string& x, const std::string& y, const std::string& drawing) {
+    return "xv\n\na" + x + "\n" + y + "\n\n" + drawing;
+}
+
+bool diverged(const picture& p) { return inked(p, 50, 420, 400, 427); }
+
+}  // namespace
+
+TEST(Mandel, TrackingConvergesFromAQuarter) {
+    const result res = run(tracking("0.25", "0", " " + std::string(30, ' ') + "ee"));
+    ASSERT_EQ(res.code, 0);
+    EXPECT_FALSE(diverged(res.pictures.at(0)));
+    // The start point is the Julia point until it is typed over.
+    EXPECT_NE(res.transcript.find("Eben war:   z0  der Punkt  ( -1.000000 / 0.350000 )"), std::string::npos);
+    // The pointers creep towards the fixed point 0.5 on the real axis and never reach it.
+    const region r{-2.6, 1, -1.2, 1.2};
+    const mapping m = computemapping(r, 639, 479);
+    const picture& p = res.pictures[0];
+    auto red = [&](double u) {
+        for (int i = m.originrow - 1; i <= m.originrow + 1; ++i)
+            if (p.at(screencolumn(m, r, u), i) == 4) return true;
+        return false;
+    };
+    EXPECT_TRUE(red(0.4));
+    EXPECT_FALSE(red(0.51));
+}
+
+TEST(Mandel, TrackingStopsWhenTheSequenceRunsAway) {
+    struct row {
+        std::string x, y, drawing;
+        bool message;
+        int code;
+    };
+    const row rows[] = {
+        {"1", "0", "  e", false, 3},   // 1, 2: still within reach
+        {"1", "0", "   xe", true, 0},  // 5 lies beyond column 1000: any key ends
+        {"0", "100", " xe", true, 0},  // far above the screen
+        {"-300", "0", " xe", true, 0}, // far to the left
+    };
+    for (const row& r : rows) {
+        const result res = run(tracking(r.x, r.y, r.drawing));
+        EXPECT_EQ(res.code, r.code) << r.x << "," << r.y << " " << r.drawing;
+        ASSERT_EQ(res.pictures.size(), 1u);
+        EXPECT_EQ(diverged(res.pictures[0]), r.message) << r.x << "," << r.y << " " << r.drawing;
+    }
+}
+
+TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {
+    const result res = run("xs" + tracking("0.25", "0.2", std::string(10, ' ') + "dee"));
+    ASSERT_EQ(res.code, 0);
+    const picture& p = res.pictures.at(0);
+    for (int i = 0; i < 480; ++i)
+        for (int j = 0; j < 640; ++j) {
+            const int c = p.at(j, i);
+            ASSERT_TRUE(c == 0 || c == 15 || c == 14) << j << "," << i << " " << c;  // 14: the marker
+        }
+    EXPECT_TRUE(res.printer.empty());
+}
+
+TEST(Mandel, ProgramRunsAsExecutable) {
+    const scriptedrun r = runbinary(MANDEL_BIN, "xa" + wholemandelbrot + " we");
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.picturecount, 1);
+    EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);
+}

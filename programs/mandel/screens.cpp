@@ -30,7 +30,12 @@ bool printkey(const mandelstate& s, int key) {
 int keyamong(const mandelstate& s, std::string_view wanted) {
     for (;;) {
         int key = ReadKey();
-        if (key != 0 && wanted.find(static_cast<char>(key)) != std::string_view::npos) {
+        // An extended key's scan code is no letter, even where its number is one.
+        if (key == 0) {
+            ReadKey();
+            continue;
+        }
+        if (wanted.find(static_cast<char>(key)) != std::string_view::npos) {
             printkey(s, key);
             return key;
         }

@@ -81,6 +81,9 @@ int hostmain(int argc, char** argv, const char* name, const programfn& program);
 
 // The window host lives in the one file that includes SDL.
 int runwindow(const char* name, const programfn& program);
+// How many newly published frames the window host has presented so far, so
+// that a benchmark can tell how often a long drawing was shown.
+unsigned long windowpresents();
 
 void snapshot(frame& f);
 

@@ -103,6 +103,8 @@ public:
     }
 };
 
+std::atomic<unsigned long> presentcount{0};
+
 windowhost* audiohost = nullptr;
 double audiophase = 0;
 
@@ -164,6 +166,8 @@ void savescreenshot(const frame& f) {
 }
 
 }  // namespace
+
+unsigned long windowpresents() { return presentcount.load(); }
 
 int runwindow(const char* name, const programfn& program) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -272,10 +276,12 @@ int runwindow(const char* name, const programfn& program) {
             framewanted.store(true, std::memory_order_relaxed);
         }
         blink = (std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() / 267) % 2 == 0;
+        bool fresh = false;
         {
             std::lock_guard<std::mutex> g(h.lock);
             if (h.sequence == shownsequence && blink == lastblink) continue;
-            if (h.sequence != shownsequence) shown = h.published;
+            fresh = h.sequence != shownsequence;
+            if (fresh) shown = h.published;
             shownsequence = h.sequence;
         }
         lastblink = blink;
@@ -295,6 +301,7 @@ int runwindow(const char* name, const programfn& program) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+        if (fresh) presentcount.fetch_add(1);
     }
 
     // Closing the window ends the program at once.

@@ -1,0 +1,237 @@
+// How fast the platform draws, through the headless host and through the
+// window host, and whether the window keeps a long drawing on screen without
+// slowing it: at most 1.05 times the headless time while showing the picture
+// at least 20 times a second.
+//
+// The window host runs the program on a worker thread while this (main)
+// thread runs the SDL loop, so each benchmark is a whole program run, and the
+// program times itself from its first drawing call to the point where a real
+// program would wait for a key (a ReadKey here would wait for ever).
+//
+// By default SDL draws offscreen (SDL_VIDEODRIVER=offscreen,
+// SDL_AUDIODRIVER=dummy); set SDL_VIDEODRIVER=x11 and DISPLAY to measure
+// under Xvfb or on a desktop instead.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "headless.h"
+#include "platform.h"
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+enum class hostkind { headless, window };
+
+constexpr double costbar = 1.05;
+constexpr double framesbar = 20;
+constexpr int longpictures = 100;
+
+// Runs a program on the chosen host and returns its exit code.
+int runon(hostkind k, const mw::programfn& program) {
+    if (k == hostkind::headless) {
+        mw::headlesshost h;
+        return mw::runprogram(h, program);
+    }
+    return mw::runwindow("platform_bench", program);
+}
+
+void startgraphics() {
+    int driver = mw::Detect, mode = 0;
+    mw::InitGraph(driver, mode, "");
+}
+
+// The full screen, one PutPixel and one sine per pixel; the phase lets the
+// pictures of a long drawing differ, so a viewer sees it move.
+void sinepicture(double phase) {
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) mw::PutPixel(x, y, int(8 + 7 * std::sin(x * 0.05 + y * 0.03 + phase)) & 15);
+}
+
+void failed(benchmark::State& state, int code) {
+    if (code != 0) state.SkipWithError(("the host ended with exit code " + std::to_string(code)).c_str());
+}
+
+// The measuring loops run inside the program, on whatever thread the host
+// gives it; the timer is only ever touched from that thread.
+void BM_PutPixel(benchmark::State& state, hostkind k) {
+    failed(state, runon(k, [&] {
+        startgraphics();
+        int x = 0, y = 0;
+        for (auto _ : state) {
+            mw::PutPixel(x, y, x ^ y);
+            if (++x == 640) {
+                x = 0;
+                if (++y == 480) y = 0;
+            }
+        }
+        return 0;
+    }));
+}
+
+// Zigzag lines of 8 by 7 pixels along the rows of the screen.
+void BM_LineTo(benchmark::State& state, hostkind k) {
+    failed(state, runon(k, [&] {
+        startgraphics();
+        int step = 0, row = 0;
+        mw::MoveTo(0, 0);
+        for (auto _ : state) {
+            if (++step == 80) {
+                step = 1;
+                row = (row + 1) % 60;
+                mw::MoveTo(0, row * 8);
+            }
+            mw::LineTo(step * 8, row * 8 + (step & 1) * 7);
+        }
+        return 0;
+    }));
+}
+
+void BM_OutTextXY(benchmark::State& state, hostkind k) {
+    const std::string text = "Wähle eine Zahl: 123"_cp;
+    failed(state, runon(k, [&] {
+        startgraphics();
+        int row = 0;
+        for (auto _ : state) {
+            mw::OutTextXY(8, row * 8, text);
+            row = (row + 1) % 60;
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+        return 0;
+    }));
+}
+
+void BM_FullPicture(benchmark::State& state, hostkind k) {
+    failed(state, runon(k, [&] {
+        startgraphics();
+        for (auto _ : state) sinepicture(0);
+        state.SetItemsProcessed(state.iterations() * 640 * 480);
+        return 0;
+    }));
+}
+
+// What the window host adds to a drawing call each time it wants a frame:
+// one copy of the screen, taken here from a warm cache.
+void BM_Snapshot(benchmark::State& state) {
+    failed(state, runon(hostkind::headless, [&] {
+        startgraphics();
+        mw::frame f;
+        for (auto _ : state) {
+            mw::snapshot(f);
+            benchmark::DoNotOptimize(f.pixels.data());
+        }
+        return 0;
+    }));
+}
+
+#define BOTH_HOSTS(fn, ...)                                                          \
+    BENCHMARK_CAPTURE(fn, headless, hostkind::headless)->UseRealTime() __VA_ARGS__; \
+    BENCHMARK_CAPTURE(fn, window, hostkind::window)->UseRealTime() __VA_ARGS__
+
+BOTH_HOSTS(BM_PutPixel, );
+BOTH_HOSTS(BM_LineTo, );
+BOTH_HOSTS(BM_OutTextXY, );
+BOTH_HOSTS(BM_FullPicture, ->Unit(benchmark::kMillisecond));
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMicrosecond);
+
+struct drawingrun {
+    int exitcode = 0;
+    double seconds = 0;
+    unsigned long presents = 0;  // frames the window showed while the drawing went on
+    double framespersecond() const { return seconds > 0 ? presents / seconds : 0; }
+};
+
+drawingrun longpicture(hostkind k) {
+    drawingrun r;
+    r.exitcode = runon(k, [&] {
+        startgraphics();
+        unsigned long before = mw::windowpresents();
+        auto start = clock::now();
+        for (int n = 0; n < longpictures; ++n) sinepicture(0.1 * n);
+        r.seconds = std::chrono::duration<double>(clock::now() - start).count();
+        r.presents = mw::windowpresents() - before;
+        return 0;
+    });
+    return r;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The long picture through both hosts in alternating pairs. On a shared
+// machine a run can take half as long again as the one before, whichever
+// host draws, and such noise only ever adds time: so the bar is judged on the
+// fastest run of each host, the nearest to what the host itself costs. The
+// medians show how far the runs spread. Returns 0 when the window host meets it.
+int comparehosts(int pairs) {
+    std::printf("\nLong picture (%d pictures of 640x480, one PutPixel and one sine per pixel), %d pairs:\n",
+                longpictures, pairs);
+    // A first run of each, not counted, brings code, pages and SDL into memory.
+    if (longpicture(hostkind::headless).exitcode != 0 || longpicture(hostkind::window).exitcode != 0) {
+        std::printf("a host could not run the drawing\n");
+        return 2;
+    }
+    std::vector<double> headless, window, ratios, frames;
+    for (int i = 0; i < pairs; ++i) {
+        drawingrun a, b;
+        if (i % 2 == 0) {
+            a = longpicture(hostkind::headless);
+            b = longpicture(hostkind::window);
+        } else {
+            b = longpicture(hostkind::window);
+            a = longpicture(hostkind::headless);
+        }
+        headless.push_back(a.seconds * 1000);
+        window.push_back(b.seconds * 1000);
+        ratios.push_back(b.seconds / a.seconds);
+        frames.push_back(b.framespersecond());
+        std::printf("  pair %d: headless %8.1f ms   window %8.1f ms   ratio %.3f   %5.1f frames/s\n", i + 1,
+                    a.seconds * 1000, b.seconds * 1000, b.seconds / a.seconds, b.framespersecond());
+    }
+    double h = *std::min_element(headless.begin(), headless.end());
+    double w = *std::min_element(window.begin(), window.end());
+    double ratio = w / h;
+    double fewest = *std::min_element(frames.begin(), frames.end());
+    std::printf("  fastest: headless %8.1f ms   window %8.1f ms   ratio %.3f\n", h, w, ratio);
+    std::printf("  median:  headless %8.1f ms   window %8.1f ms   ratio %.3f (median of pair ratios %.3f)\n",
+                median(headless), median(window), median(window) / median(headless), median(ratios));
+    std::printf("  frames shown per second: median %.1f, fewest %.1f\n", median(frames), fewest);
+    bool met = ratio <= costbar && fewest >= framesbar;
+    std::printf("  window host %s the bar (at most %.2f times the headless time, at least %.0f frames/s)\n",
+                met ? "meets" : "MISSES", costbar, framesbar);
+    return met ? 0 : 1;
+}
+
+}  // namespace
+
+// Takes --pairs=N (default 15; 0 leaves the comparison out) besides Google
+// Benchmark's own flags; the exit code is 1 when the window host misses the bar.
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int pairs = 15;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            pairs = std::atoi(argv[i] + 8);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return pairs > 0 ? comparehosts(pairs) : 0;
+}

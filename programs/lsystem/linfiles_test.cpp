@@ -67,7 +67,7 @@ TEST_F(drives, PathsMapToTheDriveDirectories) {
     // The directory c:\x typed without its backslash is glued to the name.
     EXPECT_EQ(*hostpath(std::string("c:\\x") + "koch" + ".LIN"), c / "xkoch.LIN");
     EXPECT_FALSE(hostpath("q:\\x.LIN"));  // a drive nobody set up
-    EXPECT_FALSE(hostpath(std::string("c:\\a\0b.LIN", 12)));
+    EXPECT_FALSE(hostpath(std::string("c:\\a\0b.LIN", 10)));
 }
 
 TEST_F(drives, NamesMatchWithoutRegardToCase) {

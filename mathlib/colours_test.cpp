@@ -7,25 +7,12 @@
 
 #include "platform/crt.h"
 #include "platform/headless.h"
+#include "testrun.h"
 
 using namespace mw;
 
 namespace {
 
-struct outcome {
-    int code;
-    std::string transcript;
-    std::vector<tone> tones;
-};
-
-outcome run(const std::string& keys, const std::function<void()>& body) {
-    headlesshost h(keys);
-    int code = runprogram(h, [&] {
-        body();
-        return 0;
-    });
-    return {code, h.transcript, h.tones};
-}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;

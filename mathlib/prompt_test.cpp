@@ -7,27 +7,9 @@
 
 #include "platform/crt.h"
 #include "platform/headless.h"
+#include "testrun.h"
 
 using namespace mw;
-
-namespace {
-
-struct outcome {
-    int code;
-    std::string transcript;
-    std::vector<tone> tones;
-};
-
-outcome run(const std::string& keys, const std::function<void()>& body) {
-    headlesshost h(keys);
-    int code = runprogram(h, [&] {
-        body();
-        return 0;
-    });
-    return {code, h.transcript, h.tones};
-}
-
-}  // namespace
 
 TEST(Readint, TypedTextAsIntegerTable) {
     struct row {

@@ -13,7 +13,6 @@ using namespace mw;
 
 namespace {
 
-
 int count(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;

@@ -75,30 +75,42 @@ inline cpoint complexstep(char type, cpoint c, cpoint z) {
 }
 
 // The count k at which the sequence from z leaves the bound, or depth when
-// it stays inside for depth - 1 steps. Values that overflow or stop being
-// finite (an infinite or undefined modulus) count as escaped at that count,
-// so no parameters can make a picture stall or turn a runaway point black.
+// it stays inside for depth - 1 steps; the loop goes on from count k with z.
+// Values that overflow or stop being finite (an infinite or undefined
+// modulus) count as escaped at that count, so no parameters can make a
+// picture stall or turn a runaway point black.
 template <char T>
-inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
-    int k = 1;
-    if constexpr (T == '2') {
-        // The squares of the modulus test are those of the next step.
-        double x = z.x, y = z.y;
-        while (k < depth) {
-            const double x2 = x * x, y2 = y * y;
-            if (!(x2 + y2 <= bound2)) break;
-            y = 2 * x * y + c.y;
-            x = x2 - y2 + c.x;
-            ++k;
-        }
-    } else {
-        while (k < depth) {
-            if (!(z.x * z.x + z.y * z.y <= bound2)) break;
-            z = stepof<T>(z, c);
-            ++k;
-        }
+inline int escapefrom(cpoint z, cpoint c, double bound2, int depth, int k = 1) {
+    while (k < depth) {
+        if (!(z.x * z.x + z.y * z.y <= bound2)) break;
+        z = stepof<T>(z, c);
+        ++k;
     }
     return k;
+}
+
+template <char T>
+inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
+    return escapefrom<T>(z, c, bound2, depth);
+}
+
+// The counts of two sequences, worked in step while both stay inside, so
+// that the processor can overlap the two chains of arithmetic; whichever is
+// left then goes on alone. Each count is the one escapeof gives.
+template <char T>
+inline void escapepair(cpoint z0, cpoint c0, cpoint z1, cpoint c1, double bound2, int depth, int& k0, int& k1) {
+    int k = 1;
+    bool in0 = true, in1 = true;
+    while (k < depth) {
+        in0 = z0.x * z0.x + z0.y * z0.y <= bound2;
+        in1 = z1.x * z1.x + z1.y * z1.y <= bound2;
+        if (!(in0 && in1)) break;
+        z0 = stepof<T>(z0, c0);
+        z1 = stepof<T>(z1, c1);
+        ++k;
+    }
+    k0 = in0 ? escapefrom<T>(z0, c0, bound2, depth, k) : k;
+    k1 = in1 ? escapefrom<T>(z1, c1, bound2, depth, k) : k;
 }
 
 inline int escapecount(char type, cpoint z, cpoint c, double bound, int depth) {
@@ -165,15 +177,27 @@ void scanof(const picturespec& p, const mapping& m, Sink&& sink) {
     const int lastrow = mirror ? m.maxy / 2 : m.maxy;
     const double b2 = p.it.bound * p.it.bound;
     const int depth = p.it.depth;
+    const bool julia = p.kind != 'a';
+    auto put = [&](int j, int i, int k) {
+        const int colour = colourof(k, depth, p.it.startcolour, p.blackwhite);
+        sink(j, i, colour);
+        if (mirror) sink(j, m.maxy - i, colour);
+    };
     for (int i = 0; i <= lastrow; ++i) {
         const double y = p.area.ymax - i * m.dy;
-        // The last column is never computed: the picture leaves it black.
-        for (int j = 0; j < m.maxx; ++j) {
+        // Pixels go in pairs along the row, each set as soon as the pair is
+        // known. The last column is never computed: the picture leaves it black.
+        int j = 0;
+        for (; j + 1 < m.maxx; j += 2) {
+            const cpoint z0{p.area.xmin + j * m.dx, y}, z1{p.area.xmin + (j + 1) * m.dx, y};
+            int k0, k1;
+            escapepair<T>(z0, julia ? p.c : z0, z1, julia ? p.c : z1, b2, depth, k0, k1);
+            put(j, i, k0);
+            put(j + 1, i, k1);
+        }
+        if (j < m.maxx) {
             const cpoint z{p.area.xmin + j * m.dx, y};
-            const int k = escapeof<T>(z, p.kind == 'a' ? z : p.c, b2, depth);
-            const int colour = colourof(k, depth, p.it.startcolour, p.blackwhite);
-            sink(j, i, colour);
-            if (mirror) sink(j, m.maxy - i, colour);
+            put(j, i, escapeof<T>(z, julia ? p.c : z, b2, depth));
         }
     }
 }

@@ -1,0 +1,184 @@
+// How fast lsystem draws deep stages, and how much memory a picture takes.
+//
+// Drawing: the built-in bush ("buschen", eight twigs from each) at stages 5 to
+// 7, the last with over two million steps, drawn as the menu's key z draws it
+// on the headless host's graphics screen; counted in steps (F, f, V, v) and in
+// symbols of the word per second. Expansion alone (the word generated and
+// thrown away) shows what the drawing adds.
+//
+// Memory: a bush with ten twigs from each, whose word at stage 6 is a hundred
+// times as long as at stage 4, and the built-in bush at two stages apart. The
+// heap is counted by the operator new of this program: the counters give the
+// most bytes held at once during a picture, above what was held before it,
+// and the number of allocations. "rss_growth_kB" is the growth of the process's
+// peak resident size during the benchmark (getrusage), which stays 0 once an
+// earlier, shallower stage has already reached the same peak.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "headless.h"
+#include "lsystem.h"
+#include "platform.h"
+#include "turtle.h"
+
+namespace {
+
+std::atomic<long long> heapnow{0}, heappeak{0}, allocations{0};
+
+void* allocate(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    long long now = heapnow.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+                    static_cast<long long>(malloc_usable_size(p));
+    long long peak = heappeak.load(std::memory_order_relaxed);
+    while (now > peak && !heappeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+void release(void* p) noexcept {
+    if (!p) return;
+    heapnow.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+
+namespace {
+
+using namespace lsys;
+
+lsystemstate builtinbush() {
+    lsystemstate st = freshstate();
+    for (int i = 0; i < builtincount; ++i)
+        if (std::string(builtinfiles[i].name) == "buschen") decoderecord(builtinfiles[i].bytes, linrecordsize, st.lin);
+    return st;
+}
+
+// Ten twigs from each, so that two stages apart the word is a hundred times as
+// long: a fan of eight side twigs between two steps of the stem.
+lsystemstate tenfoldbush() {
+    lsystemstate st = builtinbush();
+    st.lin.rule[ruleF] = "F(+F)(-F)(++F)(--F)(+++F)(---F)(++++F)(----F)F";
+    st.lin.anglea = 18;
+    st.lin.factor = 0.5;
+    st.lin.startsize1 = st.lin.startsize2 = 160;
+    st.lin.startx = 320;
+    st.lin.starty = 470;
+    return st;
+}
+
+struct wordsize {
+    long long symbols = 0, steps = 0;
+};
+
+wordsize measure(const lsystemstate& st, int stage) {
+    wordsize w;
+    expandwith(st.lin, stage, st.lin.axiom, [&](std::string_view piece) {
+        w.symbols += static_cast<long long>(piece.size());
+        for (char c : piece) w.steps += c == 'F' || c == 'f' || c == 'V' || c == 'v';
+    });
+    return w;
+}
+
+long maxrsskb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Draws the stage as key z does, with the graphics screen opened once before;
+// the step lengths are those of the stage, so that the picture stays on the screen.
+void BM_Draw(benchmark::State& state, lsystemstate (*fractal)()) {
+    lsystemstate st = fractal();
+    st.stage = static_cast<int16_t>(state.range(0));
+    const wordsize w = measure(st, st.stage);
+    const long rssbefore = maxrsskb();
+    long long peak = 0, allocs = 0;
+    mw::headlesshost h;
+    mw::runprogram(h, [&] {
+        mw::turtle.rounding = mw::halfrounding::toeven;
+        if (!computesteps(st)) {
+            state.SkipWithError("the step lengths are too small at this stage");
+            return 1;
+        }
+        mw::graphstart();
+        for (auto _ : state) {
+            mw::SetColor(st.pena);
+            mw::MoveTo(st.lin.startx, st.lin.starty);
+            mw::setheading(st.lin.startdir);
+            const long long before = heapnow.load(), count = allocations.load();
+            heappeak.store(before);
+            expand(st, st.stage, st.lin.axiom, outputmode::draw);
+            peak = std::max(peak, heappeak.load() - before);
+            allocs = allocations.load() - count;
+        }
+        mw::CloseGraph();
+        return 0;
+    });
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(w.steps), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["symbols/s"] =
+        benchmark::Counter(static_cast<double>(w.symbols), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["steps"] = static_cast<double>(w.steps);
+    state.counters["word_length"] = static_cast<double>(w.symbols);
+    state.counters["heap_peak_bytes"] = static_cast<double>(peak);
+    state.counters["allocations"] = static_cast<double>(allocs);
+    state.counters["rss_growth_kB"] = static_cast<double>(maxrsskb() - rssbefore);
+}
+
+// The word generated and counted, nothing drawn.
+void BM_ExpandOnly(benchmark::State& state, lsystemstate (*fractal)()) {
+    lsystemstate st = fractal();
+    const int stage = static_cast<int>(state.range(0));
+    long long symbols = 0, peak = 0;
+    for (auto _ : state) {
+        const long long before = heapnow.load();
+        heappeak.store(before);
+        symbols = 0;
+        expandwith(st.lin, stage, st.lin.axiom, [&](std::string_view piece) { symbols += static_cast<long long>(piece.size()); });
+        benchmark::DoNotOptimize(symbols);
+        peak = std::max(peak, heappeak.load() - before);
+    }
+    state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(symbols), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["word_length"] = static_cast<double>(symbols);
+    state.counters["heap_peak_bytes"] = static_cast<double>(peak);
+}
+
+BENCHMARK_CAPTURE(BM_Draw, buschen, builtinbush)->DenseRange(5, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExpandOnly, buschen, builtinbush)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Draw, tenfold, tenfoldbush)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -4,10 +4,13 @@
 //
 // Each is measured twice: through the program's scan, which hands every pixel
 // to PutPixel on the headless host's graphics screen, and through a plain
-// loop of the same arithmetic over the same pixels into a byte array. The
+// loop of the same arithmetic over the same pixels into a byte array, one
+// pixel after the other. The scan works the pixels of a row in pairs, so that
+// the two chains of arithmetic overlap; that pays for the PutPixel calls. The
 // scan may cost at most 1.2 times the plain loop; the comparison after the
-// benchmarks judges that on the fastest of alternating runs and sets the exit
-// code (1 when the bar is missed).
+// benchmarks judges that on the fastest of alternating runs, shows what the
+// scan costs without PutPixel (into memory) beside it, and sets the exit code
+// (1 when the bar is missed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,6 +84,11 @@ void programscan(const picturespec& p) {
     scan(p, mapped(p), [](int x, int y, int colour) { mw::PutPixel(x, y, colour); });
 }
 
+// The same scan with each pixel stored in memory instead of on the screen.
+void memoryscan(const picturespec& p, std::vector<uint8_t>& out) {
+    scan(p, mapped(p), [&](int x, int y, int colour) { out[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(colour); });
+}
+
 // Complex steps the picture takes: depth - 1 at most per computed pixel.
 double iterations(const picturespec& p) {
     const mapping m = mapped(p);
@@ -141,9 +149,9 @@ double seconds(clock::time_point since) { return std::chrono::duration<double>(c
 // ever adds time, so each side is judged by its fastest turn. Returns whether
 // the scan meets the bar, after checking that both draw the same picture.
 bool compare(const char* name, const picturespec& p, int turns) {
-    std::vector<uint8_t> plain(640 * 480, 0), screen;
+    std::vector<uint8_t> plain(640 * 480, 0), memory(640 * 480, 0), screen;
     plainloop(p, plain);
-    double scanbest = 1e30, plainbest = 1e30;
+    double scanbest = 1e30, plainbest = 1e30, memorybest = 1e30;
     ongraphics([&] {
         programscan(p);
         screen.resize(640 * 480);
@@ -157,14 +165,21 @@ bool compare(const char* name, const picturespec& p, int turns) {
             plainloop(p, plain);
             benchmark::DoNotOptimize(plain.data());
             plainbest = std::min(plainbest, seconds(b));
+            auto c = clock::now();
+            memoryscan(p, memory);
+            benchmark::DoNotOptimize(memory.data());
+            memorybest = std::min(memorybest, seconds(c));
         }
     });
-    const bool same = screen == plain;
+    const bool same = screen == plain && memory == plain;
     const double steps = iterations(p), ratio = scanbest / plainbest;
     const bool met = same && ratio <= costbar;
-    std::printf("  %-22s scan %8.2f ms (%7.1f Mpixel-iterations/s)   plain %8.2f ms (%7.1f)   ratio %.3f  %s%s\n",
-                name, scanbest * 1000, steps / scanbest / 1e6, plainbest * 1000, steps / plainbest / 1e6, ratio,
-                met ? "meets" : "MISSES", same ? "" : " (the pictures differ)");
+    std::printf(
+        "  %-22s scan %8.2f ms (%6.1f Mpixel-iterations/s)   plain %8.2f ms (%6.1f)   ratio %.3f  %s%s\n"
+        "  %-22s scan into memory %8.2f ms (%6.1f), so PutPixel takes %.2f ms\n",
+        name, scanbest * 1000, steps / scanbest / 1e6, plainbest * 1000, steps / plainbest / 1e6, ratio,
+        met ? "meets" : "MISSES", same ? "" : " (the pictures differ)", "", memorybest * 1000, steps / memorybest / 1e6,
+        (scanbest - memorybest) * 1000);
     return met;
 }
 

@@ -218,7 +218,7 @@ void mandelbrotdialog(mandelstate& s) {
     WriteLn();
     WriteLn("Soll das ganze Apfelmännchen gezeichnet werden  <╝>"_cp);
     WriteLn("                  oder nur ein Bereich daraus?  <b>");
-    if (ReadKey() == 'b') {
+    if (onekey() == 'b') {
         regiondialog(s, 'a');
         WriteLn(accept);
     }
@@ -254,7 +254,7 @@ void twopages(mandelstate& s) {
     WriteLn("<j>  Juliamenge    soll auf die Hauptseite");
     for (int i = 0; i < 4; ++i) WriteLn();
     WriteLn("sofort zurück zum Menu    ╝ "_cp);
-    const int key = ReadKey();
+    const int key = onekey();
     if (key == 13) return;
 
     // The main page holds the chosen kind; the other kind follows on page 1
@@ -300,7 +300,7 @@ int mandel() {
     titlescreen();
     for (;;) {
         menu(s);
-        const int key = ReadKey();
+        const int key = onekey();
         switch (key) {
             case 'e': return 0;
             case '1': parameterdisplay(s); break;

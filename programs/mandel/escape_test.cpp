@@ -106,6 +106,42 @@ TEST(Escape, ValuesThatOverflowOrStopBeingNumbersEscape) {
     EXPECT_LT(escapecount('3', {1, 1}, {1, 1}, 1.7e38, 32767), 20);
 }
 
+TEST(Escape, PairedSequencesCountAsEachAlone) {
+    // Pairs that part at different counts, in either order, stay together to
+    // the end, start outside, or run into overflow while the other goes on.
+    struct row {
+        char type;
+        cpoint z0, z1;
+        double bound;
+        int depth;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const row rows[] = {
+        {'2', {0, 0}, {1, 0}, 4, 20},        {'2', {1, 0}, {0, 0}, 4, 20},
+        {'2', {0.3, 0.5}, {-0.1, 0.2}, 4, 1000},
+        {'2', {3, 3}, {0, 0}, 4, 20},        {'2', {0, 0}, {0, 0}, 4, 1},
+        {'2', {9, 9}, {0, 0}, 4, 0},         {'2', {2, 2}, {0.25, 0}, 1.7e38, 500},
+        {'3', {0.5, 0.5}, {1, 1}, 10, 20},   {'4', {800, 0}, {0.1, 0.1}, 1e38, 100},
+        {'4', {0.9, 0}, {-0.5, 0.2}, 12, 12}, {'5', {-800, 0}, {0.3, 2}, 1e38, 100},
+        {'5', {0.2, 4}, {-1, 6}, 20, 12},    {'2', {inf, 0}, {0.1, 0}, 4, 20},
+    };
+    for (const row& r : rows) {
+        const double b2 = r.bound * r.bound;
+        for (bool julia : {false, true}) {
+            const cpoint c0 = julia ? cpoint{-1, 0.35} : r.z0, c1 = julia ? cpoint{-1, 0.35} : r.z1;
+            int k0 = -1, k1 = -1;
+            switch (r.type) {
+                case '3': escapepair<'3'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
+                case '4': escapepair<'4'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
+                case '5': escapepair<'5'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
+                default: escapepair<'2'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
+            }
+            EXPECT_EQ(k0, escapecount(r.type, r.z0, c0, r.bound, r.depth)) << r.type << " " << r.z0.x << "," << r.z0.y;
+            EXPECT_EQ(k1, escapecount(r.type, r.z1, c1, r.bound, r.depth)) << r.type << " " << r.z1.x << "," << r.z1.y;
+        }
+    }
+}
+
 TEST(Colour, BoundedBlackEscapedByCountAndMode) {
     struct row {
         int k, depth, start;
@@ -258,4 +294,28 @@ TEST(Scan, HugeBoundWithExponentialRecursionFinishes) {
     const mapping m = computemapping(p.area, 639, 349);
     EXPECT_NE(c.at(screencolumn(m, p.area, 0.9), screenrow(m, p.area, 0)), 0);
     EXPECT_EQ(c.at(screencolumn(m, p.area, 0), screenrow(m, p.area, 0)), 0);
+}
+
+TEST(Scan, EveryPixelHasTheColourOfItsOwnCount) {
+    // The scan works pixels in pairs; each must still get the colour its own
+    // sequence gives, in every formula and kind, also near the set's edge and
+    // where the values overflow.
+    for (char type : {'2', '3', '4', '5'})
+        for (char kind : {'a', 'j'}) {
+            mandelstate s = defaults(type);
+            s.blackwhite = type == '3';
+            if (type == '2' && kind == 'a') s.mregion = {-0.8, -0.7, 0.0625, 0.1375}, s.mit.depth = 200;
+            if (type == '4') s.mit.bound = s.jit.bound = 1.7e38;
+            const picturespec p = specof(s, kind);
+            const mapping m = computemapping(p.area, 639, 479);
+            const canvas c = scanned(p);
+            for (int i = 0; i < 480; ++i)
+                for (int j = 0; j < 639; ++j) {
+                    const cpoint z{p.area.xmin + j * m.dx, mirrored(p) && i > 239 ? p.area.ymax - (479 - i) * m.dy
+                                                                                   : p.area.ymax - i * m.dy};
+                    const int k = escapecount(type, z, kind == 'a' ? z : p.c, p.it.bound, p.it.depth);
+                    ASSERT_EQ(c.at(j, i), colourof(k, p.it.depth, p.it.startcolour, p.blackwhite))
+                        << type << kind << " " << j << "," << i;
+                }
+        }
 }

@@ -321,6 +321,34 @@ TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {
     EXPECT_TRUE(res.printer.empty());
 }
 
+TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {
+    // Ctrl+F4 and Ctrl+F8 bring the scan codes 97 and 101, the numbers of
+    // "a" and "e"; F1 brings 59.
+    const std::string ctrlf4 = "{#0}{#97}", ctrlf8 = "{#0}{#101}";
+    struct row {
+        std::string keys;
+        int menus;          // how often the menu was shown before the keys ran out
+        int dialogs;        // Mandelbrot dialogs opened
+    };
+    const row rows[] = {
+        {"x" + ctrlf4 + "{f1}", 3, 0},                       // the menu does nothing for them
+        {"xa" + ctrlf4 + "\n\n\n", 1, 1},                  // no region dialog; the depth stays 20
+        {"xa" + wholemandelbrot + ctrlf8 + ctrlf4 + "w", 2, 1},  // starts the picture; the key line waits on
+        {tracking("0.25", "0", " " + ctrlf8 + ctrlf8), 1, 0},     // two more steps, no end
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        EXPECT_EQ(res.code, 3) << r.keys;
+        EXPECT_EQ(count(res.transcript, "****************************   MENÜ   *****************************"), r.menus)
+            << r.keys;
+        EXPECT_EQ(count(res.transcript, "aaaaaaaaaaaaaaaaaaa  Apfelmännchen  aaaaaaaaaaaaaaaaaaaaaaa"), r.dialogs)
+            << r.keys;
+        EXPECT_EQ(count(res.transcript, "----------------------  Bereichswahl  ----------------------"), 0) << r.keys;
+        EXPECT_EQ(count(res.transcript, "Iterationstiefe      : Es gilt 20 , bitte neue Integer-Zahl   oder ╝   \n"),
+                  r.dialogs) << r.keys;
+    }
+}
+
 TEST(Mandel, ProgramRunsAsExecutable) {
     const scriptedrun r = runbinary(MANDEL_BIN, "xa" + wholemandelbrot + " we");
     EXPECT_EQ(r.exitcode, 0);

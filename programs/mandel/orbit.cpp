@@ -125,7 +125,7 @@ void orbittracking(mandelstate& s) {
     WriteLn("<j> Juliamenge zu c   z0: ,  z1:= z0^2 +c,    z2:=z1^2+c  ......");
     WriteLn();
     Write("Antwort   ");
-    const bool mandelbrottype = ReadKey() == 'a';
+    const bool mandelbrottype = onekey() == 'a';
     WriteLn();
     WriteLn(dashes(62));
     if (mandelbrottype) {
@@ -167,14 +167,14 @@ void orbittracking(mandelstate& s) {
     opengraphics(0, 2);
     axesoverlay(s, r);
     OutTextXY(10, GetMaxY() - 10, "Ende <e>  Druck <d>  Graphikexport <sh>+<Alt>+<F9>    Start:  ╝  Taste drücken"_cp);
-    ReadKey();
+    onekey();
 
     const cpoint c = mandelbrottype ? s.z0 : s.juliapoint;
     cpoint z = mandelbrottype ? cpoint{0, 0} : s.z0;
     for (;;) {
         const bool far = drawingstep(s, r, c, z);
         if (far) OutTextXY(50, 420, "Die Werte werden zu groß !  Dieser Startwert führt zu Divergenz."_cp);
-        const int key = ReadKey();
+        const int key = onekey();
         s.lastkey = key;
         if (key == 'd' && s.blackwhite) printhook(s);
         if (far || key == 'e') break;

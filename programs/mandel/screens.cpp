@@ -29,13 +29,8 @@ bool printkey(const mandelstate& s, int key) {
 // Reads keys until one of the wanted ones; "d" among them prints first.
 int keyamong(const mandelstate& s, std::string_view wanted) {
     for (;;) {
-        int key = ReadKey();
-        // An extended key's scan code is no letter, even where its number is one.
-        if (key == 0) {
-            ReadKey();
-            continue;
-        }
-        if (wanted.find(static_cast<char>(key)) != std::string_view::npos) {
+        const int key = onekey();
+        if (key != 0 && wanted.find(static_cast<char>(key)) != std::string_view::npos) {
             printkey(s, key);
             return key;
         }
@@ -43,6 +38,12 @@ int keyamong(const mandelstate& s, std::string_view wanted) {
 }
 
 }  // namespace
+
+int onekey() {
+    const int key = ReadKey();
+    if (key == 0) ReadKey();
+    return key;
+}
 
 void printhook(const mandelstate&) {
     // The pictures go out as screenshots of the window; nothing is sent to the printer.
@@ -118,7 +119,7 @@ void drawpicture(mandelstate& s, char kind) {
 void picturesequence(mandelstate& s, char kind) {
     axesoverlay(s, regionof(s, kind));
     parameterpanel(s, kind);
-    printkey(s, ReadKey());
+    printkey(s, onekey());
     ClearDevice();
     drawpicture(s, kind);
     keyline(s, kind);
@@ -156,12 +157,12 @@ void parameterdisplay(mandelstate& s) {
     WriteLn();
     WriteLn("        <b>  beide  nacheinander");
     WriteLn();
-    const int key = ReadKey();
+    const int key = onekey();
     auto show = [&](char kind) {
         s.kind = kind;
         axesoverlay(s, regionof(s, kind));
         parameterpanel(s, kind);
-        s.lastkey = ReadKey();
+        s.lastkey = onekey();
         printkey(s, s.lastkey);
     };
     if (key == 'a' || key == 'j') {

@@ -494,7 +494,7 @@ using namespace lsys;
 
 int lsystem() {
     mw::turtle.rounding = mw::halfrounding::toeven;
-    mw::turtle.driverpath = "c:\\fraktale\\grafik";
+    mw::turtle.driverpath = mw::fixeddriverpath;
     mw::LstOpen();
     lsystemstate st = freshstate();
     mw::ClrScr();

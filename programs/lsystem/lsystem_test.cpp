@@ -166,10 +166,13 @@ TEST_F(program, UnusableNumbersAreRefusedWithTheToneAndAskedAgain) {
                        "\xC3\xA4" "-1\n3\n"                 // stage: -1 refused
                        "xj\n0\n7\n"                         // grid width: 0 refused
                        "g\n\nq\n\n0\n4\n\n\n\n"             // denominator: 0 refused
+                       "d\n\n-1\n0\n"                        // print stage: -1 refused
                        "s\nneu\ne";
     auto h = run(keys);
     EXPECT_EQ(h.exitcode, 0);
-    EXPECT_EQ(tones(h, 220), 3u);
+    EXPECT_EQ(tones(h, 220), 4u);
+    EXPECT_EQ(count(h.printer, "\r\nStufe "), 1u);
+    EXPECT_NE(h.printer.find("\r\nStufe 0\r\nF\r\n"), std::string::npos);  // stage 0 of muster
     linrecord lin = saved("neu");
     EXPECT_EQ(lin.savedstage, 3);
     EXPECT_EQ(lin.numerator, 1);
@@ -179,6 +182,42 @@ TEST_F(program, UnusableNumbersAreRefusedWithTheToneAndAskedAgain) {
                                 "Nenner Es gilt 2 , bitte neue Integer-Zahl   oder ╝   4\n"),
               std::string::npos)
         << h.transcript;
+}
+
+TEST_F(program, InventWithoutBlocksKeepsThemAndCapitalQIsDecimal) {
+    // Kraut has blocks; "n" skips them and the A to D rules. Q is not q, so the
+    // factor is asked as a decimal.
+    std::string keys = start + "+r#" + std::string(9, '\n') +
+                       "n\n"              // no blocks this time
+                       "30\n\n"           // angle a; angle b kept
+                       "Q\n0.6\n"         // decimal factor
+                       "s\nkraut3\ne";
+    auto h = run(keys);
+    EXPECT_EQ(h.exitcode, 0);
+    EXPECT_EQ(h.transcript.find("Baustein A:"), std::string::npos);
+    EXPECT_EQ(h.transcript.find("A_Regel:"), std::string::npos);
+    EXPECT_NE(h.transcript.find("Faktor als Dezimalzahl: Es gilt 0.5000 , bitte neue real-Zahl   oder ╝   0.6\n"),
+              std::string::npos);
+    linrecord expected = builtin("Kraut-f");
+    expected.filename = "kraut3";
+    expected.hasblocks = "n";
+    expected.anglea = 30;
+    expected.factorkind = "Q";
+    expected.factor = roundreal(0.6);
+    EXPECT_EQ(saved("kraut3"), expected);
+}
+
+TEST_F(program, StageZeroFromTheMenuDrawsTheAxiom) {
+    // Muster's axiom is one step of its start size 384, from (128, 420) to the right.
+    auto h = run(start + "\xC3\xA4" "0\nz\ne");
+    ASSERT_EQ(h.pictures.size(), 1u);
+    const mw::picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(128, 420), 13);
+    EXPECT_EQ(p.at(512, 420), 13);
+    EXPECT_EQ(p.at(513, 420), 0);
+    long lit = 0;
+    for (uint8_t px : p.pixels) lit += px != 0;
+    EXPECT_EQ(lit, 385);
 }
 
 TEST_F(program, GridIsLaidOverThePicture) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,25 @@ TEST(Mandel, TrackingStopsWhenTheSequenceRunsAway) {
         ASSERT_EQ(res.pictures.size(), 1u);
         EXPECT_EQ(diverged(res.pictures[0]), r.message) << r.x << "," << r.y << " " << r.drawing;
     }
+}
+
+TEST(Mandel, TrackingCountsFarOffAndUndefinedValuesAsTooLarge) {
+    const region r{-2.6, 1, -1.2, 1.2};
+    const mapping m = computemapping(r, 639, 479);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    struct row {
+        double u, v;
+        bool far;
+    };
+    const double col999 = r.xmin + 999 * m.dx, col1000 = r.xmin + 1000 * m.dx;
+    const double rowm999 = r.ymax + 999 * m.dy, rowm1000 = r.ymax + 1000 * m.dy;
+    const row rows[] = {
+        {0, 0, false},       {col999, 0, false},  {col1000, 0, true},  {r.xmin - 999 * m.dx, 0, false},
+        {r.xmin - 1000 * m.dx, 0, true},          {0, rowm999, false}, {0, rowm1000, true},
+        {0, -10, true},      {inf, 0, true},      {-inf, 0, true},     {0, -inf, true},
+        {nan, 0, true},      {0, nan, true},      {1e300, -1e300, true},
+    };
+    for (const row& w : rows) EXPECT_EQ(toolarge(m, r, {w.u, w.v}), w.far) << w.u << "," << w.v;
 }
 
 TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {

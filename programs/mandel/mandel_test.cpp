@@ -214,9 +214,9 @@ TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
     ASSERT_EQ(p.height, 350);
     mandelstate s;
     loaddefaults(s, '2');
-    const picturespec spec = specof(s, 'a');
+    const picturespec mandelbrot = specof(s, 'a');
     picture want = p;
-    scan(spec, computemapping(spec.area, 639, 349),
+    scan(mandelbrot, computemapping(mandelbrot.area, 639, 349),
          [&](int x, int y, int c) { want.pixels[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(c); });
     EXPECT_TRUE(samerows(p, want, 0, 338));
     const picture line =

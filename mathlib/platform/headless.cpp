@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -49,11 +50,11 @@ std::string readfile(const char* path) {
     return s.str();
 }
 
-void writefile(const std::string& path, const std::string& data) {
+bool writefile(const std::string& path, const std::string& data) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
+    if (!f) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -204,13 +205,17 @@ void headlesshost::finish(int code) {
 }
 
 void headlesshost::writedumps() const {
+    // A script run whose results vanish silently would look like a run that
+    // produced nothing, so the directory is made and a failure is said.
+    std::error_code ec;
+    std::filesystem::create_directories(dumpdir, ec);
     const std::string d = dumpdir + "/";
-    writefile(d + "transcript.txt", transcript);
-    writefile(d + "screen.txt", screentext());
-    writefile(d + "printer.bin", printer);
+    bool ok = writefile(d + "transcript.txt", transcript);
+    ok = writefile(d + "screen.txt", screentext()) && ok;
+    ok = writefile(d + "printer.bin", printer) && ok;
     std::string s;
     for (const tone& t : tones) s += std::to_string(t.hz) + " " + std::to_string(t.ms) + "\n";
-    writefile(d + "sound.txt", s);
+    ok = writefile(d + "sound.txt", s) && ok;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const picture& p = pictures[i];
         rgb palette[16];
@@ -218,8 +223,9 @@ void headlesshost::writedumps() const {
         palette[0] = standardpalette[p.bkcolour & 15];
         char name[48];
         std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
-        writepng(d + name, p.width, p.height, p.pixels.data(), palette, 16);
+        ok = writepng(d + name, p.width, p.height, p.pixels.data(), palette, 16) && ok;
     }
+    if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
 }
 
 }  // namespace mw

@@ -2,6 +2,10 @@
 #include "headless.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "crt.h"
 #include "graph.h"
@@ -139,4 +143,20 @@ TEST(Headless, PrinterDestinationThatCannotBeWrittenDoesNotStopTheProgram) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(h.printer.size(), 1000u);
+}
+
+TEST(Headless, DumpDirectoryIsMadeWhenMissing) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mwdump-" + std::to_string(getpid())) / "neu";
+    std::filesystem::remove_all(dir.parent_path());
+    headlesshost h;
+    h.dumpdir = dir.string();
+    runprogram(h, [] {
+        WriteLn("da");
+        return 0;
+    });
+    std::ifstream in(dir / "transcript.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "da");
+    std::filesystem::remove_all(dir.parent_path());
 }

@@ -34,6 +34,14 @@ void chaosstep(chaosstate& s, bool asline) {
 
 namespace {
 
+// One key as it was pressed: an extended key counts once, and its scan code is
+// not taken for a key of its own (Ctrl+Home sends 119, which is "w").
+int readonekey() {
+    int key = ReadKey();
+    if (key == 0) ReadKey();
+    return key;
+}
+
 void emptylines(int n) {
     for (int i = 0; i < n; ++i) WriteLn();
 }
@@ -49,7 +57,7 @@ void startround(chaosstate& s) {
 // then the key that decides how to go on, printing first on "j".
 void askafterrun(chaosstate& s) {
     ReadLine();
-    s.key = ReadKey();
+    s.key = readonekey();
     if (s.key == 'j') hardcopy(false);
 }
 
@@ -63,7 +71,7 @@ void firstpart(chaosstate& s) {
     WriteLn("dann in der gewählten Richtung der halbe Weg eingezeichnet."_cp);
     emptylines(4);
     WriteLn("Starten mit beliebiger Taste");
-    ReadKey();
+    readonekey();
     graphstart();
     do {
         startround(s);
@@ -75,7 +83,7 @@ void firstpart(chaosstate& s) {
         do {
             ++s.counter;
             chaosstep(s, true);
-            s.key = ReadKey();
+            s.key = readonekey();
         } while (s.key != 'w');
         OutTextXY(10, 40, "   Halt: ret ");
         MoveTo(s.p.x, s.p.y);
@@ -108,7 +116,7 @@ void secondpart(chaosstate& s) {
     WriteLn("++++Nun werden nur noch die Endpunkte hell markiert.++++");
     emptylines(4);
     WriteLn("Starten mit beliebiger Taste");
-    ReadKey();
+    readonekey();
     graphstart();
     do {
         startround(s);
@@ -119,7 +127,7 @@ void secondpart(chaosstate& s) {
         // The single points are not counted: the message waits for the thousandth fast one.
         do {
             chaosstep(s, false);
-            s.key = ReadKey();
+            s.key = readonekey();
         } while (s.key != 'w');
         MoveTo(s.p.x, s.p.y);
         do {

@@ -152,6 +152,29 @@ TEST(Chaosgame, MessagesComeWithThe500thLineAndThe1000thFastPoint) {
     }
 }
 
+TEST(Chaosgame, AnExtendedKeyIsOneKey) {
+    // Counted by the chaos message, which needs 500 lines.
+    struct row {
+        std::string script;
+        bool chaosshown;
+    };
+    const row rows[] = {
+        // At the title screen: its scan code brings no extra line.
+        {"{up}" + round("", 498, 'z') + "x" + round("", 1, 'e'), false},
+        // Each single step's key one line, whatever key it was.
+        {run(round("{up}{f1}", 496, 'z'), round("", 1, 'e')), false},
+        {run(round("{up}{f1}", 497, 'z'), round("", 1, 'e')), true},
+        // Ctrl+Home's scan code is 119, the code of "w": still only one more line.
+        {run(round("{#0}{#119}", 498, 'z'), round("", 1, 'e')), true},
+    };
+    for (const row& r : rows) {
+        headlesshost h(r.script);
+        ASSERT_EQ(runprogram(h, chaos::chaosgame), 0) << r.script;
+        ASSERT_EQ(h.pictures.size(), 3u);
+        EXPECT_EQ(inked(h.pictures[1], 360, 30, 460, 57), r.chaosshown) << r.script;
+    }
+}
+
 TEST(Chaosgame, PointsLeaveTheMiddleTriangleEmpty) {
     headlesshost h(run(round("", 1, 'z'), round("", 30000, 'e')));
     ASSERT_EQ(runprogram(h, chaos::chaosgame), 0);

@@ -1,6 +1,9 @@
 #include "prompt.h"
 
+#include <algorithm>
+
 #include "platform/crt.h"
+#include "platform/host.h"
 
 namespace mw {
 
@@ -53,10 +56,18 @@ void editline(int firstkey, std::string& buffer) {
         int key = ReadKey();
         if (key == 13) return;
         if (key == 8) {
-            GotoXY(WhereX() - 1, WhereY());
+            // Only typed text is taken back: the prompt before it stays, and text
+            // that wrapped into the next row is erased over the row end.
+            if (buffer.empty()) continue;
+            int x = WhereX(), y = WhereY();
+            if (x > 1)
+                --x;
+            else if (y > 1)
+                x = textcols, --y;
+            GotoXY(x, y);
             Write(' ');
-            GotoXY(WhereX() - 1, WhereY());
-            if (!buffer.empty()) buffer.pop_back();
+            GotoXY(x, y);
+            buffer.pop_back();
         } else {
             add(key);
         }
@@ -106,14 +117,18 @@ void readintsingle(int16_t& value) {
 
 void readrealsingle(double& value, int width, int decimals) {
     int x0 = WhereX(), y0 = WhereY();
-    Write(fmtreal(value, width, decimals));
+    std::string shown = fmtreal(value, width, decimals);
+    Write(shown);
     int key = ReadKey();
     if (key == 13) return;
+    // The field is blanked at least as wide as the value was shown, so that no
+    // digit of a wide old value stands beside the new one.
+    size_t blanks = std::max<size_t>(shown.size(), static_cast<size_t>(std::max(width + decimals + 1, 0)));
     std::string buffer;
     for (bool failed = false;; failed = true) {
         if (failed) refusaltone();
         GotoXY(x0, y0);
-        Write(std::string(static_cast<size_t>(width + decimals + 1 > 0 ? width + decimals + 1 : 0), ' '));
+        Write(std::string(blanks, ' '));
         GotoXY(x0, y0);
         editline(key, buffer);
         if (texttoreal(buffer, value)) return;

@@ -119,6 +119,34 @@ TEST(Readsingle, FirstKeyIsTypedAgainInEveryPassAndCanBeErased) {
     EXPECT_EQ(hr.screentext().substr(0, 4), "2.5\n");
 }
 
+TEST(Editline, BackspaceErasesWhatWasTypedAcrossARowEndAndNothingElse) {
+    // Typing wraps into the next row; Backspace takes the text back over the row
+    // end, and once the buffer is empty it leaves the prompt standing.
+    headlesshost h("bc{bs}{bs}{bs}{bs}{bs}z\n");
+    std::string buffer;
+    runprogram(h, [&] {
+        Write(std::string(77, '-'));
+        editline('a', buffer);
+        EXPECT_EQ(WhereX(), 79);
+        EXPECT_EQ(WhereY(), 1);
+        return 0;
+    });
+    EXPECT_EQ(buffer, "z");
+    std::string screen = h.screentext();
+    EXPECT_EQ(screen.substr(0, 80), std::string(77, '-') + "z\n\n");
+}
+
+TEST(Readsingle, TypingOverAWideRealLeavesNoDigitOfIt) {
+    double y = -1234.5;  // wider than its field of width 3 with 4 decimals
+    headlesshost h("7\n");
+    runprogram(h, [&] {
+        readrealsingle(y, 3, 4);
+        return 0;
+    });
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(h.screentext().substr(0, 2), "7\n");
+}
+
 TEST(Readsingle, EnterKeepsTheValue) {
     int16_t v = -3;
     double y = 0.25;

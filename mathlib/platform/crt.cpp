@@ -123,8 +123,10 @@ bool KeyPressed() { return host().keyready(); }
 std::string ReadLine() {
     std::string line;
     endprintjob();
-    host().show();
     for (;;) {
+        // Every echo is handed to the screen before the wait, or a window would
+        // show the line one key behind while the user types fast.
+        host().show();
         int k = host().takekey() & 0xFF;
         if (k == 13) break;
         if (k == 8) {

@@ -84,6 +84,43 @@ TEST(Readline, EchoesErasesAndEndsOnTheNextRow) {
     EXPECT_EQ(line(h.screentext(), 2), "xy");
 }
 
+namespace {
+
+// Keeps what the screen showed each time the program waited for a key.
+class watchinghost final : public Host {
+public:
+    explicit watchinghost(std::string k) : keys(std::move(k)) {}
+    std::vector<std::string> seen;  // the first row and the cursor column, at each wait
+    void show() override { snapshot(shown); }
+    int takekey() override {
+        std::string row;
+        for (int c = 0; c < textcols; ++c) row += static_cast<char>(shown.text[c].ch);
+        row.erase(row.find_last_not_of(' ') + 1);
+        seen.push_back(row + "|" + std::to_string(shown.cursorx));
+        if (next >= keys.size()) halt(3);
+        return static_cast<unsigned char>(keys[next++]);
+    }
+    bool keyready() override { return next < keys.size(); }
+
+private:
+    std::string keys;
+    size_t next = 0;
+    frame shown;
+};
+
+}  // namespace
+
+TEST(Readline, EveryEchoIsShownBeforeTheNextKeyIsAwaited) {
+    // A window shows only what the program has handed over; a typed letter
+    // that is not must not stay invisible until the next key.
+    watchinghost h("ab\bc\r");
+    runprogram(h, [] {
+        ReadLine();
+        return 0;
+    });
+    EXPECT_EQ(h.seen, (std::vector<std::string>{"|1", "a|2", "ab|3", "a|2", "ac|3"}));
+}
+
 TEST(Readline, NumbersOneAfterAnotherAcrossLines) {
     headlesshost h("12  3.5\n-7 x 9\n4\n");
     runprogram(h, [] {

@@ -47,9 +47,12 @@ void promptloop(const char* ask, inputform form, Convert convert) {
 
 void editline(int firstkey, std::string& buffer) {
     buffer.clear();
+    // A full buffer takes no more and shows no more, so that the screen never
+    // holds text that the caller will not get.
     auto add = [&](int key) {
+        if (buffer.size() >= 255) return;
         Write(static_cast<char>(key));
-        if (buffer.size() < 255) buffer += static_cast<char>(key);
+        buffer += static_cast<char>(key);
     };
     if (firstkey != 8) add(firstkey);
     for (;;) {

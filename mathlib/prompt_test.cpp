@@ -161,8 +161,10 @@ TEST(Readsingle, EnterKeepsTheValue) {
 
 TEST(Readstring, KeepsTheFirst255Characters) {
     std::string s = "asd";
-    outcome o = run(std::string(300, 'q') + "\n", [&] { readstring(s); });
-    EXPECT_EQ(s, std::string(255, 'q'));
+    outcome o = run(std::string(300, 'q') + "{bs}z\n", [&] { readstring(s); });
+    EXPECT_EQ(s, std::string(254, 'q') + "z");
+    // What is shown is what was kept, so that Backspace takes off what the user sees.
+    EXPECT_EQ(o.transcript.substr(o.transcript.find("\xE2\x95\x9D   ") + 6), std::string(254, 'q') + "q z");
     std::string e = "asd";
     run("a{bs}\n", [&] { readstring(e); });
     EXPECT_EQ(e, "");

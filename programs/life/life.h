@@ -29,7 +29,7 @@ struct lifestate {
     board now;    // the current pattern, the end pattern after a run
     board start;  // taken when the pattern editor is left
     board next;   // scratch for the generation step
-    int16_t steps = 0;  // generations since the start pattern was stored
+    int32_t steps = 0;  // generations since the start pattern was stored (32 bits, so a long run never turns it negative)
     lifecolours colours = lifecolourdefaults;
     bool printview = false;  // live cells are drawn white for the printed picture
 };

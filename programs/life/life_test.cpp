@@ -181,6 +181,15 @@ TEST(Play, EveryKeyButMAdvancesOneGenerationAndCounts) {
     }
 }
 
+TEST(Play, CounterGoesOnPastThirtyTwoThousand) {
+    // A key held down in a long lesson reaches this; the count must not turn negative.
+    lifestate s;
+    s.steps = 32766;
+    headlesshost h("xxm");
+    runon(h, [&] { patterneditor(s, true); });
+    EXPECT_EQ(s.steps, 32768);
+}
+
 TEST(Play, WPlaysOnWithoutStoringTheStartPattern) {
     lifestate s;
     s.now = boardof({{20, 15}, {21, 15}, {22, 15}});

@@ -122,6 +122,9 @@ headlesshost::headlesshost(std::string_view keyscript) {
 
 headlesshost headlesshost::fromenvironment() {
     const char* keyfile = std::getenv("MW_KEYS");
+    // A misspelt key file would otherwise look like a program that ended for want of keys.
+    if (keyfile && !std::filesystem::is_regular_file(keyfile))
+        std::fprintf(stderr, "key script %s could not be read\n", keyfile);
     headlesshost h(keyfile ? readfile(keyfile) : std::string());
     if (const char* d = std::getenv("MW_DUMP")) h.dumpdir = d;
     if (const char* p = std::getenv("MW_PRINTER")) h.printerpath = p;

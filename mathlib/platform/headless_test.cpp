@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "crt.h"
 #include "graph.h"
@@ -159,4 +160,19 @@ TEST(Headless, DumpDirectoryIsMadeWhenMissing) {
     std::getline(in, line);
     EXPECT_EQ(line, "da");
     std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(Headless, AnExceptionEndsTheRunWithItsDumpsAndCodeOne) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mwthrow-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    headlesshost h;
+    h.dumpdir = dir.string();
+    int code = runprogram(h, []() -> int {
+        WriteLn("vorher");
+        throw std::runtime_error("kaputt");
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(h.exitcode, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "transcript.txt"));
+    std::filesystem::remove_all(dir);
 }

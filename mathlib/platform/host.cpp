@@ -64,6 +64,11 @@ int runprogram(Host& h, const programfn& program) {
         code = program();
     } catch (const programhalt& e) {
         code = e.code;
+    } catch (const std::exception& e) {
+        // Ending here, not in std::terminate, keeps the dumps and the printer
+        // file of the run and lets the window say what happened.
+        std::fprintf(stderr, "program error: %s\n", e.what());
+        code = 1;
     }
     NoSound();
     if (plat.g.active) h.leavinggraphics();

@@ -365,8 +365,7 @@ void pictureprint(lifestate& s) {
         WriteLn("tippe    s     e              z            ");
         view = readchoice();
     }
-    // A mistyped view key shows the empty grid but wastes no paper on it.
-    if (view != 's' && view != 'e' && view != 'b' && view != 'z') print = false;
+    // Any other key prints the grid alone: a blank board to hand out.
     graphstart();
     clearhome();
     s.printview = true;

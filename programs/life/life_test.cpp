@@ -303,7 +303,7 @@ TEST(Program, PictureViewsArePrintedUnlessOnlyLookedAt) {
     };
     const row rows[] = {
         {"ge\n", 1}, {"gs\n", 1}, {"gz\n", 1}, {"gb\n\n", 2},
-        {"gae\n", 0}, {"gab\n\n", 0}, {"gx\n", 0}, {"gae\n" "gs\n", 1},
+        {"gae\n", 0}, {"gab\n\n", 0}, {"gx\n", 1}, {"gae\n" "gs\n", 1},
     };
     for (const row& r : rows) {
         headlesshost h(std::string("\n") + r.keys + "t");

@@ -118,7 +118,13 @@ void click() {
 void generationloop(lifestate& s) {
     for (;;) {
         drawlive(s);
-        if (ReadKey() == 'm') break;
+        // An extended key is one key press: one generation, and its scan
+        // code (Alt+F6 sends 109, an "m") never ends the play.
+        int key = ReadKey();
+        if (key == 0)
+            ReadKey();
+        else if (key == 'm')
+            break;
         eraselive(s);
         ++s.steps;
         fillbox(s, 611, 40, 660, 60);

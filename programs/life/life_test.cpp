@@ -169,7 +169,7 @@ TEST(Play, EveryKeyButMAdvancesOneGenerationAndCounts) {
         const char* keys;
         int16_t stepsafter;
     };
-    const row rows[] = {{"m", 5}, {"x\nm", 7}, {"{up}m", 7}, {"abcm", 8}};
+    const row rows[] = {{"m", 5}, {"x\nm", 7}, {"{up}m", 6}, {"{#0}{#109}m", 6}, {"abcm", 8}};
     for (const row& r : rows) {
         lifestate s;
         s.steps = 5;

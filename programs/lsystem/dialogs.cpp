@@ -18,11 +18,6 @@ void tone(int hz) {
     NoSound();
 }
 
-void waitenter() {
-    while (ReadKey() != 13) {
-    }
-}
-
 std::string text(long v) { return std::to_string(v); }
 
 // A line read with ReadLine, cut to the length of the field it goes into.
@@ -135,7 +130,7 @@ void titlescreen() {
         "           * Taste  ╝  drücken                            *",
     };
     for (const char* line : lines) WriteLn(utf8tocp437(line));
-    ReadKey();
+    onekey();
 }
 
 void choosedirectory(lsystemstate& st) {
@@ -154,7 +149,7 @@ void choosedirectory(lsystemstate& st) {
     WriteLn("Bitte wählen Sie ╝ oder 1...6     :"_cp);
     WriteLn();
     Write("     ");
-    switch (ReadKey()) {
+    switch (onekey()) {
         case '1': case 'a': st.datadir = "a:\\"; break;
         case '2': case 'b': st.datadir = "b:\\"; break;
         case '3': st.datadir = "a:\\LinDATEN\\"; break;
@@ -215,7 +210,7 @@ void savefractal(lsystemstate& st) {
         if (!linfileexists(st.datadir + st.lin.filename + ".LIN")) break;
         WriteLn("Die Datei gibt es schon, denke dir einen neuen Namen aus!");
         WriteLn("Ausstieg mit <e> , sonst beliebige Taste");
-        if (ReadKey() == 'e') break;
+        if (onekey() == 'e') break;
     }
     if (!writelinfile(st.datadir + st.lin.filename + ".LIN", st.lin)) {
         WriteLn();
@@ -258,7 +253,7 @@ void morefractals(lsystemstate& st) {
         "k  Kochkurve  ",    "c  Drachen    ",        "3  ternärer Baum  farbig", "Bitte wählen ",
     };
     for (const char* line : lines) WriteLn(utf8tocp437(line));
-    int key = ReadKey();
+    int key = onekey();
     switch (key) {
         case 'i': case 'r': case 'd': case 'w': case 'b': case 'k': case 'c': case '3':
             st.choice = static_cast<char>(key);
@@ -421,7 +416,7 @@ void griddialog(lsystemstate& st) {
 void printout(lsystemstate& st) {
     const linrecord& lin = st.lin;
     WriteLn("!!!!!!!!!  Soll wirklich gedruckt werden?   nein <n>   ja <╝>"_cp);
-    if (ReadKey() == 'n') return;
+    if (onekey() == 'n') return;
     WriteLn("Gib der Figur einen Namen: (und sonstige aktuelle Angaben)  ");
     readstring(st.lin.title);
     WriteLn();
@@ -504,7 +499,7 @@ int lsystem() {
     loadfractal(st);
     for (;;) {
         mainmenu(st);
-        int key = mw::ReadKey();
+        int key = onekey();
         switch (key) {
             case 'k': case 'i': case 'm':
                 st.choice = static_cast<char>(key);

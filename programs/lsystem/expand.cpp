@@ -77,12 +77,18 @@ void refusaltone(int hz) {
     NoSound();
 }
 
-void waitenter() {
-    while (ReadKey() != 13) {
-    }
+}  // namespace
+
+int onekey() {
+    int key = ReadKey();
+    if (key == 0) ReadKey();
+    return key;
 }
 
-}  // namespace
+void waitenter() {
+    while (onekey() != 13) {
+    }
+}
 
 void drawsymbol(lsystemstate& st, char c, int blockdepth) {
     const linrecord& lin = st.lin;
@@ -181,7 +187,7 @@ bool computesteps(lsystemstate& st) {
     WriteLn("Faktor oder Startgröße ändern,"_cp);
     WriteLn("       oder kleinere Stufe wählen."_cp);
     WriteLn("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~bel. Taste~~~~~~~");
-    ReadKey();
+    onekey();
     return false;
 }
 

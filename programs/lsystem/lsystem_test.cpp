@@ -387,6 +387,28 @@ TEST_F(program, BlackAndWhiteDrawsInWhite) {
     EXPECT_EQ(p.at(128, 420), 15);  // muster's start point
 }
 
+TEST_F(program, AnExtendedKeyIsOneKeyWhereverOneKeyIsRead) {
+    // The second code of an extended key must not count as a key of its own:
+    // Alt+M (0, 50) would be "2" (drive B:), Ctrl+F8 (0, 101) "e" (the end),
+    // Alt+F4 (0, 107) "k" (Koch), Up (0, 72) "H" typed into the title; the
+    // title screen and the directory choice each take an Alt+M.
+    auto h = run("{#0}{#50}{#0}{#50}{#0}{#101}+{#0}{#107}d{#0}{#72}\n\nz\ne");
+    EXPECT_EQ(h.exitcode, 0);
+    EXPECT_EQ(h.transcript.find("Die Datei gibt es nicht."), std::string::npos);
+    EXPECT_EQ(count(h.transcript, "Es gilt Fraktal Sierpinski-Muster ."), 5u);
+    EXPECT_NE(h.printer.find("####\r\nSierpinski-Muster\r\n####"), std::string::npos);
+    EXPECT_EQ(h.pictures.size(), 1u);
+
+    // The same at the warning's "any key" and the question before replacing a file.
+    // Alt+1 (0, 120) would be "x" (the grid dialog).
+    auto h2 = run(start + "\xC3\xA4" "30\n{#0}{#120}s\nmuster\n{#0}{#101}x\ne");
+    EXPECT_EQ(h2.exitcode, 0);
+    EXPECT_NE(h2.transcript.find("zu klein geworden."), std::string::npos);
+    EXPECT_EQ(h2.transcript.find("Einfügung eines Gitters"), std::string::npos);
+    EXPECT_TRUE(fs::exists(c / "fraktale" / "LinDaten" / "x.LIN"));
+    EXPECT_FALSE(fs::exists(c / "fraktale" / "LinDaten" / "ex.LIN"));
+}
+
 TEST(programbinary, RunsHeadlessFromStartToEnd) {
     fs::path c = fs::temp_directory_path() / ("lsys-binary-" + std::to_string(getpid()));
     mw::scriptedrun r = mw::runbinary(LSYSTEM_BIN, " \nz\ne", {"MW_DRIVE_C=" + c.string()});

@@ -24,6 +24,18 @@ bool toint16(const std::string& text, int16_t& value) {
     return true;
 }
 
+// The key that opens an answer. An extended key (a cursor key, say) is no
+// character of the answer: its 0 and scan code are dropped, and the answer
+// starts empty.
+constexpr int nokey = -1;
+
+int readfirstkey() {
+    int key = ReadKey();
+    if (key != 0) return key;
+    ReadKey();
+    return nokey;
+}
+
 // The shared loop of readint and readreal: a pass per attempt until one reads.
 template <class Convert>
 void promptloop(const char* ask, inputform form, Convert convert) {
@@ -34,7 +46,7 @@ void promptloop(const char* ask, inputform form, Convert convert) {
             Write("oder \xBC   ");
         else
             refusaltone();
-        int key = ReadKey();
+        int key = readfirstkey();
         if (key == 13) continue;
         std::string buffer;
         editline(key, buffer);
@@ -54,10 +66,14 @@ void editline(int firstkey, std::string& buffer) {
         Write(static_cast<char>(key));
         buffer += static_cast<char>(key);
     };
-    if (firstkey != 8) add(firstkey);
+    if (firstkey > 0 && firstkey != 8) add(firstkey);
     for (;;) {
         int key = ReadKey();
         if (key == 13) return;
+        if (key == 0) {
+            ReadKey();  // an extended key types nothing
+            continue;
+        }
         if (key == 8) {
             // Only typed text is taken back: the prompt before it stays, and text
             // that wrapped into the next row is erased over the row end.
@@ -95,7 +111,7 @@ void readstring(std::string& text) {
     Write("Es gilt  ");
     Write(text);
     Write(" , bitte neue Zeichenkette   oder \xBC   ");
-    int key = ReadKey();
+    int key = readfirstkey();
     if (key == 13) return;
     editline(key, text);
 }
@@ -104,7 +120,7 @@ void readintsingle(int16_t& value) {
     int x0 = WhereX(), y0 = WhereY();
     Write(static_cast<long>(value));
     Write(' ');
-    int key = ReadKey();
+    int key = readfirstkey();
     if (key == 13) return;
     GotoXY(x0, y0);
     Write(std::string(13, ' '));
@@ -122,7 +138,7 @@ void readrealsingle(double& value, int width, int decimals) {
     int x0 = WhereX(), y0 = WhereY();
     std::string shown = fmtreal(value, width, decimals);
     Write(shown);
-    int key = ReadKey();
+    int key = readfirstkey();
     if (key == 13) return;
     // The field is blanked at least as wide as the value was shown, so that no
     // digit of a wide old value stands beside the new one.

@@ -10,7 +10,8 @@ namespace mw {
 // the exercise form (the input test program) leaves the cursor behind the text.
 enum class inputform { standard, exercise };
 
-// Line editor, started with the key the caller has already read.
+// Line editor, started with the key the caller has already read (a negative
+// key: none). Extended keys type nothing.
 void editline(int firstkey, std::string& buffer);
 
 void readint(int16_t& value, inputform form = inputform::standard);

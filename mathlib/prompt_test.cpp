@@ -181,3 +181,21 @@ TEST(Readreal, ShowsTheValueCorrectlyRounded) {
     o = run("\n", [&] { readreal(big, 9, 1); });
     EXPECT_EQ(o.transcript.substr(0, 18), "Es gilt    1234.5 ");
 }
+
+TEST(Editline, ExtendedKeysTypeNothing) {
+    // A cursor key pressed in an answer must not put its 0 and scan code
+    // into the text, where they would be stored and saved.
+    std::string s = "alt";
+    run("{left}F{right}+F\n", [&] { readstring(s); });
+    EXPECT_EQ(s, "F+F");
+    int16_t i = 5;
+    run("{up}1{del}2\n", [&] { readint(i); });
+    EXPECT_EQ(i, 12);
+    int16_t single = 5;
+    outcome o = run("{home}7\n", [&] { readintsingle(single); });
+    EXPECT_EQ(single, 7);
+    EXPECT_TRUE(o.tones.empty());
+    double r = 1;
+    run("{f1}2.5\n", [&] { readrealsingle(r, 3, 2); });
+    EXPECT_EQ(r, 2.5);
+}

@@ -86,6 +86,8 @@ std::string endprintjob() {
     std::string job = std::move(p.job);
     p.job.clear();
     bool image = escphasimage(job);
+    std::error_code made;
+    std::filesystem::create_directories(p.printdir, made);
     std::string path = freename(p.printdir, image ? ".png" : ".txt");
     bool ok = false;
     if (!path.empty()) {

@@ -124,9 +124,26 @@ TEST(Printfiles, NoneWithoutAPrintDirectory) {
     EXPECT_EQ(h.printer, "Liste\r\n");
 }
 
+TEST(Printfiles, AMissingDirectoryIsMade) {
+    tempdir dir;
+    headlesshost h;
+    h.printdir = dir.path + "/neu/druck";
+    runprogram(h, [] {
+        LstWriteLn("Liste");
+        return 0;
+    });
+    std::ifstream in(h.printdir + "/druck-001.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "Liste");
+}
+
 TEST(Printfiles, AFileThatCannotBeWrittenDoesNotStopTheProgram) {
+    // A directory below a plain file cannot be made, not even by root.
+    tempdir dir;
+    std::ofstream(dir.path + "/datei") << "x";
     headlesshost h("a");
-    h.printdir = "/nonexistent-dir/druck";
+    h.printdir = dir.path + "/datei/druck";
     int code = runprogram(h, [] {
         LstWriteLn("Liste");
         ReadKey();

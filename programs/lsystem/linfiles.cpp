@@ -1,6 +1,7 @@
 // DOS drives and paths on the host, and the parameter files in them. Names are
 // matched without regard to case, since the menu spells them in mixed case and
 // files come from disks written elsewhere.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,6 +180,18 @@ bool writelinfile(const std::string& dospath, const linrecord& lin) {
     std::string temp = (dir / ("." + p->filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
+    // mkstemp makes the file private; a saved fractal gets the rights of the
+    // file it replaces, or those of any new file, so classmates can read it.
+    struct stat old;
+    mode_t mode;
+    if (stat(p->c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
     FILE* f = fdopen(fd, "wb");
     if (!f) {
         close(fd);

@@ -103,14 +103,24 @@ TEST_F(drives, SavedAndLoadedAgainGivesEveryFieldBack) {
     linrecord back;
     ASSERT_EQ(readlinfile("C:\\FRAKTALE\\LINDATEN\\MEINWEG.LIN", back), loadresult::loaded);
     EXPECT_EQ(back, r);
+    // A new file has the usual rights, not the private ones of a temporary file.
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\offen.LIN", r));
+    umask(mask);
+    EXPECT_EQ(fs::status(c / "fraktale" / "LinDaten" / "offen.LIN").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::remove(c / "fraktale" / "LinDaten" / "offen.LIN");
 
-    // Saving again replaces the file whole and leaves nothing beside it.
+    // Saving again replaces the file whole, keeps its rights and leaves nothing beside it.
     put(file, std::string(9000, 'x'));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
     ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\MEINWEG.LIN", sample("neu")));
     EXPECT_EQ(fs::file_size(file), linrecordsize);
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
     ASSERT_EQ(readlinfile("c:\\fraktale\\LinDaten\\meinWeg.LIN", back), loadresult::loaded);
     EXPECT_EQ(back.title, "neu");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
 }
 
 TEST_F(drives, WhatCannotBeReadLeavesTheSetAlone) {

@@ -92,7 +92,9 @@ TEST(Generation, GliderIsHomeAfter240GenerationsAndNotHalfway) {
         generation(b, scratch);
         ASSERT_EQ(livecount(b), 5) << "generation " << g;
         // After 120 generations it has gone 30 rows (home again) but only half the columns.
-        if (g == 120) EXPECT_FALSE(sameboard(b, glider));
+        if (g == 120) {
+            EXPECT_FALSE(sameboard(b, glider));
+        }
     }
     EXPECT_TRUE(sameboard(b, glider));
 }

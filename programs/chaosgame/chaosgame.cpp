@@ -4,6 +4,7 @@
 
 #include "hardcopy.h"
 #include "platform.h"
+#include "prompt.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -34,13 +35,6 @@ void chaosstep(chaosstate& s, bool asline) {
 
 namespace {
 
-// One key as it was pressed: an extended key counts once, and its scan code is
-// not taken for a key of its own (Ctrl+Home sends 119, which is "w").
-int readonekey() {
-    int key = ReadKey();
-    if (key == 0) ReadKey();
-    return key;
-}
 
 void emptylines(int n) {
     for (int i = 0; i < n; ++i) WriteLn();
@@ -57,7 +51,7 @@ void startround(chaosstate& s) {
 // then the key that decides how to go on, printing first on "j".
 void askafterrun(chaosstate& s) {
     ReadLine();
-    s.key = readonekey();
+    s.key = onekey();
     if (s.key == 'j') hardcopy(false);
 }
 
@@ -71,7 +65,7 @@ void firstpart(chaosstate& s) {
     WriteLn("dann in der gewählten Richtung der halbe Weg eingezeichnet."_cp);
     emptylines(4);
     WriteLn("Starten mit beliebiger Taste");
-    readonekey();
+    onekey();
     graphstart();
     do {
         startround(s);
@@ -83,7 +77,7 @@ void firstpart(chaosstate& s) {
         do {
             ++s.counter;
             chaosstep(s, true);
-            s.key = readonekey();
+            s.key = onekey();
         } while (s.key != 'w');
         OutTextXY(10, 40, "   Halt: ret ");
         MoveTo(s.p.x, s.p.y);
@@ -116,7 +110,7 @@ void secondpart(chaosstate& s) {
     WriteLn("++++Nun werden nur noch die Endpunkte hell markiert.++++");
     emptylines(4);
     WriteLn("Starten mit beliebiger Taste");
-    readonekey();
+    onekey();
     graphstart();
     do {
         startround(s);
@@ -127,7 +121,7 @@ void secondpart(chaosstate& s) {
         // The single points are not counted: the message waits for the thousandth fast one.
         do {
             chaosstep(s, false);
-            s.key = readonekey();
+            s.key = onekey();
         } while (s.key != 'w');
         MoveTo(s.p.x, s.p.y);
         do {

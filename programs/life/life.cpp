@@ -3,6 +3,7 @@
 #include "colours.h"
 #include "hardcopy.h"
 #include "platform.h"
+#include "prompt.h"
 #include "turtle.h"
 
 namespace mw {
@@ -118,13 +119,9 @@ void click() {
 void generationloop(lifestate& s) {
     for (;;) {
         drawlive(s);
-        // An extended key is one key press: one generation, and its scan
-        // code (Alt+F6 sends 109, an "m") never ends the play.
-        int key = ReadKey();
-        if (key == 0)
-            ReadKey();
-        else if (key == 'm')
-            break;
+        // An extended key is one generation; its scan code (Alt+F6 sends 109,
+        // an "m") never ends the play.
+        if (onekey() == 'm') break;
         eraselive(s);
         ++s.steps;
         fillbox(s, 611, 40, 660, 60);
@@ -139,19 +136,6 @@ void generationloop(lifestate& s) {
 
 namespace {
 
-void refusaltone() {
-    Sound(220);
-    Delay(200);
-    NoSound();
-}
-
-// A single-key answer. An extended key is one key: its scan code is read
-// with it, so that it can never stand for a letter of the menu.
-int readchoice() {
-    int key = ReadKey();
-    if (key == 0) ReadKey();
-    return key;
-}
 
 void banner() {
     for (int i = 0; i < 4; ++i) WriteLn();
@@ -303,7 +287,7 @@ void showlisting(const board& b) {
 void coordinatedialog(lifestate& s) {
     showlisting(s.now);
     WriteLn("willst du etwas mit Koordinaten ändern? j/n"_cp);
-    if (readchoice() != 'j') return;
+    if (onekey() != 'j') return;
     WriteLn("Beachte, daß du nur zusätzliche Zellen zu nennen brauchst,"_cp);
     WriteLn("bzw. einige Zellen löschen kannst."_cp);
     WriteLn("Erst hinzufügen:       Ende mit   99 ╝ 99 ╝"_cp);
@@ -311,7 +295,7 @@ void coordinatedialog(lifestate& s) {
         editcells(s.now, 1, false);
         WriteLn("Willst du ---alles --einzelne---oder nichts---- löschen ?"_cp);
         WriteLn("Tippe          a        e          n   ");
-        int key = readchoice();
+        int key = onekey();
         if (key == 'a') {
             clearboard(s.now);
             continue;
@@ -329,7 +313,7 @@ void coordinateprint(const lifestate& s) {
     ClrScr();
     WriteLn("<+> Koordinatendruck von Start- und Endmuster");
     WriteLn("<e> Koordinatendruck   nur   vom    Endmuster");
-    if (readchoice() == '+') {
+    if (onekey() == '+') {
         LstWriteLn("Startmuster: ");
         LstWriteLn(coordinatelisting(s.start));
     }
@@ -361,7 +345,7 @@ void drawstart(const lifestate& s, bool shifted) {
 void pictureprint(lifestate& s) {
     WriteLn(" von Start-Endmuster-beide einzeln- zusamm/versetzt-nur ansehen");
     WriteLn("tippe    s     e        b              z                a");
-    int view = readchoice();
+    int view = onekey();
     bool print = true;
     if (view == 'a') {
         print = false;
@@ -369,7 +353,7 @@ void pictureprint(lifestate& s) {
         WriteLn(" Beachte: der Bildschirm ist tonnenförmig! "_cp);
         WriteLn("       Start-Endmuster- zusammen,aber Startmuster versetzt-");
         WriteLn("tippe    s     e              z            ");
-        view = readchoice();
+        view = onekey();
     }
     // Any other key prints the grid alone: a blank board to hand out.
     graphstart();
@@ -429,7 +413,7 @@ int lifeprogram(const lifecolours& defaults) {
             default: break;
         }
         showmenu();
-        choice = readchoice();
+        choice = onekey();
     }
     return 0;
 }

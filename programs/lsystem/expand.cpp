@@ -2,6 +2,7 @@
 
 #include "lsystem.h"
 #include "platform.h"
+#include "prompt.h"
 #include "turtle.h"
 
 namespace lsys {
@@ -78,12 +79,6 @@ void refusaltone(int hz) {
 }
 
 }  // namespace
-
-int onekey() {
-    int key = ReadKey();
-    if (key == 0) ReadKey();
-    return key;
-}
 
 void waitenter() {
     while (onekey() != 13) {

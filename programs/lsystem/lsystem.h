@@ -91,9 +91,6 @@ std::vector<std::string> linfilenames(const std::string& dosdir);
 
 // ---- Dialogs ----
 
-// One key as it was pressed: an extended key counts once, and its second code
-// (the scan code) is not taken for a key of its own (Ctrl+F8 sends 101, "e").
-int onekey();
 void waitenter();
 
 void titlescreen();

@@ -31,12 +31,6 @@ typedefaults defaultsof(char type) {
     }
 }
 
-void refusaltone() {
-    Sound(220);
-    Delay(200);
-    NoSound();
-}
-
 const std::string accept = "Vorgaben akzeptieren mit ╝ , sonst Zahl eingeben"_cp;
 
 // Only the ordinary recursion has a known region outside which nothing happens.

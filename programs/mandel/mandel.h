@@ -41,10 +41,6 @@ orbitstep advance(char type, cpoint c, cpoint z);
 // finite number) that following it further shows nothing.
 bool toolarge(const mapping& m, const region& r, cpoint z);
 
-// One key press: an extended key's second code (its scan code) is taken
-// with it and 0 returned, so that it cannot pass for a letter afterwards.
-int onekey();
-
 // Screens (picture side).
 void opengraphics(int page, int layout);
 void axesoverlay(mandelstate& s, const region& r);

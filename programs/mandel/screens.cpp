@@ -4,6 +4,7 @@
 
 #include "mandel.h"
 #include "platform.h"
+#include "prompt.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -38,12 +39,6 @@ int keyamong(const mandelstate& s, std::string_view wanted) {
 }
 
 }  // namespace
-
-int onekey() {
-    const int key = ReadKey();
-    if (key == 0) ReadKey();
-    return key;
-}
 
 void printhook(const mandelstate&) {
     // The pictures go out as screenshots of the window; nothing is sent to the printer.

@@ -11,13 +11,12 @@
 // benchmarks judges that on the fastest of alternating runs, shows what the
 // scan costs without PutPixel (into memory) beside it, and sets the exit code
 // (1 when the bar is missed).
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "../programs/mandel/escape.h"
@@ -188,20 +187,9 @@ bool compare(const char* name, const picturespec& p, int turns) {
 // Takes --turns=N (default 15; 0 leaves the comparison out) besides Google
 // Benchmark's own flags; the exit code is 1 when a scan misses the bar.
 int main(int argc, char** argv) {
-    int turns = 15;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--turns=", 8) == 0)
-            turns = std::atoi(argv[i] + 8);
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (turns <= 0) return 0;
+    const int turns = runbenchmarks(argc, argv, "turns", 15);
+    if (turns < 0) return 1;
+    if (turns == 0) return 0;
     std::printf("\nProgram scan (PutPixel included) against the plain loop, fastest of %d turns, bar %.1f:\n", turns,
                 costbar);
     bool met = compare("default, depth 20", defaultpicture(), turns);

@@ -11,14 +11,13 @@
 // By default SDL draws offscreen (SDL_VIDEODRIVER=offscreen,
 // SDL_AUDIODRIVER=dummy); set SDL_VIDEODRIVER=x11 and DISPLAY to measure
 // under Xvfb or on a desktop instead.
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -220,18 +219,7 @@ int comparehosts(int pairs) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    int pairs = 15;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
-            pairs = std::atoi(argv[i] + 8);
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int pairs = runbenchmarks(argc, argv, "pairs", 15);
+    if (pairs < 0) return 1;
     return pairs > 0 ? comparehosts(pairs) : 0;
 }

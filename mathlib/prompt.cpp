@@ -36,10 +36,8 @@ bool toint16(const std::string& text, int16_t& value) {
 constexpr int nokey = -1;
 
 int readfirstkey() {
-    int key = ReadKey();
-    if (key != 0) return key;
-    ReadKey();
-    return nokey;
+    int key = onekey();
+    return key == 0 ? nokey : key;
 }
 
 // The shared loop of readint and readreal: a pass per attempt until one reads.
@@ -74,12 +72,9 @@ void editline(int firstkey, std::string& buffer) {
     };
     if (firstkey > 0 && firstkey != 8) add(firstkey);
     for (;;) {
-        int key = ReadKey();
+        int key = onekey();
         if (key == 13) return;
-        if (key == 0) {
-            ReadKey();  // an extended key types nothing
-            continue;
-        }
+        if (key == 0) continue;  // an extended key types nothing
         if (key == 8) {
             // Only typed text is taken back: the prompt before it stays, and text
             // that wrapped into the next row is erased over the row end.

@@ -1,5 +1,7 @@
 // linauto as a pupil keys it: the lines of whole runs against the rule read
 // straight off the picture, the keys that stop, print and end, the dialogs.
+//
+// Sections: runs, after the run, dialogs.
 #include "linauto.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,8 @@ TEST(Run, EveryLineIsTheRuleAppliedToTheLineAbove) {
         {"", 5, {1, 2, 3}, {2}, 15, wholerun, lastline},
         // Two cells left of the cell and one right.
         {"n4\n", 4, {1, 2, 3}, {2}, 15, wholerun, lastline},
+        // The cell alone: every line is the start line.
+        {"n1\nl1 99\n", 1, {1}, {2}, 15, wholerun, lastline},
         {"n4\ns50\nf9\nl2 3 99\nt1 4 99\n", 4, {2, 3}, {1, 4}, 9, wholerun, lastline},
         {"n20\ns30\nl5 6 7 8 9 10 99\nt6 7 8 99\n", 20, {5, 6, 7, 8, 9, 10}, {6, 7, 8}, 15, wholerun, lastline},
         // A key first seen by the tenth look stops the run after ten lines.

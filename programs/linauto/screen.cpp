@@ -27,16 +27,18 @@ int lastcolumn() { return GetMaxX() - 30; }
 // --- lines ---
 
 void nextline(int r, const settings& s) {
-    line cells(lastcolumn() + 1);
-    for (int x = 0; x <= lastcolumn(); ++x) cells[x] = GetPixel(x, r) != 0;
+    const int last = lastcolumn();
+    line cells(last + 1);
+    for (int x = 0; x <= last; ++x) cells[x] = GetPixel(x, r) != 0;
     const line next = nextcells(cells, s);
-    for (int x = 0; x <= lastcolumn(); ++x)
+    for (int x = 0; x <= last; ++x)
         if (next[x]) PutPixel(x, r + 1, s.colour);
 }
 
 void startline(const settings& s) {
     // Column 0 starts dead.
-    for (int x = 1; x <= lastcolumn(); ++x)
+    const int last = lastcolumn();
+    for (int x = 1; x <= last; ++x)
         if (Random(100) < s.p) PutPixel(x, startrow, s.colour);
 }
 

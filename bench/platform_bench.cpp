@@ -126,7 +126,7 @@ void BM_Snapshot(benchmark::State& state) {
         mw::frame f;
         for (auto _ : state) {
             mw::snapshot(f);
-            benchmark::DoNotOptimize(f.pixels.data());
+            benchmark::DoNotOptimize(f.page.pixels.data());
         }
         return 0;
     }));

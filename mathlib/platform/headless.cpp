@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cp437.h"
+#include "palette.h"
 #include "png.h"
 #include "state.h"
 
@@ -169,12 +170,7 @@ void headlesshost::delay(int ms) { now += ms; }
 
 void headlesshost::leavinggraphics() {
     snapshot(last);
-    picture p;
-    p.width = last.width;
-    p.height = last.height;
-    p.bkcolour = last.bkcolour;
-    p.pixels = std::move(last.pixels);
-    pictures.push_back(std::move(p));
+    pictures.push_back(std::move(last.page));
 }
 
 std::string headlesshost::screentext() const {
@@ -215,11 +211,10 @@ void headlesshost::writedumps() const {
     for (size_t i = 0; i < pictures.size(); ++i) {
         const picture& p = pictures[i];
         rgb palette[16];
-        std::memcpy(palette, standardpalette, sizeof palette);
-        palette[0] = standardpalette[p.bkcolour & 15];
+        screenpalette(p.bkcolour, palette);
         char name[48];
         std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
-        ok = writepng(d + name, p.width, p.height, p.pixels.data(), palette, 16) && ok;
+        ok = writepng(d + name, p, palette, 16) && ok;
     }
     if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
 }

@@ -26,12 +26,6 @@ struct tone {
     long ms;
 };
 
-struct picture {
-    int width = 0, height = 0, bkcolour = 0;
-    std::vector<uint8_t> pixels;
-    int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
 class headlesshost final : public Host {
 public:
     explicit headlesshost(std::string_view keyscript = {});

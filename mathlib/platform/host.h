@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "image.h"
+
 namespace mw {
 
 constexpr int textcols = 80;
@@ -23,9 +25,7 @@ struct textcell {
 // A copy of what the screen shows: the text screen or the visual graphics page.
 struct frame {
     bool graphics = false;
-    int width = 640, height = 480;
-    std::vector<uint8_t> pixels;  // colour numbers 0..15, row by row
-    int bkcolour = 0;             // colour shown for pixel value 0
+    picture page;  // the visual page in graphics mode: colour numbers 0..15
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
 };

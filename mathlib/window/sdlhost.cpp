@@ -17,6 +17,7 @@
 #include "headless.h"
 #include "host.h"
 #include "window.h"
+#include "palette.h"
 #include "png.h"
 #include "printer.h"
 #include "render.h"
@@ -150,21 +151,19 @@ void savescreenshot(const frame& f) {
     std::vector<uint32_t> rgbpixels;
     int w = 0, h = 0;
     renderframe(f, false, rgbpixels, w, h);
-    rgb palette[16];
-    std::vector<uint8_t> index(rgbpixels.size());
-    for (int i = 0; i < 16; ++i) palette[i] = standardpalette[i];
+    image index(w, h);
     for (size_t i = 0; i < rgbpixels.size(); ++i) {
         uint32_t p = rgbpixels[i];
-        uint8_t best = 0;
-        for (int c = 0; c < 16; ++c)
-            if (((uint32_t(palette[c].r) << 16) | (uint32_t(palette[c].g) << 8) | palette[c].b) == p) best = static_cast<uint8_t>(c);
-        index[i] = best;
+        for (int c = 0; c < 16; ++c) {
+            const rgb& s = standardpalette[c];
+            if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == p) index.pixels[i] = static_cast<uint8_t>(c);
+        }
     }
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "bild-%03d.png", n);
         if (std::filesystem::exists(name)) continue;
-        writepng(name, w, h, index.data(), palette, 16);
+        writepng(name, index, standardpalette, 16);
         return;
     }
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/graph.h"
-#include "platform/printer.h"
+#include "graph.h"
+#include "printer.h"
 
 namespace mw {
 

@@ -153,7 +153,10 @@ bool replacehostfile(const fs::path& p, std::string_view bytes) {
     // A directory picked from a menu may not exist yet on a fresh disk.
     fs::create_directories(dir, ec);
     if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) return false;
-    std::string temp = (dir / ("." + p.filename().string() + ".XXXXXX")).string();
+    std::string leaf = ".";
+    leaf += p.filename().string();
+    leaf += ".XXXXXX";
+    std::string temp = (dir / leaf).string();
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
     // mkstemp makes the file private; a saved file gets the rights of the file

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform.h"
-#include "prompt.h"
+#include "kit.h"
 #include "wireworld.h"
 
 namespace wireworld {

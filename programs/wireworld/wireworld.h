@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "host.h"
+
 namespace wireworld {
+
+inline const mw::programinfo info{"wireworld"};
 
 // --- the field ---
 

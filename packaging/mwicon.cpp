@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "palette.h"
 #include "png.h"
 
 using namespace mw;
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     }
     int size = std::atoi(argv[3]);
     if (size < 8 || size > 1024) return 2;
-    std::vector<uint8_t> pixels;
+    image icon(size, size);
+    std::vector<uint8_t>& pixels = icon.pixels;
     std::vector<rgb> palette(standardpalette, standardpalette + 16);
     std::string picture = lastpicture(argv[1]);
     pngimage image;
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
     } else {
         pixels = sierpinski(size);
     }
-    if (!writepng(argv[2], size, size, pixels.data(), palette.data(), static_cast<int>(palette.size()))) {
+    if (!writepng(argv[2], icon, palette.data(), static_cast<int>(palette.size()))) {
         std::fprintf(stderr, "mwicon: %s could not be written\n", argv[2]);
         return 1;
     }

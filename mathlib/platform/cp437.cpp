@@ -33,6 +33,7 @@ int unicodetocp437(char32_t cp) {
         std::unordered_map<char32_t, int> m;
         for (int i = 0x80; i < 256; ++i) m.emplace(cp437unicode[i], i);
         for (int i = 1; i < 0x20; ++i) m.emplace(cp437unicode[i], i);
+        m.emplace(cp437unicode[0x7F], 0x7F);  // the house sign stands where DEL was
         m.emplace(0x03B2, 0xE1);  // Greek beta shares the glyph of sharp s
         m.emplace(0x03BC, 0xE6);  // Greek mu and the micro sign look alike
         m.emplace(0x2126, 0xEA);  // ohm sign

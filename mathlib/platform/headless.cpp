@@ -1,5 +1,10 @@
 #include "headless.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,11 +49,26 @@ long number(std::string_view s) {
 
 constexpr long maxemptypolls = 1000000;
 
-std::string readfile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// Only a regular file: a device or a pipe would never end or never start.
+std::optional<std::string> readscript(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    std::string bytes;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    while (ok) {
+        char buffer[65536];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 bool writefile(const std::string& path, const std::string& data) {
@@ -121,11 +141,15 @@ headlesshost::headlesshost(std::string_view keyscript) {
     keys.assign(k.begin(), k.end());
 }
 
-headlesshost headlesshost::fromsettings(const hostsettings& s) {
-    // A misspelt key file would otherwise look like a program that ended for want of keys.
-    if (s.keys && !std::filesystem::is_regular_file(*s.keys))
+std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
+    std::optional<std::string> script = std::string();
+    if (s.keys) script = readscript(s.keys->c_str());
+    if (!script) {
+        // A misspelt key file would otherwise look like a program that ended for want of keys.
         std::fprintf(stderr, "key script %s could not be read\n", s.keys->c_str());
-    headlesshost h(s.keys ? readfile(s.keys->c_str()) : std::string());
+        return std::nullopt;
+    }
+    headlesshost h(*script);
     if (s.dump) h.dumpdir = *s.dump;
     if (s.printer) h.printerpath = *s.printer;
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,9 @@ class headlesshost final : public Host {
 public:
     explicit headlesshost(std::string_view keyscript = {});
     // Takes the key script (MW_KEYS), dump directory, seed and printer settings.
-    static headlesshost fromsettings(const hostsettings& s);
+    // Nothing when the key script is no regular file that can be read (the
+    // message is on standard error): the run must not start without its keys.
+    static std::optional<headlesshost> fromsettings(const hostsettings& s);
 
     std::string dumpdir;        // where the dump files go at the end; empty: none
     std::string printerpath;    // MW_PRINTER; empty: the bytes are only kept

@@ -2,6 +2,7 @@
 #include "headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "png.h"
 #include "printer.h"
 #include "scriptedrun.h"
+#include "testing.h"
 
 using namespace mw;
 
@@ -133,6 +135,18 @@ TEST(Headless, DumpFilesOfARunThroughTheBinary) {
     EXPECT_EQ(img.palette[14].r, 0xFF);
     EXPECT_EQ(img.pixels[10 * 640 + 20], 14);
     EXPECT_EQ(img.pixels[0], 0);
+}
+
+TEST(Headless, AKeyScriptThatIsNoRegularFileEndsTheRunAtOnce) {
+    mw::testing::tempdir d;
+    const std::string fifo = d.path + "/rohr";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A device that never ends, a pipe nobody writes to, a directory, nothing at all.
+    for (const std::string& keys : {std::string("/dev/zero"), fifo, d.path, d.path + "/fehlt"}) {
+        auto r = runbinary(PLATFORMDEMO_BIN, "", {"MW_KEYS=" + keys});
+        EXPECT_EQ(r.exitcode, 1) << keys;
+        EXPECT_EQ(r.transcript, "") << keys;
+    }
 }
 
 TEST(Headless, PrinterDestinationThatCannotBeWrittenDoesNotStopTheProgram) {

@@ -11,8 +11,8 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     (void)argv;
     hostsettings settings = hostsettings::fromenvironment();
     if (settings.host && *settings.host == "headless") {
-        headlesshost h = headlesshost::fromsettings(settings);
-        return runprogram(h, info, program);
+        std::optional<headlesshost> h = headlesshost::fromsettings(settings);
+        return h ? runprogram(*h, info, program) : 1;
     }
     return runwindow(info, settings, program);
 }

@@ -30,25 +30,35 @@ void splitdos(std::string_view dospath, std::string& dir, std::string& leaf) {
     leaf = cut == std::string::npos ? n : n.substr(cut + 1);
 }
 
-bool isregular(const fs::path& p) {
+// What stands under the name, following links: none when it cannot be looked
+// at (a link that points to itself, a directory without search permission).
+fs::file_type entrytype(const std::optional<fs::path>& p) {
+    if (!p) return fs::file_type::not_found;
     std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    return fs::status(*p, ec).type();
+}
+
+// A name a listing can show on one line.
+bool listable(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 }  // namespace
 
 loadresult readlinfile(const std::string& dospath, linrecord& lin) {
     std::optional<fs::path> p = hostpath(dospath);
-    if (p && isregular(*p)) {
+    fs::file_type type = entrytype(p);
+    if (type == fs::file_type::regular) {
         std::optional<std::string> bytes = mw::readhostfile(*p, linrecordsize);
         if (!bytes || bytes->size() != linrecordsize) return loadresult::damaged;
         decoderecord(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), lin);
         return loadresult::loaded;
     }
+    if (type == fs::file_type::none) return loadresult::damaged;
     // What is not on the disk may still be one of the files the program brings.
     std::string dir, leaf;
     splitdos(dospath, dir, leaf);
-    if (dir == builtindir && !(p && fs::exists(*p)))
+    if (dir == builtindir && type == fs::file_type::not_found)
         if (const builtinfile* b = builtinnamed(leaf)) {
             decoderecord(b->bytes, linrecordsize, lin);
             return loadresult::loaded;
@@ -57,9 +67,7 @@ loadresult readlinfile(const std::string& dospath, linrecord& lin) {
 }
 
 bool linfileexists(const std::string& dospath) {
-    std::optional<fs::path> p = hostpath(dospath);
-    std::error_code ec;
-    if (p && fs::exists(*p, ec)) return true;
+    if (entrytype(hostpath(dospath)) != fs::file_type::not_found) return true;
     std::string dir, leaf;
     splitdos(dospath, dir, leaf);
     return dir == builtindir && builtinnamed(leaf);
@@ -77,7 +85,10 @@ std::vector<std::string> linfilenames(const std::string& dosdir) {
     std::error_code ec;
     if (std::optional<fs::path> p = hostpath(dosdir)) {
         for (fs::directory_iterator it(*p, ec), last; !ec && it != last; it.increment(ec)) {
+            std::error_code kind;
+            if (!it->is_regular_file(kind)) continue;
             std::string name = mw::utf8tocp437(it->path().filename().string());
+            if (!listable(name)) continue;
             if (name.size() >= 4 && namesmatch(name.substr(name.size() - 4), ".LIN")) names.push_back(name);
         }
     }

@@ -139,3 +139,28 @@ TEST_F(drives, BuiltInFilesAreThereOnAFreshDiskAndYieldToSavedOnes) {
     EXPECT_TRUE(linfilenames("a:\\").empty());
     EXPECT_TRUE(linfilenames("q:\\").empty());
 }
+
+TEST_F(drives, AnEntryThatCannotBeLookedAtIsUnreadableNotAnError) {
+    fs::path dir = c / "fraktale" / "LinDaten";
+    fs::create_directories(dir);
+    fs::create_symlink("muster.LIN", dir / "muster.LIN");  // points to itself
+    fs::create_symlink("kreis.LIN", dir / "kreis.LIN");
+    linrecord kept = sample("bisher");
+    EXPECT_EQ(readlinfile("c:\\fraktale\\LinDaten\\muster.LIN", kept), loadresult::damaged);
+    EXPECT_EQ(readlinfile("c:\\fraktale\\LinDaten\\kreis.LIN", kept), loadresult::damaged);
+    EXPECT_EQ(kept, sample("bisher"));
+    EXPECT_TRUE(linfileexists("c:\\fraktale\\LinDaten\\kreis.LIN"));
+    // Saving puts a real file in the link's place.
+    ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\kreis.LIN", sample("Kreis")));
+    ASSERT_EQ(readlinfile("c:\\fraktale\\LinDaten\\kreis.LIN", kept), loadresult::loaded);
+    EXPECT_EQ(kept.title, "Kreis");
+}
+
+TEST_F(drives, OnlyFilesWithANameOfOneLineAreListed) {
+    put(c / "eigen.lin", "x");
+    put(c / "zeile\numbruch.LIN", "x");
+    fs::create_directories(c / "ordner.LIN");
+    ASSERT_EQ(mkfifo((c / "rohr.LIN").c_str(), 0600), 0);
+    fs::create_symlink("schleife.LIN", c / "schleife.LIN");
+    EXPECT_EQ(linfilenames("c:\\"), std::vector<std::string>{"eigen.lin"});
+}

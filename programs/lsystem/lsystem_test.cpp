@@ -345,6 +345,19 @@ TEST_F(program, ADamagedFileIsRefusedAndTheSetStays) {
     EXPECT_NE(h.transcript.find("Es gilt Fraktal Zweig farbig ."), std::string::npos);
 }
 
+TEST_F(program, AnEntryThatCannotBeLookedAtIsUnreadableAndTheProgramGoesOn) {
+    fs::path dir = c / "fraktale" / "LinDaten";
+    fs::create_directories(dir);
+    fs::create_symlink("muster.LIN", dir / "muster.LIN");
+    fs::create_symlink("Koch.LIN", dir / "Koch.LIN");
+    // At the start, then through "k" and "l".
+    auto h = run(start + "\nzweig\nk\n\nwedel\nlkoch\n\nwedel\ne");
+    EXPECT_EQ(h.exitcode, 0);
+    EXPECT_EQ(count(h.transcript, "Die Datei ist unvollständig oder nicht lesbar.  <╝>\n"), 3u);
+    EXPECT_NE(h.transcript.find("Es gilt Fraktal Zweig farbig ."), std::string::npos);
+    EXPECT_NE(h.transcript.find("Es gilt Fraktal Wedel"), std::string::npos);
+}
+
 TEST_F(program, StartsEvenWhenMusterCannotBeFound) {
     // A typed directory where there is nothing, and a wrong name at the second try.
     auto h = run(" 6c:\\nirgends\\\n\nnix\n\nz e");

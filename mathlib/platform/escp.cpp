@@ -7,10 +7,8 @@
 
 namespace mw {
 
-namespace {
-
 // One thing the printer is told to do.
-struct command {
+struct escpcommand {
     enum kind { character, carriagereturn, linefeed, formfeed, backspace, tab, spacing, advance, reset, image, other };
     kind k = other;
     int value = 0;  // the character; the line spacing or advance in 1/360 inch
@@ -18,6 +16,10 @@ struct command {
     int columns = 0;
     std::string_view data;  // bit image: the column bytes that arrived
 };
+
+namespace {
+
+using command = escpcommand;
 
 // Bytes per column and columns per inch of the bit-image densities; 0 for a
 // density this printer does not have (its data is passed over).
@@ -83,6 +85,24 @@ size_t nextcommand(std::string_view b, size_t pos, command& c) {
     }
 }
 
+// The length of the command at pos once all its bytes are there, or 0 while
+// some are still to come.
+size_t completelength(std::string_view b, size_t pos) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+    size_t left = b.size() - pos;
+    if (byte(pos) != 27) return 1;
+    if (left < 2) return 0;
+    switch (b[pos + 1]) {
+        case '3': case 'A': case 'J': return left >= 3 ? 3 : 0;
+        case '*': {
+            if (left < 5) return 0;
+            size_t length = 5 + static_cast<size_t>(byte(pos + 3) + 256 * byte(pos + 4)) * densityof(byte(pos + 2)).bytes;
+            return left >= length ? length : 0;
+        }
+        default: return 2;
+    }
+}
+
 // Horizontal positions are kept in 1/720 inch, which every density and the
 // character pitch divide evenly; vertical ones in 1/360 inch.
 constexpr int xunits = 720, yunits = 360;
@@ -90,103 +110,146 @@ constexpr int charwidth = xunits / 10;
 constexpr int lineend = 8 * xunits;
 constexpr int xperdot = xunits / escpdpi, yperdot = yunits / escpdpi;
 
-struct canvas {
-    escppage page;
-    int lowest = -1;  // lowest row with ink
-
-    canvas() {
-        page.width = escppagewidth;
-        page.height = escppageheight;
-        page.pixels.assign(static_cast<size_t>(page.width) * page.height, 0);
-    }
-    // A dot at head position x (1/720 inch from the left margin), page row y.
-    void ink(int x, int y) {
-        int px = escpleftmargin + x / xperdot;
-        if (px >= page.width || y < 0 || y >= escpmaxsheets * escppageheight) return;
-        if (y >= page.height) {
-            page.height = std::min(std::max(y + 1, page.height + escppageheight), escpmaxsheets * escppageheight);
-            page.pixels.resize(static_cast<size_t>(page.width) * page.height, 0);
-        }
-        page.pixels[static_cast<size_t>(y) * page.width + px] = 1;
-        lowest = std::max(lowest, y);
-    }
-};
-
 }  // namespace
 
-escppage escpdecode(std::string_view b) {
-    canvas out;
-    int x = 0;                  // 1/720 inch from the left margin
-    long y = 0;                 // 1/360 inch from the top of the first sheet's first line
-    long pagetop = 0;           // the same, of the current sheet's first line
-    int linespacing = yunits / 6;
-    auto row = [&](long yy) { return static_cast<int>(escptopmargin + yy / yperdot); };
+escpreader::escpreader(textsink text, void* ctx) : sink(text), context(ctx), page(escppagewidth, escppageheight) {
+    linespacing = yunits / 6;
+}
+
+// A dot at head position hx (1/720 inch from the left margin), page row row.
+void escpreader::ink(int hx, int row) {
+    int px = escpleftmargin + hx / xperdot;
+    if (px >= page.width || row < 0 || row >= escpmaxsheets * escppageheight) return;
+    if (row >= page.height) {
+        page.height = std::min(std::max(row + 1, page.height + escppageheight), escpmaxsheets * escppageheight);
+        page.pixels.resize(static_cast<size_t>(page.width) * page.height, 0);
+    }
+    page.pixels[static_cast<size_t>(row) * page.width + px] = 1;
+    lowest = std::max(lowest, row);
+}
+
+void escpreader::flushtext() {
+    if (sink && !text.empty()) sink(context, text);
+    text.clear();
+}
+
+void escpreader::apply(const command& c) {
+    auto row = [&](long yy) { return static_cast<long>(escptopmargin + yy / yperdot); };
     auto newline = [&] {
         x = 0;
         y += linespacing;
     };
-    command c;
-    for (size_t pos = 0; pos < b.size();) {
-        pos = nextcommand(b, pos, c);
-        switch (c.k) {
-            case command::character: {
-                // A full line is printed and the text goes on at the start of the next.
-                if (x + charwidth > lineend) newline();
+    switch (c.k) {
+        case command::character: {
+            if (sink) appendutf8(text, cp437unicode[c.value]);
+            // A full line is printed and the text goes on at the start of the next.
+            if (x + charwidth > lineend) newline();
+            // Past the last sheet nothing is printed, and a long listing costs no time there.
+            if (row(y) < escpmaxsheets * escppageheight) {
                 const uint8_t* glyph = font8x16[c.value];
+                int top = static_cast<int>(row(y));
                 // The 8x16 cell becomes 16x24 dots: twice as wide, the 24 pins high.
                 for (int dy = 0; dy < 24; ++dy) {
                     uint8_t bits = glyph[dy * 2 / 3];
                     for (int dx = 0; dx < 16; ++dx)
-                        if (bits & (0x80 >> (dx / 2))) out.ink(x + dx * xperdot, row(y) + dy);
+                        if (bits & (0x80 >> (dx / 2))) ink(x + dx * xperdot, top + dy);
                 }
-                x += charwidth;
-                break;
             }
-            case command::carriagereturn: x = 0; break;
-            case command::linefeed: newline(); break;
-            case command::formfeed:
-                x = 0;
-                pagetop += static_cast<long>(escppageheight) * yperdot;
-                y = pagetop;
-                break;
-            case command::backspace: x = std::max(0, x - charwidth); break;
-            case command::tab: x = (x / (8 * charwidth) + 1) * 8 * charwidth; break;
-            case command::spacing: linespacing = c.value; break;
-            case command::advance: y += c.value; break;
-            case command::reset: linespacing = yunits / 6; break;
-            case command::image: {
-                density d = densityof(c.mode);
-                int step = d.perinch ? xunits / d.perinch : 0;
-                int top = row(y);
-                for (int i = 0; d.perinch && i < c.columns; ++i) {
-                    size_t at = static_cast<size_t>(i) * d.bytes;
-                    if (at + d.bytes > c.data.size()) break;
-                    int start = x + i * step;
-                    // The head prints nothing past the end of its line.
-                    if (start >= lineend) break;
-                    // A column is as wide as its density makes it: 1.5 dots at 120 per inch.
-                    int first = start / xperdot, last = std::max(first, (start + step) / xperdot - 1);
-                    for (int pin = 0; pin < 8 * d.bytes; ++pin) {
-                        if (!(static_cast<unsigned char>(c.data[at + pin / 8]) & (0x80 >> (pin % 8)))) continue;
-                        // The 8-pin densities fire every third pin: dots of 1/60 inch.
-                        int rows = d.bytes == 1 ? 3 : 1;
-                        for (int r = 0; r < rows; ++r)
-                            for (int px = first; px <= last; ++px) out.ink(px * xperdot, top + pin * rows + r);
-                    }
-                }
-                x += c.columns * step;
-                break;
-            }
-            case command::other: break;
+            x += charwidth;
+            break;
         }
+        case command::carriagereturn: x = 0; break;
+        case command::linefeed:
+            if (sink) text += '\n';
+            newline();
+            break;
+        case command::formfeed:
+            if (sink) text += '\f';
+            x = 0;
+            pagetop += static_cast<long>(escppageheight) * yperdot;
+            y = pagetop;
+            break;
+        case command::backspace: x = std::max(0, x - charwidth); break;
+        case command::tab:
+            if (sink) text += '\t';
+            x = (x / (8 * charwidth) + 1) * 8 * charwidth;
+            break;
+        case command::spacing: linespacing = c.value; break;
+        case command::advance: y += c.value; break;
+        case command::reset: linespacing = yunits / 6; break;
+        case command::image: {
+            if (c.columns > 0) image = true;
+            density d = densityof(c.mode);
+            int step = d.perinch ? xunits / d.perinch : 0;
+            long toprow = row(y);
+            for (int i = 0; d.perinch && i < c.columns && toprow < escpmaxsheets * escppageheight; ++i) {
+                size_t at = static_cast<size_t>(i) * d.bytes;
+                if (at + d.bytes > c.data.size()) break;
+                int start = x + i * step;
+                // The head prints nothing past the end of its line.
+                if (start >= lineend) break;
+                // A column is as wide as its density makes it: 1.5 dots at 120 per inch.
+                int first = start / xperdot, last = std::max(first, (start + step) / xperdot - 1);
+                for (int pin = 0; pin < 8 * d.bytes; ++pin) {
+                    if (!(static_cast<unsigned char>(c.data[at + pin / 8]) & (0x80 >> (pin % 8)))) continue;
+                    // The 8-pin densities fire every third pin: dots of 1/60 inch.
+                    int rows = d.bytes == 1 ? 3 : 1;
+                    for (int r = 0; r < rows; ++r)
+                        for (int px = first; px <= last; ++px)
+                            ink(px * xperdot, static_cast<int>(toprow) + pin * rows + r);
+                }
+            }
+            x = static_cast<int>(std::min<long>(x + static_cast<long>(c.columns) * step, 1L << 30));
+            break;
+        }
+        case command::other: break;
     }
+    if (text.size() >= 65536) flushtext();
+}
+
+size_t escpreader::consume(std::string_view b, bool final) {
+    command c;
+    size_t pos = 0;
+    while (pos < b.size()) {
+        if (!final && completelength(b, pos) == 0) break;
+        pos = nextcommand(b, pos, c);
+        apply(c);
+    }
+    return pos;
+}
+
+void escpreader::feed(std::string_view bytes) {
+    if (pending.empty()) {
+        size_t used = consume(bytes, false);
+        pending.assign(bytes.substr(used));
+        return;
+    }
+    pending.append(bytes);
+    size_t used = consume(pending, false);
+    pending.erase(0, used);
+}
+
+void escpreader::end() {
+    consume(pending, true);
+    pending.clear();
+    flushtext();
+}
+
+escppage escpreader::takepage() {
     // The paper that was printed on, and not the blank sheets fed after it.
-    int needed = std::max(escppageheight, out.lowest + 1 + escptopmargin);
-    if (needed < out.page.height) {
-        out.page.height = needed;
-        out.page.pixels.resize(static_cast<size_t>(out.page.width) * needed);
+    int needed = std::max(escppageheight, lowest + 1 + escptopmargin);
+    if (needed < page.height) {
+        page.height = needed;
+        page.pixels.resize(static_cast<size_t>(page.width) * needed);
     }
-    return std::move(out.page);
+    return std::move(page);
+}
+
+escppage escpdecode(std::string_view b) {
+    escpreader r;
+    r.feed(b);
+    r.end();
+    return r.takepage();
 }
 
 bool escphasimage(std::string_view b) {

@@ -27,6 +27,40 @@ constexpr int escpmaxsheets = 10;
 // the job runs past its bottom edge or feeds new sheets.
 using escppage = image;
 
+// Reads a job as it arrives, piece by piece, so that a job of any length needs
+// no more memory than its page: the page it prints and, for a job without a
+// bit image, the text it holds, handed on as it comes.
+struct escpcommand;
+
+class escpreader {
+public:
+    // text: receives the characters as UTF-8, as escptext gives them; may be empty.
+    using textsink = void (*)(void* context, std::string_view utf8);
+    explicit escpreader(textsink text = nullptr, void* context = nullptr);
+    void feed(std::string_view bytes);
+    // The job is over: a command cut off by its end is taken as far as it came.
+    void end();
+    bool hasimage() const { return image; }
+    // The paper that was printed on, after end.
+    escppage takepage();
+
+private:
+    void apply(const escpcommand& c);
+    void flushtext();
+    std::string pending;  // the start of a command whose bytes have not all arrived
+    std::string text;
+    textsink sink;
+    void* context;
+    bool image = false;
+    escppage page;
+    int lowest = -1;
+    int x = 0;
+    long y = 0, pagetop = 0;
+    int linespacing;
+    void ink(int x, int y);
+    size_t consume(std::string_view b, bool final);
+};
+
 // Understood: ESC 3 n, ESC 2, ESC 0, ESC A n, ESC J n, ESC @, ESC * m with
 // its data (the 8- and 24-pin densities), CR, LF, FF, BS, HT and characters
 // of code page 437 at 10 per inch. Any other ESC command is taken as ESC and

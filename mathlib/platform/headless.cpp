@@ -14,6 +14,7 @@
 
 #include "cp437.h"
 #include "palette.h"
+#include "pendingfile.h"
 #include "png.h"
 #include "state.h"
 
@@ -69,13 +70,6 @@ std::optional<std::string> readscript(const char* path) {
     ::close(fd);
     if (!ok) return std::nullopt;
     return bytes;
-}
-
-bool writefile(const std::string& path, const std::string& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -216,8 +210,8 @@ std::string headlesshost::screentext() const {
 void headlesshost::finish(int code) {
     nosound();
     exitcode = code;
-    transcript = plat.t.transcript;
-    printer = plat.p.bytes;
+    transcript = std::move(plat.t.transcript);
+    printer = std::move(plat.p.bytes);
     if (!dumpdir.empty()) writedumps();
 }
 
@@ -227,19 +221,22 @@ void headlesshost::writedumps() const {
     std::error_code ec;
     std::filesystem::create_directories(dumpdir, ec);
     const std::string d = dumpdir + "/";
-    bool ok = writefile(d + "transcript.txt", transcript);
-    ok = writefile(d + "screen.txt", screentext()) && ok;
-    ok = writefile(d + "printer.bin", printer) && ok;
+    // Each file is written beside its name and put in place when complete: a
+    // full disk leaves no half-written file.
+    bool ok = writewhole(d + "transcript.txt", transcript);
+    ok = writewhole(d + "screen.txt", screentext()) && ok;
+    ok = commitprinterrecord() && ok;
     std::string s;
     for (const tone& t : tones) s += std::to_string(t.hz) + " " + std::to_string(t.ms) + "\n";
-    ok = writefile(d + "sound.txt", s) && ok;
+    ok = writewhole(d + "sound.txt", s) && ok;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const picture& p = pictures[i];
         rgb palette[16];
         screenpalette(p.bkcolour, palette);
         char name[48];
         std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
-        ok = writepng(d + name, p, palette, 16) && ok;
+        pendingfile file(d + name);
+        ok = !file.failed() && writepng(file.temppath(), p, palette, 16) && file.commit() && ok;
     }
     if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
 }

@@ -43,13 +43,15 @@ public:
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
     std::string transcript;  // UTF-8
-    std::string printer;     // raw bytes
+    std::string printer;     // raw bytes (without a dump directory; with one they are in its printer.bin)
+    std::vector<std::string> notices;
     std::vector<picture> pictures;
     std::vector<tone> tones;
     std::string screentext() const;  // 25 lines, UTF-8, trailing blanks dropped
     long elapsedms() const { return now; }
 
-    runsetup setup() const override { return {printerpath, printdir, true}; }
+    // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
+    runsetup setup() const override { return {printerpath, printdir, true, dumpdir.empty() ? "" : dumpdir + "/printer.bin"}; }
     int takekey() override;
     bool keyready() override;
     int peekkey() override;
@@ -58,6 +60,7 @@ public:
     void delay(int ms) override;
     void leavinggraphics() override;
     uint32_t clockseed() override { return seed; }
+    void notice(const std::string& utf8) override { notices.push_back(utf8); }
     void finish(int code) override;
 
 private:

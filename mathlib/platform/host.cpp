@@ -78,9 +78,25 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.p.printdir = s.printdir;
         plat.t.recording = s.recording;
         plat.p.recording = s.recording;
+        plat.p.recordpath = s.printerrecord;
     }
     framewanted.store(false, std::memory_order_relaxed);
 }
+
+namespace {
+
+template <class F>
+void ending(const char* what, F&& step) noexcept {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "end of run, %s: %s\n", what, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "end of run, %s: not finished\n", what);
+    }
+}
+
+}  // namespace
 
 int runprogram(Host& h, const programinfo& info, const programfn& program) {
     resetplatform(&h, info);
@@ -96,10 +112,14 @@ int runprogram(Host& h, const programinfo& info, const programfn& program) {
         std::fprintf(stderr, "program error: %s\n", e.what());
         code = 1;
     }
-    NoSound();
-    if (plat.g.active) h.leavinggraphics();
-    h.finish(code);
-    closeprinter();
+    // The end of a run never throws, even short of memory: what cannot be
+    // finished is said and passed over, and the rest is still written.
+    ending("sound", [] { NoSound(); });
+    ending("picture", [&] {
+        if (plat.g.active) h.leavinggraphics();
+    });
+    ending("dump", [&] { h.finish(code); });
+    ending("printer", [] { closeprinter(); });
     plat.host = nullptr;
     return code;
 }

@@ -52,6 +52,7 @@ struct runsetup {
     std::string printer;   // where the printer bytes go; empty: nowhere
     std::string printdir;  // where each print job also lands as a file; empty: nowhere
     bool recording = false;  // keep the transcript and every printer byte
+    std::string printerrecord;  // recording: the file that keeps the printer bytes; empty: in memory
 };
 
 // The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
@@ -82,6 +83,9 @@ public:
     virtual void leavinggraphics() {}
     // Seed for Randomize.
     virtual uint32_t clockseed();
+    // Something the user must learn although the program goes on (a printer
+    // that takes no bytes), in UTF-8; the platform has said it on standard error.
+    virtual void notice(const std::string& utf8) { (void)utf8; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(int exitcode) { (void)exitcode; }
 };

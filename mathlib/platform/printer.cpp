@@ -1,10 +1,20 @@
+// Contents: the destination (opened without waiting, said once when it takes
+// no bytes), the record of every byte, the print job and its file.
 #include "printer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "cp437.h"
 #include "escp.h"
+#include "pendingfile.h"
 #include "png.h"
 #include "state.h"
 
@@ -13,26 +23,79 @@ namespace mw {
 const char* const defaultprinterfile = "drucker.prn";
 const char* const defaultprintdir = ".";
 
+// The job under way: read as it arrives, its text written out as it comes.
+struct printjob {
+    escpreader reader;
+    pendingfile text;
+    explicit printjob(const std::string& dir)
+        : reader([](void* job, std::string_view utf8) { static_cast<printjob*>(job)->text.write(utf8); }, this),
+          text(dir + "/druck.txt") {}
+};
+
 namespace {
+
+// --- destination ---
+
+// A printer that takes nothing for this long is taken as offline.
+constexpr int stuckms = 2000;
+constexpr size_t sendchunk = 65536;
+
+void refuse(const char* why) {
+    printerstate& p = plat.p;
+    p.failed = true;
+    p.unsent.clear();
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n", p.path.c_str(), why);
+    host().notice("Der Drucker " + p.path + " nimmt den Ausdruck nicht an (" + why + ").");
+}
+
+void send() {
+    printerstate& p = plat.p;
+    if (p.failed || p.unsent.empty()) return;
+    if (p.fd < 0) {
+        // Without waiting: a pipe nobody reads or an offline device must not hold the program.
+        p.fd = ::open(p.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (p.fd < 0) return refuse(std::strerror(errno));
+    }
+    size_t done = 0;
+    while (done < p.unsent.size()) {
+        ssize_t n = ::write(p.fd, p.unsent.data() + done, p.unsent.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd w{p.fd, POLLOUT, 0};
+            int ready = ::poll(&w, 1, stuckms);
+            if (ready > 0 && !(w.revents & (POLLERR | POLLHUP))) continue;
+            return refuse(ready == 0 ? "no answer" : "no reader");
+        }
+        return refuse(n < 0 ? std::strerror(errno) : "nothing written");
+    }
+    p.unsent.clear();
+}
+
+// --- the record and the job ---
 
 void emit(std::string_view bytes) {
     printerstate& p = plat.p;
-    if (p.recording) p.bytes.append(bytes);
-    if (!p.printdir.empty()) p.job.append(bytes);
-    if (p.path.empty() || p.failed) return;
-    if (!p.file) {
-        p.file = std::fopen(p.path.c_str(), "ab");
-        if (!p.file) {
-            p.failed = true;
-            return;
+    if (p.recording) {
+        if (p.recordpath.empty()) {
+            p.bytes.append(bytes);
+        } else {
+            if (!p.record) p.record = std::make_shared<pendingfile>(p.recordpath);
+            p.record->write(bytes);
         }
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), p.file) != bytes.size()) {
-        // Keep the program going; the rest of this run's printing is dropped.
-        std::fclose(p.file);
-        p.file = nullptr;
-        p.failed = true;
+    if (!p.printdir.empty()) {
+        if (!p.job) p.job = std::make_shared<printjob>(p.printdir);
+        p.job->reader.feed(bytes);
     }
+    if (p.path.empty() || p.failed) return;
+    p.unsent.append(bytes);
+    if (p.unsent.size() >= sendchunk) send();
 }
 
 // The first number whose name is free in both kinds, so that the files keep
@@ -54,14 +117,6 @@ std::string freename(const std::string& dir, const char* extension) {
     return {};
 }
 
-bool writetext(const std::string& path, const std::string& text) {
-    // "x": should another program have taken the name meanwhile, its file stays.
-    FILE* f = std::fopen(path.c_str(), "wbx");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 void LstOpen() {}
@@ -81,22 +136,23 @@ void ParallelOut(uint8_t byte) {
 std::string endprintjob() {
     printerstate& p = plat.p;
     // Whatever reads the printer file or device gets the whole job now, not when the program ends.
-    if (p.file) std::fflush(p.file);
-    if (p.job.empty()) return {};
-    std::string job = std::move(p.job);
-    p.job.clear();
-    bool image = escphasimage(job);
-    std::error_code made;
-    std::filesystem::create_directories(p.printdir, made);
+    send();
+    if (!p.job) return {};
+    std::shared_ptr<printjob> job = std::move(p.job);
+    job->reader.end();
+    bool image = job->reader.hasimage();
     std::string path = freename(p.printdir, image ? ".png" : ".txt");
     bool ok = false;
     if (!path.empty()) {
+        // "Keep the other": should another program have taken the name meanwhile, its file stays.
         if (image) {
-            escppage page = escpdecode(job);
+            job->text.discard();
+            escppage page = job->reader.takepage();
             const rgb paperandink[2] = {{255, 255, 255}, {0, 0, 0}};
-            ok = writepng(path, page, paperandink, 2, escpdpi);
+            pendingfile file(path);
+            ok = !file.failed() && writepng(file.temppath(), page, paperandink, 2, escpdpi) && file.commit(true);
         } else {
-            ok = writetext(path, escptext(job));
+            ok = job->text.commitas(path, true);
         }
     }
     if (!ok) {
@@ -107,10 +163,20 @@ std::string endprintjob() {
     return path;
 }
 
+bool commitprinterrecord() {
+    printerstate& p = plat.p;
+    if (p.recordpath.empty()) return true;
+    if (!p.record) p.record = std::make_shared<pendingfile>(p.recordpath);
+    bool ok = p.record->commit();
+    p.record.reset();
+    return ok;
+}
+
 void closeprinter() {
     endprintjob();
-    if (plat.p.file) std::fclose(plat.p.file);
-    plat.p.file = nullptr;
+    send();
+    if (plat.p.fd >= 0) ::close(plat.p.fd);
+    plat.p.fd = -1;
 }
 
 }  // namespace mw

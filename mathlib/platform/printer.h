@@ -1,6 +1,7 @@
 // The printer: text on the channel Lst and single bytes on the parallel port
-// reach the same destination in order. A destination that cannot be written
-// is passed over in silence, as an offline printer was.
+// reach the same destination in order. A destination that takes no bytes (an
+// offline device, a pipe nobody reads, a full disk) is said once and passed
+// over; the program goes on and the print files are still written.
 //
 // Each print job also lands as a file that today's printers print, in the
 // print directory the host names: a job with a bit image as the PNG of the

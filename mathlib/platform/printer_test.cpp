@@ -3,7 +3,13 @@
 #include "printer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -152,4 +158,123 @@ TEST(Printfiles, HeadlessRunsWriteThemOnlyWhereAsked) {
     }
     unsetenv("MW_PRINTDIR");
     unsetenv("MW_DUMP");
+}
+
+TEST(Printer, ADestinationThatTakesNoBytesIsSaidOnceAndPrintingGoesOn) {
+    tempdir dir;
+    const std::string fifo = dir.path + "/rohr", stuck = dir.path + "/voll";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(stuck.c_str(), 0600), 0);
+    // A reader that never reads: the pipe fills and then takes nothing, as an offline printer.
+    int reader = ::open(stuck.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const std::string& destination : {fifo, stuck, std::string("/dev/full"), dir.path, dir.path + "/fehlt/lpt1"}) {
+        tempdir files;
+        headlesshost h("abc");
+        h.printerpath = destination;
+        h.printdir = files.path;
+        int code = runprogram(h, [] {
+            for (int job = 0; job < 3; ++job) {
+                for (int line = 0; line < 2000; ++line) LstWriteLn("Zeile mit Koordinaten");
+                ReadKey();
+            }
+            WriteLn("weiter");
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << destination;
+        EXPECT_EQ(h.notices.size(), 1u) << destination;
+        EXPECT_NE(h.transcript.find("weiter"), std::string::npos) << destination;
+        EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.txt", "druck-003.txt"}))
+            << destination;
+    }
+    ::close(reader);
+}
+
+TEST(Printer, AWritableDestinationGetsEveryByteAndNoNotice) {
+    tempdir dir;
+    headlesshost h;
+    h.printerpath = dir.path + "/drucker.prn";
+    runprogram(h, [] {
+        for (int i = 0; i < 100000; ++i) ParallelOut(static_cast<uint8_t>(i));
+        return 0;
+    });
+    EXPECT_TRUE(h.notices.empty());
+    EXPECT_EQ(h.printer.size(), 100000u);
+    EXPECT_EQ(dir.file("drucker.prn"), h.printer);
+}
+
+TEST(Printer, ALongJobIsWrittenOutAsItGoes) {
+    tempdir dump;
+    const std::string line(78, 'F');
+    constexpr long lines = 800000;  // 64 MB
+    long heldatend = -1;
+    headlesshost h;
+    h.dumpdir = dump.path;
+    h.printdir = dump.path;
+    runprogram(h, [&] {
+        long before = static_cast<long>(mallinfo2().uordblks);
+        for (long i = 0; i < lines; ++i) LstWriteLn(line);
+        heldatend = static_cast<long>(mallinfo2().uordblks) - before;
+        return 0;
+    });
+    const long bytes = lines * 80;
+    EXPECT_EQ(static_cast<long>(fs::file_size(dump.path + "/printer.bin")), bytes);
+    EXPECT_EQ(static_cast<long>(fs::file_size(dump.path + "/druck-001.txt")), lines * 79);
+#ifndef __SANITIZE_ADDRESS__
+    // The page and some buffers, far less than the job.
+    EXPECT_LT(heldatend, bytes / 4);
+#endif
+}
+
+namespace {
+
+// A host whose own end runs out of memory.
+struct failingend final : Host {
+    int takekey() override { halt(3); }
+    bool keyready() override { return false; }
+    void finish(int) override { throw std::bad_alloc(); }
+};
+
+}  // namespace
+
+TEST(Printer, TheEndOfARunNeverThrowsAndTheJobStillLands) {
+    failingend h;
+    int code = -1;
+    EXPECT_NO_THROW(code = runprogram(h, [] { return 0; }));
+    EXPECT_EQ(code, 0);
+}
+
+TEST(Printfiles, AFullDiskLeavesNoHalfWrittenFile) {
+    tempdir dir;
+    const std::string dump = dir.path + "/dump", print = dir.path + "/druck";
+    fs::create_directories(dump);
+    fs::create_directories(print);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldsignal = std::signal(SIGXFSZ, SIG_IGN);
+    // Every file may grow to 300 bytes, as if the disk were full beyond that.
+    rlimit small = old;
+    small.rlim_cur = 300;
+    headlesshost h("a");
+    h.dumpdir = dump;
+    h.printdir = print;
+    setrlimit(RLIMIT_FSIZE, &small);
+    runprogram(h, [] {
+        WriteLn("kurz");
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        for (int x = 0; x < 640; ++x)
+            for (int y = 0; y < 480; y += 3) PutPixel(x, y, (x * 7 + y * 13) % 16);
+        hardcopy(false);
+        return 0;
+    });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldsignal);
+    // What fitted is there whole; what did not is not there at all, and nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dump)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"screen.txt", "sound.txt", "transcript.txt"}));
+    EXPECT_TRUE(fs::is_empty(print));
+    EXPECT_EQ(dir.file("dump/transcript.txt"), "kurz\n");
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,20 @@ struct textstate {
     bool haspending = false;
 };
 
+struct printjob;  // the job under way: its page and its text file (printer.cpp)
+class pendingfile;
+
 struct printerstate {
     std::string path;  // where the printer bytes go; empty: nowhere
-    FILE* file = nullptr;
-    bool failed = false;
+    int fd = -1;
+    std::string unsent;  // bytes for the destination not yet written to it
+    bool failed = false;  // the destination took no more bytes; said once
     bool recording = false;
-    std::string bytes;  // every byte, for scripted runs and tests
+    std::string bytes;  // every byte, for scripted runs and tests, when there is no record file
+    std::string recordpath;  // where every byte is kept instead, put in place at the end of the run
+    std::shared_ptr<pendingfile> record;
     std::string printdir;  // where each print job also lands as a file; empty: nowhere
-    std::string job;       // the bytes of the job under way, kept only when printdir is set
+    std::shared_ptr<printjob> job;
 };
 
 // The turtle has no position of its own: it walks from the graphics current position.
@@ -84,5 +91,8 @@ inline void drawn() {
     if (framewanted.load(std::memory_order_relaxed)) host().show();
 }
 void closeprinter();
+// Puts the record of every printer byte in place (an empty one when nothing was
+// printed); false when it could not be written.
+bool commitprinterrecord();
 
 }  // namespace mw

@@ -52,6 +52,12 @@ public:
     runsetup printing;
     runsetup setup() const override { return printing; }
 
+    std::string noticetext;  // under lock; the window's title shows it
+    void notice(const std::string& utf8) override {
+        std::lock_guard<std::mutex> g(lock);
+        noticetext = utf8;
+    }
+
     void show() override {
         framewanted.store(false, std::memory_order_relaxed);
         if (quitting.load()) halt(0);
@@ -233,6 +239,12 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     bool lingering = false;  // the program ended with a message the user must be able to read
 
     while (!closing) {
+        std::string notice;
+        {
+            std::lock_guard<std::mutex> g(h.lock);
+            notice.swap(h.noticetext);
+        }
+        if (!notice.empty()) SDL_SetWindowTitle(window, (std::string(name) + " – " + notice).c_str());
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 8)) {
             do {

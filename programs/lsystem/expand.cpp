@@ -52,12 +52,21 @@ bool listed(char c) {
 // from a file whose blocks contain themselves, and is cut there.
 constexpr int maxblockdepth = blockcount;
 
-void fullword(const linrecord& lin, std::string_view w, std::string& out, int depth = 0) {
+// The listing is handed on in pieces of this size, so that a block of blocks
+// of blocks needs no memory for its whole word.
+constexpr size_t listingpiece = 4096;
+
+template <class Sink>
+void fullword(const linrecord& lin, std::string_view w, std::string& out, Sink& sink, int depth = 0) {
     for (char c : w) {
         if (isblock(c)) {
-            if (depth < maxblockdepth) fullword(lin, lin.block[c - 'A'], out, depth + 1);
+            if (depth < maxblockdepth) fullword(lin, lin.block[c - 'A'], out, sink, depth + 1);
         } else if (listed(c)) {
             out += c;
+            if (out.size() >= listingpiece) {
+                sink(out);
+                out.clear();
+            }
         }
     }
 }
@@ -137,23 +146,27 @@ void expand(lsystemstate& st, int n, std::string_view w, outputmode mode) {
                 for (char c : piece) drawsymbol(st, c);
             });
             break;
-        case outputmode::listfull:
+        case outputmode::listfull: {
+            auto write = [](const std::string& t) { Write(t); };
             expandwith(lin, n, w, [&](std::string_view piece) {
                 text.clear();
-                fullword(lin, piece, text);
-                Write(text);
+                fullword(lin, piece, text, write);
+                write(text);
             });
             break;
+        }
         case outputmode::listpacked:
             expandwith(lin, n, w, [&](std::string_view piece) { Write(piece); });
             break;
-        case outputmode::printfull:
+        case outputmode::printfull: {
+            auto print = [&](const std::string& t) { printchars(st, t); };
             expandwith(lin, n, w, [&](std::string_view piece) {
                 text.clear();
-                fullword(lin, piece, text);
-                printchars(st, text);
+                fullword(lin, piece, text, print);
+                print(text);
             });
             break;
+        }
         case outputmode::printpacked:
             expandwith(lin, n, w, [&](std::string_view piece) { printchars(st, piece); });
             break;
@@ -212,6 +225,12 @@ void showword(lsystemstate& st) {
     expand(st, st.stage, st.lin.axiom, outputmode::listfull);
     WriteLn();
     waitenter();
+}
+
+bool blockscontainthemselves(const std::array<std::string, blockcount>& blocks) {
+    for (int i = 0; i < blockcount; ++i)
+        if (blockcontainsitself(blocks, i, blocks[i])) return true;
+    return false;
 }
 
 bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int i, std::string_view word) {

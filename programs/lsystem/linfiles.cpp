@@ -51,7 +51,11 @@ loadresult readlinfile(const std::string& dospath, linrecord& lin) {
     if (type == fs::file_type::regular) {
         std::optional<std::string> bytes = mw::readhostfile(*p, linrecordsize);
         if (!bytes || bytes->size() != linrecordsize) return loadresult::damaged;
-        decoderecord(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), lin);
+        linrecord read;
+        decoderecord(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), read);
+        // Blocks that contain themselves, which the invent dialog refuses, make a word without end.
+        if (blockscontainthemselves(read.block)) return loadresult::damaged;
+        lin = read;
         return loadresult::loaded;
     }
     if (type == fs::file_type::none) return loadresult::damaged;

@@ -164,3 +164,28 @@ TEST_F(drives, OnlyFilesWithANameOfOneLineAreListed) {
     fs::create_symlink("schleife.LIN", c / "schleife.LIN");
     EXPECT_EQ(linfilenames("c:\\"), std::vector<std::string>{"eigen.lin"});
 }
+
+TEST_F(drives, ASetWhoseBlocksContainThemselvesIsRefusedOnLoading) {
+    struct row {
+        std::array<std::string, blockcount> blocks;
+        loadresult expected;
+    };
+    const row rows[] = {
+        {{"FA", "", "", ""}, loadresult::damaged},
+        {{"B", "CF", "A", ""}, loadresult::damaged},
+        {{"F", "", "", "DD"}, loadresult::damaged},
+        {{"BB", "CC", "DF", "F"}, loadresult::loaded},
+    };
+    for (const row& r : rows) {
+        linrecord lin = sample("Bausteine");
+        lin.hasblocks = "j";
+        lin.axiom = std::string(255, 'A');
+        lin.block = r.blocks;
+        // Written as another program would, past the invent dialog's check.
+        linbytes bytes = encoderecord(lin);
+        put(c / "bau.LIN", std::string(bytes.begin(), bytes.end()));
+        linrecord kept = sample("bisher");
+        EXPECT_EQ(readlinfile("c:\\bau.LIN", kept), r.expected) << r.blocks[0] << "," << r.blocks[1];
+        if (r.expected == loadresult::damaged) EXPECT_EQ(kept, sample("bisher"));
+    }
+}

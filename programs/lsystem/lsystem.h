@@ -67,6 +67,8 @@ void drawpicture(lsystemstate& st);
 void showword(lsystemstate& st);
 // Whether block i, with the given word, would contain its own letter directly or through other blocks.
 bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int i, std::string_view word);
+// Whether any block contains itself, directly or through others, as a loaded file's may.
+bool blockscontainthemselves(const std::array<std::string, blockcount>& blocks);
 
 // ---- Drives, directories and parameter files ----
 

@@ -1,0 +1,39 @@
+// The ESC/P page decoder: any job decodes to a page of the sheet's width and
+// at most the sheets it may have, and reading it in pieces gives the same page
+// and text as reading it whole.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "escp.h"
+
+namespace {
+
+void collect(void* out, std::string_view utf8) { static_cast<std::string*>(out)->append(utf8); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    // The first byte picks where the job is cut into pieces.
+    size_t piece = 1 + data[0] % 61;
+    std::string_view job(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    mw::escppage whole = mw::escpdecode(job);
+    if (whole.width != mw::escppagewidth || whole.height < mw::escppageheight ||
+        whole.height > mw::escpmaxsheets * mw::escppageheight ||
+        whole.pixels.size() != static_cast<size_t>(whole.width) * whole.height)
+        std::abort();
+
+    std::string text;
+    mw::escpreader reader(collect, &text);
+    for (size_t at = 0; at < job.size(); at += piece) reader.feed(job.substr(at, piece));
+    reader.end();
+    if (reader.hasimage() != mw::escphasimage(job)) std::abort();
+    mw::escppage pieces = reader.takepage();
+    if (pieces.height != whole.height || pieces.pixels != whole.pixels) std::abort();
+    if (text != mw::escptext(job)) std::abort();
+    return 0;
+}

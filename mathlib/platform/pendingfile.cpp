@@ -37,6 +37,7 @@ pendingfile::~pendingfile() { discard(); }
 
 bool pendingfile::write(std::string_view bytes) {
     if (!file) return false;
+    if (bytes.empty()) return ok;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ok = false;
     return ok;
 }

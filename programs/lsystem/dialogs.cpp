@@ -432,7 +432,8 @@ void printout(lsystemstate& st) {
     WriteLn();
     WriteLn("Bis zur wievielten Stufe soll das Wort gedruckt werden?  ");
     int16_t printstage = 3;
-    readintwhere(printstage, [](int16_t v) { return v >= 0; });
+    // A stage whose words could never be printed is refused like a negative one.
+    readintwhere(printstage, [&](int16_t v) { return v >= 0 && printoutwork(lin, v, maxprintoutwork) <= maxprintoutwork; });
     WriteLn();
 
     LstWriteLn("########## Fraktal ####################################");

@@ -227,6 +227,43 @@ void showword(lsystemstate& st) {
     waitenter();
 }
 
+double printoutwork(const linrecord& lin, int printstage, double cap) {
+    const detail::replacements r(lin);
+    // What one symbol costs in the full word: itself, and a block the words of
+    // its blocks as deep as the listing follows them.
+    std::array<double, 256> full{};
+    auto fullcost = [&](auto& self, uint8_t c, int depth) -> double {
+        if (!isblock(static_cast<char>(c))) return 1;
+        double n = 1;
+        if (depth < maxblockdepth)
+            for (char b : lin.block[c - 'A']) n += self(self, static_cast<uint8_t>(b), depth + 1);
+        return n;
+    };
+    for (int c = 0; c < 256; ++c) full[c] = fullcost(fullcost, static_cast<uint8_t>(c), 0);
+    // How often each symbol stands in the word of stage k.
+    std::array<double, 256> count{}, next{};
+    for (char c : lin.axiom) count[static_cast<uint8_t>(c)] += 1;
+    bool blocks = lin.hasblocks == "j";
+    double work = 0, walked = 0;
+    for (int k = 0; k <= printstage; ++k) {
+        double length = 0, printed = 0;
+        for (int c = 0; c < 256; ++c) {
+            length += count[c];
+            printed += count[c] * full[c];
+        }
+        // Stage k walks the words of every stage below it on its way.
+        if (k > 0) walked += length;
+        work += walked + printed + (blocks ? length : 0);
+        if (!(work <= cap)) return work;
+        next.fill(0);
+        for (int c = 0; c < 256; ++c)
+            if (count[c] > 0)
+                for (char d : r.of[c]) next[static_cast<uint8_t>(d)] += count[c];
+        count = next;
+    }
+    return work;
+}
+
 bool blockscontainthemselves(const std::array<std::string, blockcount>& blocks) {
     for (int i = 0; i < blockcount; ++i)
         if (blockcontainsitself(blocks, i, blocks[i])) return true;

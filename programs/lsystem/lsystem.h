@@ -67,6 +67,11 @@ void drawpicture(lsystemstate& st);
 void showword(lsystemstate& st);
 // Whether block i, with the given word, would contain its own letter directly or through other blocks.
 bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int i, std::string_view word);
+// About how many symbols a printout up to the given stage handles (the words
+// of every stage, walked, packed and in full); any value above cap means too many.
+double printoutwork(const linrecord& lin, int printstage, double cap);
+// A printout beyond this (tens of thousands of pages) would take hours and fill the disk.
+constexpr double maxprintoutwork = 1 << 30;
 // Whether any block contains itself, directly or through others, as a loaded file's may.
 bool blockscontainthemselves(const std::array<std::string, blockcount>& blocks);
 

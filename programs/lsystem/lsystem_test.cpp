@@ -184,6 +184,20 @@ TEST_F(program, UnusableNumbersAreRefusedWithTheToneAndAskedAgain) {
         << h.transcript;
 }
 
+TEST_F(program, APrintStageWhoseWordsCouldNeverBePrintedIsRefused) {
+    // Koch's curve: stage 32767 would print for ever, 20 for days; 1 is printed.
+    auto h = run(start + "kd\n\n32767\n20\n1\ne");
+    EXPECT_EQ(h.exitcode, 0);
+    EXPECT_EQ(tones(h, 220), 2u);
+    EXPECT_EQ(count(h.printer, "\r\nStufe "), 2u);
+    EXPECT_NE(h.printer.find("\r\nStufe 1\r\n"), std::string::npos);
+    // The measure grows with the stage and stops counting past its cap.
+    linrecord koch = builtin("Koch");
+    EXPECT_LT(printoutwork(koch, 1, maxprintoutwork), printoutwork(koch, 2, maxprintoutwork));
+    EXPECT_LE(printoutwork(koch, 5, maxprintoutwork), maxprintoutwork);
+    EXPECT_GT(printoutwork(koch, 32767, maxprintoutwork), maxprintoutwork);
+}
+
 TEST_F(program, InventWithoutBlocksKeepsThemAndCapitalQIsDecimal) {
     // Kraut has blocks; "n" skips them and the A to D rules. Q is not q, so the
     // factor is asked as a decimal.

@@ -1,0 +1,252 @@
+// Monkey runs: a program run headless with random key scripts, one per seed of
+// a fixed list, each in a directory of its own with its drives, bounded in
+// time. A run fails on a sanitizer report, an exit code other than 0 (the end),
+// 3 (the keys ran out) or a 1 explained on standard error (an exception that
+// escaped the program is no explanation), or when it does not end.
+//
+//   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 30);
+//                            MW_MONKEY_SECONDS per run (default 60);
+//                            MW_MONKEY_FINDINGS: where failing runs are kept
+//                            (default monkey-findings in the current directory)
+//
+// Contents: the key scripts, one run, the verdict, main.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- the key scripts ---
+
+// splitmix64: the same scripts from the same seed on every machine.
+struct random {
+    uint64_t state;
+    uint64_t next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    size_t below(size_t n) { return static_cast<size_t>(next() % n); }
+    template <class T, size_t N>
+    const T& pick(const T (&from)[N]) {
+        return from[below(N)];
+    }
+};
+
+const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+                               "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "A", "E", "J", "N",
+                               "Q", "S", "ä", "ö", "ü", "ß", "+", "-", "#", " ", ".", ",", "*", "\\", ":"};
+const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+const char* const keys[] = {"{esc}", "{bs}", "{tab}", "{up}", "{down}", "{left}", "{right}", "{home}",
+                            "{end}", "{pgup}", "{pgdn}", "{ins}", "{del}", "{f1}", "{f2}", "{f3}",
+                            "{f4}", "{f5}", "{f6}", "{f7}", "{f8}", "{f9}", "{f10}"};
+// Numbers at the limits of what the dialogs read.
+const char* const numbers[] = {"0", "-1", "1", "32767", "32768", "-32768", "-32769", "65535", "65536",
+                               "2147483647", "2147483648", "-2147483649", "99999999999999999999",
+                               "1e308", "-1e308", "1e-308", "0.0000001", "3.5", "1,5", "-0", "NaN", "inf",
+                               "255", "256", "16", "100", "1000000", "12abc", "--5", "0x10"};
+
+std::string keyscript(uint64_t seed) {
+    random r{seed * 0x2545F4914F6CDD1Dull + 1};
+    std::string s;
+    size_t tokens = 40 + r.below(300);
+    for (size_t t = 0; t < tokens; ++t) {
+        size_t kind = r.below(100);
+        if (kind < 25) {
+            s += r.pick(letters);
+        } else if (kind < 45) {
+            s += '\n';
+        } else if (kind < 57) {
+            s += r.pick(digits);
+        } else if (kind < 70) {
+            s += r.pick(keys);
+        } else if (kind < 85) {
+            s += r.pick(numbers);
+            s += '\n';
+        } else if (kind < 90) {
+            // A very long line.
+            size_t n = 80 + r.below(400);
+            for (size_t i = 0; i < n; ++i) {
+                char c = static_cast<char>('!' + r.below(94));
+                s += c == '{' ? '(' : c;
+            }
+            s += '\n';
+        } else if (kind < 95) {
+            s += "{#" + std::to_string(r.below(256)) + "}";
+        } else {
+            s += "{idle " + std::to_string(r.below(50)) + "}";
+        }
+    }
+    // The ends of the menus, so that many runs also end as a user ends them.
+    if (r.below(2)) s += "{esc}e\nz\nn\n";
+    return s;
+}
+
+// --- one run ---
+
+struct outcome {
+    bool ended = false;
+    int exitcode = -1;
+    int signal = 0;
+    std::string errors;  // standard error
+    double seconds = 0;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+outcome runonce(const std::string& program, const fs::path& dir, const std::string& script, uint64_t seed,
+                int seconds) {
+    fs::create_directories(dir / "dump");
+    for (const char* d : {"a", "b", "c", "home"}) fs::create_directories(dir / d);
+    std::ofstream(dir / "keys.txt", std::ios::binary) << script;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // A process group of its own, so that whatever it starts ends with it.
+        setpgid(0, 0);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        setenv("MW_HOST", "headless", 1);
+        setenv("MW_KEYS", (dir / "keys.txt").c_str(), 1);
+        setenv("MW_DUMP", (dir / "dump").c_str(), 1);
+        setenv("MW_SEED", std::to_string(seed).c_str(), 1);
+        setenv("MW_DRIVE_A", (dir / "a").c_str(), 1);
+        setenv("MW_DRIVE_B", (dir / "b").c_str(), 1);
+        setenv("MW_DRIVE_C", (dir / "c").c_str(), 1);
+        setenv("HOME", (dir / "home").c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("MW_PRINTER");
+        unsetenv("MW_PRINTDIR");
+        setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:exitcode=99", 0);
+        setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 0);
+        int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+        int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    outcome o;
+    if (pid < 0) return o;
+    setpgid(pid, pid);
+    auto deadline = start + std::chrono::seconds(seconds);
+    int status = 0;
+    for (;;) {
+        pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) {
+            o.ended = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Whatever the program started goes with it.
+    kill(-pid, SIGKILL);
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (o.ended && WIFEXITED(status)) o.exitcode = WEXITSTATUS(status);
+    if (o.ended && WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    o.errors = slurp(dir / "stderr.txt");
+    return o;
+}
+
+// --- the verdict ---
+
+// Empty when the run is sound, else what was wrong with it.
+std::string verdict(const outcome& o, int seconds) {
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                               "UndefinedBehaviorSanitizer", "AddressSanitizer:"})
+        if (o.errors.find(report) != std::string::npos) return "a sanitizer report";
+    if (!o.ended) return "no end within " + std::to_string(seconds) + " s";
+    if (o.signal) return "ended by signal " + std::to_string(o.signal);
+    if (o.exitcode == 0 || o.exitcode == 3) return {};
+    if (o.exitcode == 1) {
+        if (o.errors.find("program error:") != std::string::npos) return "an exception escaped the program";
+        if (o.errors.find_first_not_of(" \n") != std::string::npos) return {};
+        return "exit code 1 without a word";
+    }
+    return "exit code " + std::to_string(o.exitcode);
+}
+
+int envnumber(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: monkey PROGRAM [RUNS]\n");
+        return 2;
+    }
+    std::string program = fs::absolute(argv[1]).string();
+    int runs = envnumber("MW_MONKEY_RUNS", argc == 3 ? std::atoi(argv[2]) : 30);
+    int seconds = envnumber("MW_MONKEY_SECONDS", 60);
+    const char* keep = std::getenv("MW_MONKEY_FINDINGS");
+    fs::path findings = fs::absolute(keep && *keep ? keep : "monkey-findings");
+    std::string name = fs::path(program).filename().string();
+
+    std::string base = (fs::temp_directory_path() / ("mwmonkey-" + name + "-XXXXXX")).string();
+    if (!mkdtemp(base.data())) {
+        std::fprintf(stderr, "monkey: no temporary directory\n");
+        return 2;
+    }
+    int bad = 0;
+    int codes[256] = {};
+    double slowest = 0;
+    for (int seed = 1; seed <= runs; ++seed) {
+        fs::path dir = fs::path(base) / std::to_string(seed);
+        std::string script = keyscript(static_cast<uint64_t>(seed));
+        outcome o = runonce(program, dir, script, static_cast<uint64_t>(seed), seconds);
+        if (o.exitcode >= 0) ++codes[o.exitcode];
+        slowest = std::max(slowest, o.seconds);
+        std::string wrong = verdict(o, seconds);
+        if (!wrong.empty()) {
+            ++bad;
+            fs::path kept = findings / (name + "-" + std::to_string(seed));
+            std::error_code ec;
+            fs::remove_all(kept, ec);
+            fs::create_directories(kept, ec);
+            fs::copy_file(dir / "keys.txt", kept / "keys.txt", ec);
+            fs::copy_file(dir / "stderr.txt", kept / "stderr.txt", ec);
+            std::printf("%s seed %d: %s; keys and standard error in %s\n", name.c_str(), seed, wrong.c_str(),
+                        kept.c_str());
+            std::printf("  again: MW_HOST=headless MW_KEYS=%s/keys.txt %s\n", kept.c_str(), program.c_str());
+            std::string head = o.errors.substr(0, 1500);
+            std::printf("%s\n", head.c_str());
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::error_code ec;
+    fs::remove_all(base, ec);
+    std::printf("%s: %d runs, %d findings; exit codes 0: %d, 1: %d, 3: %d; slowest run %.1f s\n", name.c_str(), runs,
+                bad, codes[0], codes[1], codes[3], slowest);
+    return bad ? 1 : 0;
+}

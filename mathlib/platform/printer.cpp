@@ -37,7 +37,7 @@ namespace {
 // --- destination ---
 
 // A printer that takes nothing for this long is taken as offline.
-constexpr int stuckms = 2000;
+constexpr int stuckms = 5000;
 constexpr size_t sendchunk = 65536;
 
 void refuse(const char* why) {

@@ -18,6 +18,7 @@
 #include "host.h"
 #include "window.h"
 #include "palette.h"
+#include "pendingfile.h"
 #include "png.h"
 #include "printer.h"
 #include "render.h"
@@ -169,7 +170,10 @@ void savescreenshot(const frame& f) {
         char name[32];
         std::snprintf(name, sizeof name, "bild-%03d.png", n);
         if (std::filesystem::exists(name)) continue;
-        writepng(name, index, standardpalette, 16);
+        // Put in place only when complete, and never over a file that took the name meanwhile.
+        pendingfile file(name);
+        if (file.failed() || !writepng(file.temppath(), index, standardpalette, 16) || !file.commit(true))
+            std::fprintf(stderr, "screenshot %s could not be written\n", name);
         return;
     }
 }

@@ -3,8 +3,11 @@
 // gone: drawn as lines this is a scribble, marked as points the Sierpinski
 // triangle appears.
 #pragma once
+#include "host.h"
 
-namespace chaos {
+namespace chaosgame {
+
+inline const mw::programinfo info{"chaosgame", mw::fixeddriverpath};
 
 struct point {
     int x, y;
@@ -17,7 +20,6 @@ struct chaosstate {
     point corner[3]{};       // bottom left, bottom right, apex
     point p{};               // the current point
     long counter = 0;
-    int key = 0;             // the last key read
 };
 
 // The triangle for the screen size in maxx and maxy.
@@ -28,6 +30,6 @@ point halfway(point p, point c);
 // current position or marked as a point.
 void chaosstep(chaosstate& s, bool asline);
 
-int chaosgame();
+int run();
 
-}  // namespace chaos
+}  // namespace chaosgame

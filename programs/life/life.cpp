@@ -6,7 +6,9 @@
 #include "prompt.h"
 #include "turtle.h"
 
-namespace mw {
+using namespace mw;
+
+namespace life {
 
 // ---------------------------------------------------------------- the board
 
@@ -110,13 +112,10 @@ void fillbox(const lifestate& s, int x1, int y1, int x2, int y2) {
         for (int y = y1; y <= y2; ++y) PutPixel(x, y, s.colours.infobar);
 }
 
-void click() {
-    Sound(2500);
-    Delay(10);
-    NoSound();
-}
+void click() { playtone(2500, 10); }
 
 void generationloop(lifestate& s) {
+    board scratch;
     for (;;) {
         drawlive(s);
         // An extended key is one generation; its scan code (Alt+F6 sends 109,
@@ -127,7 +126,7 @@ void generationloop(lifestate& s) {
         fillbox(s, 611, 40, 660, 60);
         OutTextXY(612, 28, "Schritt");
         OutTextXY(612, 47, fmtint(s.steps));
-        generation(s.now, s.next);
+        generation(s.now, scratch);
     }
     CloseGraph();
 }
@@ -165,6 +164,13 @@ void banner() {
 }
 
 }  // namespace
+
+void colourdialog(lifecolours& c) {
+    colourlinedialog({{"Wählen Sie die Hintergrundfarbe:  ", "anfangs 6, eben war es ", c.background},
+                      {"Wählen Sie die Zellenfarbe        ", "anfangs 2, eben war es ", c.cell},
+                      {"Wählen Sie die Farbe der Infoleiste  ", "anfangs 8, eben war es ", c.infobar},
+                      {"Wählen Sie die Gitterfarbe:       ", "anfangs 15, eben war es ", c.grid}});
+}
 
 int titlescreen() {
     ClrScr();
@@ -385,7 +391,6 @@ void pictureprint(lifestate& s) {
 }
 
 int lifeprogram(const lifecolours& defaults) {
-    turtle.driverpath.clear();
     lifestate s;
     LstOpen();
     int choice = titlescreen();
@@ -405,7 +410,7 @@ int lifeprogram(const lifecolours& defaults) {
             case 'e': patterneditor(s, false); break;
             case 'w': patterneditor(s, true); break;
             case 'f':
-                colourdialoglife(s.colours.background, s.colours.cell, s.colours.infobar, s.colours.grid);
+                colourdialog(s.colours);
                 break;
             case 'k': coordinatedialog(s); break;
             case 'd': coordinateprint(s); break;
@@ -418,4 +423,7 @@ int lifeprogram(const lifecolours& defaults) {
     return 0;
 }
 
-}  // namespace mw
+int run() { return lifeprogram(lifecolourdefaults); }
+int runmono() { return lifeprogram(lifemonodefaults); }
+
+}  // namespace life

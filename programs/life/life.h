@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string>
 
-namespace mw {
+#include "host.h"
+
+namespace life {
+
+inline const mw::programinfo info{"life"};
+inline const mw::programinfo monoinfo{"life_mono"};
 
 constexpr int lifecolumns = 60;
 constexpr int liferows = 30;
@@ -28,7 +33,6 @@ constexpr lifecolours lifemonodefaults{0, 15, 0, 15};
 struct lifestate {
     board now;    // the current pattern, the end pattern after a run
     board start;  // taken when the pattern editor is left
-    board next;   // scratch for the generation step
     int32_t steps = 0;  // generations since the start pattern was stored (32 bits, so a long run never turns it negative)
     lifecolours colours = lifecolourdefaults;
     bool printview = false;  // live cells are drawn white for the printed picture
@@ -68,5 +72,8 @@ void pictureprint(lifestate& s);
 
 // The whole program with its default colours; exit code 0 on "t".
 int lifeprogram(const lifecolours& defaults);
+// life with its colours, life_mono with black-and-white ones.
+int run();
+int runmono();
 
-}  // namespace mw
+}  // namespace life

@@ -6,7 +6,7 @@
 #include "prompt.h"
 #include "turtle.h"
 
-namespace lsys {
+namespace lsystem {
 
 using namespace mw;
 
@@ -103,6 +103,18 @@ lsystemstate freshstate() {
     return st;
 }
 
+void colourdialog(lsystemstate& st) {
+    mw::colourdialog({.clear = true,
+                      .intro = {"Im Modus SchwarzWeiß  ",
+                                "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich."},
+                      .modechoice = true,
+                      .startline = "Anfangsbelegung    Hintergrund 0, Stift_a 5, Stift_b  2"},
+                     {{"Hintergrundfarbe: ", st.background, 0},
+                      {"Zeichenfarbe a   : ", st.pena, 15},
+                      {"Zeichenfarbe b    : ", st.penb, 15}},
+                     &st.mode);
+}
+
 void titlescreen() {
     ClrScr();
     for (int i = 0; i < 4; ++i) WriteLn();
@@ -171,9 +183,9 @@ void listfiles(const lsystemstate& st) {
     for (const std::string& name : linfilenames(st.datadir)) Write(name.size() < 16 ? std::string(16 - name.size(), ' ') + name : name);
 }
 
-bool loadfractal(lsystemstate& st) {
+bool loadfractal(lsystemstate& st, char choice) {
     std::string name;
-    if (const char* b = builtinfor(st.choice))
+    if (const char* b = builtinfor(choice))
         name = b;
     else
         filechoice(st, name);
@@ -256,8 +268,7 @@ void morefractals(lsystemstate& st) {
     int key = onekey();
     switch (key) {
         case 'i': case 'r': case 'd': case 'w': case 'b': case 'k': case 'c': case '3':
-            st.choice = static_cast<char>(key);
-            loadfractal(st);
+            loadfractal(st, static_cast<char>(key));
             break;
         default: break;
     }
@@ -406,7 +417,6 @@ void griddialog(lsystemstate& st) {
     if (st.gridwanted == "j") {
         Write(" Gitterweite in Pixeln eingeben: ");
         readintwhere(st.gridwidth, [](int16_t v) { return v >= 1; });
-        st.gridtext = text(st.gridwidth);
         WriteLn();
     } else {
         st.gridwanted.assign(1, 'n');  // any other answer means no grid
@@ -483,27 +493,19 @@ void printout(lsystemstate& st) {
     }
 }
 
-}  // namespace lsys
-
-using namespace lsys;
-
-int lsystem() {
-    mw::turtle.rounding = mw::halfrounding::toeven;
-    mw::turtle.driverpath = mw::fixeddriverpath;
+int run() {
     mw::LstOpen();
     lsystemstate st = freshstate();
     mw::ClrScr();
     titlescreen();
     choosedirectory(st);
-    st.choice = 'm';
-    loadfractal(st);
+    loadfractal(st, 'm');
     for (;;) {
         mainmenu(st);
         int key = onekey();
         switch (key) {
             case 'k': case 'i': case 'm':
-                st.choice = static_cast<char>(key);
-                loadfractal(st);
+                loadfractal(st, static_cast<char>(key));
                 break;
             case '+': morefractals(st); break;
             case '#': invent(st); break;
@@ -517,13 +519,14 @@ int lsystem() {
                 savefractal(st);
                 break;
             case 'l':
-                st.choice = '0';
-                loadfractal(st);
+                loadfractal(st, '0');
                 break;
-            case 'f': mw::colourdialoglsystem(st.mode, st.background, st.pena, st.penb); break;
+            case 'f': colourdialog(st); break;
             case 'x': griddialog(st); break;
             case 'e': return 0;
             default: break;
         }
     }
 }
+
+}  // namespace lsystem

@@ -2,6 +2,7 @@
 // over a small alphabet of turtle commands is rewritten stage by stage by the
 // replacement rules; the word of the chosen stage is drawn with the turtle.
 #pragma once
+#include "host.h"
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -13,7 +14,7 @@
 
 #include "lincodec.h"
 
-namespace lsys {
+namespace lsystem {
 
 struct position {
     int x, y;
@@ -35,8 +36,6 @@ struct lsystemstate {
     int16_t background = 0, pena = 13, penb = 2;
     std::string gridwanted = "n";
     int16_t gridwidth = 48;
-    std::string gridtext = "48";
-    char choice = 'm';
     std::string printline;  // the printer line buffer
 };
 
@@ -96,7 +95,8 @@ void waitenter();
 void titlescreen();
 void choosedirectory(lsystemstate& st);
 void listfiles(const lsystemstate& st);
-bool loadfractal(lsystemstate& st);
+// Loads the built-in fractal of a menu key, else the file the user picks from the list.
+bool loadfractal(lsystemstate& st, char choice);
 void savefractal(lsystemstate& st);
 void mainmenu(const lsystemstate& st);
 void morefractals(lsystemstate& st);
@@ -147,6 +147,7 @@ void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
     }
 }
 
-}  // namespace lsys
+inline const mw::programinfo info{"lsystem", mw::fixeddriverpath, mw::halfrounding::toeven};
+int run();
 
-int lsystem();
+}  // namespace lsystem

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "colours.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "prompt.h"
@@ -465,10 +464,7 @@ int axescross() {
 
 // Returns the key that answered, which decides whether the menu comes back.
 int coloursandprint(const coordvariant& v) {
-    if (v.colours)
-        v.colours();
-    else
-        colourdialogconics(plot.backcolour, plot.pencolour, plot.axescolour);
+    if (v.colours) v.colours();
     WriteLn("  Druck der nächsten Graphik "_cp);
     WriteLn("Edelversion ohne das Wort DRUCK       <d>");
     WriteLn();

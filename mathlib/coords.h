@@ -51,7 +51,7 @@ struct coordvariant {
     // Entry 4 names the starting unit as entry 3 does ("Ursprüngliche Belegung :")
     // rather than in one line of its own.
     bool entry4asentry3 = false;
-    // Entry 7's colour dialog; empty: the one without a display mode.
+    // Entry 7's colour dialog, the program's own texts around the colour table.
     std::function<void()> colours;
     // Text behind entry 7's menu line (a display mode, say); empty: nothing.
     std::function<std::string()> entry7suffix;

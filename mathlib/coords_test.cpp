@@ -10,10 +10,11 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
-#include "testrun.h"
+#include "testing.h"
 #include "turtle.h"
 
 using namespace mw;
+using mw::testing::count;
 
 namespace {
 
@@ -42,12 +43,6 @@ outcome setup(const std::string& keys, const coordvariant& v = {}) {
 }
 
 bool inked(int x, int y) { return GetPixel(x, y) != 0; }
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
-    return n;
-}
 
 const tone refused{220, 200};
 
@@ -453,9 +448,9 @@ TEST(Coordsetup, EntriesSixAndSevenEndOrReturnByTheirAnswer) {
         int rounds;  // menus shown
     };
     const row rows[] = {
-        {"6\n", 1}, {"62\n", 2}, {"6x3\n", 2}, {"7\n\n\nd", 1}, {"7\n\n\n\n", 1},
-        {"7\n\n\n5\n", 2},  // a digit returns to the menu, it does not run entry 5
-        {"7\n\n\n9\n", 2},
+        {"6\n", 1}, {"62\n", 2}, {"6x3\n", 2}, {"7d", 1}, {"7\n", 1},
+        {"75\n", 2},  // a digit returns to the menu, it does not run entry 5
+        {"79\n", 2},
     };
     for (const row& r : rows) {
         outcome o = setup(r.keys);
@@ -466,9 +461,9 @@ TEST(Coordsetup, EntriesSixAndSevenEndOrReturnByTheirAnswer) {
     EXPECT_EQ(plot.axesmode, axesform::half);
     setup("6\n");
     EXPECT_EQ(plot.axesmode, axesform::whole);
-    setup("7\n\n\nd");
+    setup("7d");
     EXPECT_EQ(plot.printchoice, printing::always);
-    outcome o = setup("7\n\n\n5\n");
+    outcome o = setup("75\n");
     EXPECT_EQ(plot.printchoice, printing::ask);
     EXPECT_EQ(o.transcript.find("Momentan zeigt"), std::string::npos);
 }

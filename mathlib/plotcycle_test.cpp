@@ -7,6 +7,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
+#include "testing.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -36,7 +37,7 @@ void runcycle(cyclerun& r, const std::string& keys, plotprogram p = {}, bool pri
     });
 }
 
-constexpr long hardcopybytes = 230885;
+constexpr long hardcopybytes = static_cast<long>(mw::testing::hardcopybytes(640, 480));
 
 // Whether the print offer stands at the lower left of a picture.
 bool offershown(const picture& pic) {

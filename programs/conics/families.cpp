@@ -2,6 +2,7 @@
 // round the two centres (−4, 0) and (4, 0), and the hyperbolas with these foci.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "conics.h"
 #include "coords.h"
@@ -43,9 +44,16 @@ void confocal(Each each) {
     } while (d * d - a * a > 0);
 }
 
+// Column after column from the left, every pixel set: the axes drawn before
+// go under. The rows' y values are the same in every column; with them at hand
+// the inner loop is the relation alone.
 void rings() {
-    for (int i = 0; i <= plot.maxx; ++i)
-        for (int j = 0; j <= plot.maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(worldx(i), worldy(j))));
+    std::vector<double> rowy(static_cast<size_t>(plot.maxy) + 1);
+    for (int j = 0; j <= plot.maxy; ++j) rowy[static_cast<size_t>(j)] = worldy(j);
+    for (int i = 0; i <= plot.maxx; ++i) {
+        const double x = worldx(i);
+        for (int j = 0; j <= plot.maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(x, rowy[static_cast<size_t>(j)])));
+    }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(Constructions, FiguresStandWhereTheirParametersPutThem) {
     EXPECT_NE(g.pic.at(620, 240), 0);
     auto t = draw([] { drawentry('t'); }, noaxes);
     EXPECT_NE(t.pic.at(320, 240 - 230), 0);  // the first rod's top end at h = 11.5
-    EXPECT_EQ(t.pic.at(320, 240 - 241), 0);
+    EXPECT_FALSE(inked(t.pic, 318, 0, 322, 9));
     // "f" with a = b: strings of length a from the centre, the ellipse a circle.
     auto f = draw([] { drawentry('f'); }, [] {
         noaxes();

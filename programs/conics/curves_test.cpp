@@ -81,8 +81,12 @@ TEST(Curves, FarCentreCostsNoMoreThanABranchAcrossTheScreen) {
     auto d = draw([] { drawhyperbola(1e6, 0, 5, 3); }, noaxes);
     EXPECT_EQ(d.code, 0);
     EXPECT_EQ(mw::testing::inkedpixels(d.pic), 0);
+    // A centre a million units left and a vertex at x = −10: the right branch
+    // from column 120 to the edge, nearly flat so close to its vertex.
     d = draw([] { drawhyperbola(-1e6, 0, 999990, 3); }, noaxes);
-    EXPECT_EQ(d.pic.at(0, 240), 0);
+    EXPECT_EQ(d.pic.at(120, 240), 15);
+    EXPECT_EQ(d.pic.at(639, 240), 15);
+    EXPECT_FALSE(mw::testing::inked(d.pic, 0, 0, 119, 479));
 }
 
 TEST(Curves, ParabolasRunFromMinusFifteenToFifteen) {

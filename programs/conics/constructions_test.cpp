@@ -117,3 +117,33 @@ TEST(Constructions, EnvelopeWaitsForEnterBeforeItsParabola) {
     });
     EXPECT_EQ(code, 3);  // still waiting for the end of the line
 }
+
+TEST(Constructions, ParametersFarFromTheRecommendedOnesDrawWithoutFault) {
+    struct row {
+        int key;
+        double a, b, p;
+        int16_t unit;
+    };
+    const row rows[] = {
+        {'f', 1, 2, 3, 20},        // foci outside the ellipse: strings of infinite or negative length
+        {'f', 5, 0, 3, 20},        // b = 0: one string has no length at all (0/0)
+        {'w', 15, 8, 3, 32767},    // turtle steps of a million pixels
+        {'t', 15, 8, 3, 32767},
+        {'g', 0.001, 8, 3, 20},
+        {'p', 15, 8, -3, 20},      // a parabola opening the other way
+        {'q', 15, 8, 0.001, 20},
+        {'a', 15, 8, -6, 32767},
+        {'a', 15, 8, 1e-30, 20},
+    };
+    for (const row& r : rows) {
+        auto d = draw([&] { drawentry(r.key); }, [&] {
+            params.axisa = r.a;
+            params.axisb = r.b;
+            params.parp = r.p;
+            params.parq = 0.5 / r.p;
+            plot.unitx = plot.unity = r.unit;
+            scaleabsolute();
+        }, keysfor(r.key));
+        EXPECT_EQ(d.code, 0) << static_cast<char>(r.key) << " " << r.a << " " << r.p;
+    }
+}

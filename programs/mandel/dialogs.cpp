@@ -285,8 +285,7 @@ void twopages(mandelstate& s) {
     CloseGraph();
 }
 
-int mandel() {
-    turtle.driverpath = "";
+int run() {
     LstOpen();
     ClrScr();
     mandelstate s;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "escape.h"
+#include "host.h"
 
 namespace mandel {
 
@@ -62,6 +63,7 @@ void iterationdialog(mandelstate& s, char kind);
 void twopages(mandelstate& s);
 void orbittracking(mandelstate& s);
 
-int mandel();
+inline const mw::programinfo info{"mandel"};
+int run();
 
 }  // namespace mandel

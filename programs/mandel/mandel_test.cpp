@@ -28,7 +28,7 @@ struct result {
 
 result run(const std::string& keys) {
     headlesshost h(keys);
-    const int code = runprogram(h, mandel::mandel);
+    const int code = runprogram(h, mandel::info, mandel::run);
     return {code, h.transcript, h.pictures, h.tones, h.printer};
 }
 
@@ -371,7 +371,7 @@ TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {
 }
 
 TEST(Mandel, ProgramRunsAsExecutable) {
-    const scriptedrun r = runbinary(MANDEL_BIN, "xa" + wholemandelbrot + " we");
+    const scriptedrun r = runbinary(PROGRAM_BIN, "xa" + wholemandelbrot + " we");
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 1);
     EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);

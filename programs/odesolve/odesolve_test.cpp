@@ -346,3 +346,30 @@ TEST(Program, FarOffPointsRunCleanInTheExecutable) {
     std::error_code ec;
     std::filesystem::remove_all(r.dir, ec);
 }
+
+TEST(Program, EntrySevenAsksTheDisplayModeAndTheColours) {
+    // Colour, the pen 14, then "1" back to the menu, which names the mode.
+    session colour = keyed("x7f\n\n14\n\n1\n\n" + answers("", "", "", "") + exactkeys + "\n" + theend);
+    ASSERT_EQ(colour.code, 0);
+    EXPECT_NE(colour.transcript.find("Im Modus SchwarzWeiß  ist mit \n"
+                                     "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich.\n\n"
+                                     "Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.\n\n"
+                                     "Wähle den Modus  farbig <f> oder  Schwarzweiß <s>\n"
+                                     "Es gilt  farbig , bitte neue Zeichenkette   oder ╝   f\n"
+                                     "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2\n\n"
+                                     "Hintergrundfarbe: Es gilt 0 , bitte neue Integer-Zahl   oder ╝   \n\n"
+                                     "Zeichenfarbe    : Es gilt 15 ,"),
+              std::string::npos)
+        << colour.transcript;
+    EXPECT_EQ(count(colour.transcript, "< 7 > farbig\n"), 3);
+    // The pen 14 steps in 14 + 4 and 14 + 5; the label takes the last step's 3.
+    ASSERT_EQ(colour.pictures.size(), 2u);
+    EXPECT_EQ(labelcolours(colour.pictures[1], method::euler), std::set<int>{3});
+
+    // Black and white: no colour is asked, the axes turn white.
+    session mono = keyed("x7s\n1\n\n" + answers("", "", "", "") + exactkeys + "\n" + theend);
+    ASSERT_EQ(mono.code, 0);
+    EXPECT_EQ(count(mono.transcript, "Hintergrundfarbe"), 0);
+    EXPECT_EQ(count(mono.transcript, "< 7 > schwarz-weiß\n"), 2);
+    EXPECT_EQ(mono.pictures[1].at(214, 10), 15);  // the y axis
+}

@@ -3,6 +3,7 @@
 //   --- equation dialog ---
 //   --- listing ---
 //   --- the program ---
+#include <optional>
 #include <string>
 
 #include "colours.h"
@@ -79,15 +80,15 @@ void writestock() {
     }
 }
 
-// The method a character chooses, or false for none.
-bool methodfor(char c, method& m) {
+// The method a character chooses, if any.
+std::optional<method> methodfor(char c) {
     switch (c) {
-    case 'e': m = method::euler; return true;
-    case 'h': m = method::heun; return true;
-    case 'r': m = method::rungekutta; return true;
-    case 'a': m = method::comparison; return true;
+    case 'e': return method::euler;
+    case 'h': return method::heun;
+    case 'r': return method::rungekutta;
+    case 'a': return method::comparison;
     }
-    return false;
+    return std::nullopt;
 }
 
 // readstring until the first character of the answer is accepted; a refused
@@ -132,9 +133,8 @@ void equationdialog(odestate& s) {
     WriteLn("<r> für Verfahren Runge-Kutta (4.Ordnung)"_cp);
     WriteLn("<a> für beide Verfahren im Vergleich"_cp);
     emptylines(2);
-    method m = s.chosen;
-    s.methodtext = askuntil(s.methodtext, [&](char c) { return methodfor(c, m); });
-    s.chosen = m;
+    s.methodtext = askuntil(s.methodtext, [](char c) { return methodfor(c).has_value(); });
+    s.chosen = *methodfor(s.methodtext[0]);
     emptylines(2);
 
     Write("Schrittweite h : ");

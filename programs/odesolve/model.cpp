@@ -78,14 +78,21 @@ int methodindex(method m) {
     }
 }
 
-valuetable& methodtable(odestate& s, method m) {
-    valuetable* t[3] = {&s.eulertable, &s.heuntable, &s.rungekuttatable};
-    return *t[methodindex(m)];
+namespace {
+
+template <class State>
+auto& tableof(State& s, method m) {
+    switch (m) {
+    case method::heun: return s.heuntable;
+    case method::rungekutta: return s.rungekuttatable;
+    default: return s.eulertable;
+    }
 }
 
-const valuetable& methodtable(const odestate& s, method m) {
-    return methodtable(const_cast<odestate&>(s), m);
-}
+}  // namespace
+
+valuetable& methodtable(odestate& s, method m) { return tableof(s, m); }
+const valuetable& methodtable(const odestate& s, method m) { return tableof(s, m); }
 
 double methodstep(method m, int e, double x, double y, double h) {
     const double nan = std::nan("");

@@ -154,6 +154,9 @@ TEST(Drawing, TheStepThatStopsARunColoursTheLabelButDrawsNothing) {
         EXPECT_EQ(GetY(), screeny(s.eulertable[5]));
     });
     EXPECT_FALSE(mw::testing::inked(p, screenx(2.0) + 2, 0, screenx(2.4) + 2, 300));
+    // The fifth step, to 268.8 far above the window's top of 40, draws its part up to row 0.
+    const double xtop = 1.6 + 0.4 * (40 - s.eulertable[4]) / (s.eulertable[5] - s.eulertable[4]);
+    EXPECT_EQ(colours(p, screenx(xtop) - 2, 0, screenx(xtop) + 2, 0), std::set<int>{3});
 }
 
 TEST(Drawing, AComparisonStacksItsLabelsAndGivesThePenColourBack) {

@@ -107,9 +107,8 @@ editend editkeys(wirestate& s) {
     for (;;) {
         GotoXY(column, row + 1);
         // An extended key acts by its code: the cursor keys' codes are H, P, K and M.
-        int key = ReadKey();
-        if (key == 0) key = ReadKey();
-        switch (key) {
+        keypress k = readkeypress();
+        switch (k.extended ? k.scan : k.ch) {
             case ' ': put(cellkind::wire, wire); break;
             case 'k': put(cellkind::head, head); break;
             case '.': put(cellkind::tail, tail); break;

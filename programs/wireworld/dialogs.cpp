@@ -2,11 +2,10 @@
 // play one generation per key, the field-file dialogs and the rhythm dialog.
 //
 // Sections: main screen, field on the screen, editor, play, dialogs, program.
-#include <cstring>
 #include <string>
 
-#include "platform.h"
 #include "kit.h"
+#include "platform.h"
 #include "wireworld.h"
 
 namespace wireworld {

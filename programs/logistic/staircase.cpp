@@ -22,14 +22,18 @@ long pixel(double v) {
     return static_cast<long>(std::round(v));
 }
 
+bool endsobservation(double py) {
+    // Tested on the real, so that no rounding and no conversion can wrap round.
+    const bool sixteenbit = py > -32768.5 && py < 32767.5;
+    return !sixteenbit || pixel(py) > lastrow;
+}
+
 step nextstep(double r, double px) {
     step s;
     s.py = parabolarow(r, px);
     s.ix = pixel(px);
     s.iy = pixel(s.py);
-    // Tested on the real, so that no rounding and no conversion can wrap round.
-    const bool sixteenbit = s.py > -32768.5 && s.py < 32767.5;
-    s.last = !sixteenbit || s.iy > lastrow;
+    s.last = endsobservation(s.py);
     return s;
 }
 

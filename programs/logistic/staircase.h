@@ -20,13 +20,16 @@ double parabolarow(double r, double col);
 // far inside what the drawing calls can add to (not finite: far below).
 long pixel(double v);
 
+// Whether a step whose next value stands at row py ends the observation: the
+// row lies beyond lastrow, or it is not finite or no longer a 16-bit whole
+// number (-32768 ... 32767). Rows far above the panel go on.
+bool endsobservation(double py);
+
 // One step of the staircase from the column px of the current value.
 struct step {
     double py;  // row of the next value on the parabola, unrounded
     long ix, iy;  // as drawn
-    // The observation ends with this step: its row lies beyond lastrow, or it
-    // is not finite or no longer a 16-bit whole number (-32768 ... 32767).
-    bool last;
+    bool last;    // the observation ends with this step
 };
 step nextstep(double r, double px);
 

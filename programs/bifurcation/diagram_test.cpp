@@ -112,7 +112,8 @@ TEST(Diagram, TwoCycleOfR32OnEveryRow) {
         EXPECT_EQ(c.at(328, y), 14) << y;
         EXPECT_EQ(c.at(511, y), 13) << y;
     }
-    EXPECT_EQ(c.points, 420L * 222);
+    // Each pixel is handed over once.
+    EXPECT_EQ(c.points, 420L * 2);
     for (int y : {0, 49, H - 9, H}) {
         for (int x = 0; x <= W; ++x) ASSERT_EQ(c.at(x, y), 0) << x << "," << y;
     }
@@ -168,22 +169,24 @@ TEST(Diagram, OrbitsThatRunAwayLeaveTheirRowsEmptyAndEndAtOnce) {
 }
 
 TEST(Diagram, WaterDropSequencesStartSpreadAndItsRowsReachTheBottom) {
-    // r = 2 keeps every value inside, so that every step is a point.
+    // With r = 2 each sequence falls to 0.5 at once; its first point is
+    // 2 x (1 - x) of its start value, in row 50 for large N.
     const struct {
         int16_t s;
         int32_t n;
-        long points;
-        int firstx, firsty;  // the first point: 2 x (1 - x) of the first start value
+        int firstx, firsty;
+        bool first;  // the first of five sequences, from 0.26: its first point at column 246
     } rows[] = {
-        {5, 100000, 500000, 246, 50},  // starts at 0.26
-        {5, 100001, 100001, 115, 50},  // one sequence, from 0.9
-        {1, 10, 10, 115, 93},          // row 429 / 10, rounded
+        {5, 100000, 246, 50, true},    // starts at 0.26, 0.42, 0.58, 0.74 and 0.9
+        {5, 100001, 115, 50, false},   // one sequence, from 0.9
+        {1, 10, 115, 93, false},       // row 429 / 10, rounded
     };
     for (const auto& r : rows) {
         const collected c = draw(waterdropspec(2, 2, r.n, 0, r.s));
-        EXPECT_EQ(c.points, r.points) << r.s << " " << r.n;
         EXPECT_EQ(c.firstx, r.firstx) << r.s << " " << r.n;
         EXPECT_EQ(c.firsty, r.firsty) << r.s << " " << r.n;
+        EXPECT_EQ(c.at(115, r.firsty), 1) << r.s << " " << r.n;
+        EXPECT_EQ(c.at(246, 50) != 0, r.first) << r.s << " " << r.n;
     }
     // Past i = 5005859, i*(H - 50) no longer fits 32 bits: the rows still run down to H.
     const int32_t n = 6000000;
@@ -195,4 +198,24 @@ TEST(Diagram, WaterDropSequencesStartSpreadAndItsRowsReachTheBottom) {
     });
     EXPECT_TRUE(down);
     EXPECT_EQ(lasty, H);
+}
+
+TEST(Diagram, WaterDropFollowsTheFormulaSequenceAfterSequence) {
+    // Three sequences over the chaos, each over the pixels of the one before.
+    const int16_t sequences = 3;
+    const int32_t n = 30000, v = 7;
+    const collected c = draw(waterdropspec(3.5, 4, n, v, sequences));
+    std::vector<uint8_t> want(640 * 480, 0);
+    for (int s = 1; s <= sequences; ++s) {
+        double r = 3.5, x = s * 0.8 / sequences + 0.1;
+        for (int i = 0; i < v; ++i) x = r * x * (1 - x);
+        for (int i = 1; i <= n; ++i) {
+            x = r * x * (1 - x);
+            r = 3.5 + static_cast<double>(i) * (4 - 3.5) / n;
+            const long row = std::lround(static_cast<double>(i) * 429 / n);
+            int colour = i % 16 == 0 || i % 16 == 8 ? 3 : i % 16;
+            want[static_cast<size_t>(row + 50) * 640 + std::lround(639 * x)] = static_cast<uint8_t>(colour);
+        }
+    }
+    EXPECT_TRUE(c.pixels == want);
 }

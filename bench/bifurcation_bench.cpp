@@ -3,13 +3,15 @@
 // logistic model from r = 2.9 to 4 with N = 222 and N = 5000, and the
 // water-drop model with five sequences of 100000 steps (S*(V + N) = 500000).
 //
-// Each is measured twice: through the program's diagram, which hands every
-// point to PutPixel on the headless host's graphics screen, and through a
-// plain loop of the same arithmetic that stores the same colours in a byte
-// array. The program may cost at most 1.3 times the plain loop; the
-// comparison after the benchmarks judges that on the fastest of alternating
-// runs, after checking that both give the same picture, and sets the exit
-// code (1 when the bar is missed).
+// Each is measured twice: through the program's diagram, which draws with
+// PutPixel on the headless host's graphics screen, and through a plain loop
+// of the same arithmetic that stores every point's colour in a byte array,
+// one orbit after the other. The diagram runs two orbits side by side and
+// hands each pixel of a finished row to PutPixel once, with the colour of its
+// last point; that pays for the calls. The program may cost at most 1.3
+// times the plain loop; the comparison after the benchmarks judges that on
+// the fastest of alternating runs, after checking that both leave the same
+// picture, and sets the exit code (1 when the bar is missed).
 #include "benchmain.h"
 
 #include <algorithm>

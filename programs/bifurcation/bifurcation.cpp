@@ -115,37 +115,41 @@ model instructions() {
 
 // --- the pass's dialog ---
 
-void askprint(bifstate& st) {
+bool askprint() {
     ClrScr();
     Write("Soll die Graphik dann gedruckt werden ?  j  / andere Taste für NEIN "_cp);
-    st.print = onekey() == 'j';
+    const bool print = onekey() == 'j';
     WriteLn();
+    return print;
 }
 
-void askrange(bifstate& st) {
+void rangehints() {
     WriteLn("Grenzen für den Parameter r   lohnend z.B. 2.9 < r < 4  "_cp);
     WriteLn("Grenzen r vor dem 1. Chaos                 3.4 < r < 3.6  ");
     WriteLn("Grenzen r für die ersten Inseln          3.57  < r < 3.59  "_cp);
     WriteLn("Grenzen r für die zweitgrößte Insel      3.735 < r < 3.745  "_cp);
     WriteLn("Grenzen r für die ganz große Insel       3.82  < r < 3.87   "_cp);
     WriteLn();
-    st.rmin = askreal("min Wert: ");
-    st.rmax = askreal("max Wert: ");
 }
 
-void askcounts(bifstate& st) {
-    constexpr long lo16 = std::numeric_limits<int16_t>::min(), hi16 = std::numeric_limits<int16_t>::max();
-    constexpr long lo32 = std::numeric_limits<int32_t>::min(), hi32 = std::numeric_limits<int32_t>::max();
-    if (st.kind == model::waterdrop) {
-        st.v = static_cast<int32_t>(askint("Wie lang soll der Vorlauf im Dunkeln sein ? (0 z.B.)", true, lo16, hi16));
-        WriteLn("Bei kleiner Zahl der Iterationen( Eingabe unten) und");
-        WriteLn("kleinem Vorlauf lohnt es , mehrere Folgen zu betrachten.");
-        st.s = static_cast<int16_t>(askint("Anzahl der Folgen im Intervall [0.1, 0.9] ? 1 reicht meist.", false, lo16, hi16));
-        st.n = static_cast<int32_t>(
-            askint("Wie oft soll die Iteration wiederholt werden? (z.B.100000 oder mehr)", true, lo32, hi32));
-    } else {
-        st.n = static_cast<int32_t>(askint("Wie oft soll die Iteration wiederholt werden? (222 z.B.)", true, lo32, hi32));
-    }
+constexpr long lo16 = std::numeric_limits<int16_t>::min(), hi16 = std::numeric_limits<int16_t>::max();
+constexpr long lo32 = std::numeric_limits<int32_t>::min(), hi32 = std::numeric_limits<int32_t>::max();
+
+int32_t askprerun() {
+    return static_cast<int32_t>(askint("Wie lang soll der Vorlauf im Dunkeln sein ? (0 z.B.)", true, lo16, hi16));
+}
+
+int16_t asksequences() {
+    WriteLn("Bei kleiner Zahl der Iterationen( Eingabe unten) und");
+    WriteLn("kleinem Vorlauf lohnt es , mehrere Folgen zu betrachten.");
+    return static_cast<int16_t>(askint("Anzahl der Folgen im Intervall [0.1, 0.9] ? 1 reicht meist.", false, lo16, hi16));
+}
+
+int32_t asksteps(model kind) {
+    const char* prompt = kind == model::waterdrop
+                             ? "Wie oft soll die Iteration wiederholt werden? (z.B.100000 oder mehr)"
+                             : "Wie oft soll die Iteration wiederholt werden? (222 z.B.)";
+    return static_cast<int32_t>(askint(prompt, true, lo32, hi32));
 }
 
 }  // namespace
@@ -179,9 +183,15 @@ int run() {
     do {
         WriteLn("Anleitung und Modellauswahl (j    /   n oder ╝)?"_cp);
         if (onekey() == 'j') st.kind = instructions();
-        askprint(st);
-        askrange(st);
-        askcounts(st);
+        st.print = askprint();
+        rangehints();
+        st.rmin = askreal("min Wert: ");
+        st.rmax = askreal("max Wert: ");
+        if (st.kind == model::waterdrop) {
+            st.v = askprerun();
+            st.s = asksequences();
+        }
+        st.n = asksteps(st.kind);
         graphstart();
         // The logistic model runs N steps in the dark too.
         if (st.kind == model::logistic) st.v = st.n;

@@ -252,6 +252,4 @@ TEST(Bifurcation, ExecutableDrawsAndPrints) {
     EXPECT_EQ(r.picturecount, 1);
     EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
     EXPECT_TRUE(std::filesystem::exists(r.dir + "/druck-001.png"));
-    std::error_code e;
-    std::filesystem::remove_all(r.dir, e);
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "escp.h"
@@ -218,6 +217,4 @@ TEST(Logistic, ExecutableRunsAPassAndEnds) {
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 1);
     EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
-    std::error_code e;
-    std::filesystem::remove_all(r.dir, e);
 }

@@ -3,6 +3,7 @@
 #include "bifurcation.h"
 
 #include <limits>
+#include <string>
 
 #include "hardcopy.h"
 #include "kit.h"
@@ -33,6 +34,17 @@ std::string firstword(const std::string& line) {
     return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The first word of a line as a number of the variable's range; false when
+// it is no number or does not fit.
+bool firstreal(const std::string& line, double& value) { return texttoreal(firstword(line), value); }
+
+bool firstint(const std::string& line, long lowest, long highest, long& value) {
+    long v;
+    if (!texttoint(firstword(line), v) || v < lowest || v > highest) return false;
+    value = v;
+    return true;
+}
+
 // Writes the prompt (with a line end when it stands on a line of its own)
 // and reads lines until one begins with an answer that reads; each refused
 // line sounds the tone and brings the same prompt again.
@@ -61,15 +73,6 @@ long askint(const std::string& prompt, bool ownline, long lowest, long highest) 
 }
 
 }  // namespace
-
-bool firstreal(const std::string& line, double& value) { return texttoreal(firstword(line), value); }
-
-bool firstint(const std::string& line, long lowest, long highest, long& value) {
-    long v;
-    if (!texttoint(firstword(line), v) || v < lowest || v > highest) return false;
-    value = v;
-    return true;
-}
 
 // --- title and instructions ---
 

@@ -5,7 +5,6 @@
 // Enter after the picture; "n" ends the program.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "diagram.h"
 #include "host.h"
@@ -28,11 +27,6 @@ struct bifstate {
 
 // The diagram the state asks for: in white when printing or on a black-and-white monitor.
 diagramspec spec(const bifstate& st);
-
-// The first word of a line as a number of the variable's range; false when
-// it is no number or does not fit.
-bool firstreal(const std::string& line, double& value);
-bool firstint(const std::string& line, long lowest, long highest, long& value);
 
 // The captions beside the r axis, then the diagram.
 void drawpicture(const bifstate& st);

@@ -73,7 +73,9 @@ std::string fmtexp(double v);
 // out of its register.
 class rowpoints {
 public:
-    explicit rowpoints(int w) : colour(static_cast<size_t>(w) + 1, 0), touched(static_cast<size_t>(w) + 1) {}
+    // One more place than columns: a point always writes its column there
+    // before it knows whether the column is new.
+    explicit rowpoints(int w) : colour(static_cast<size_t>(w) + 1, 0), touched(static_cast<size_t>(w) + 2) {}
 
     template <class Plot>
     void flush(int row, Plot& plot) {

@@ -119,6 +119,16 @@ TEST(Diagram, TwoCycleOfR32OnEveryRow) {
     }
 }
 
+TEST(Diagram, ARowThatEveryColumnReaches) {
+    // Near r = 4 the orbit comes near every value of [0, 1].
+    const collected c = draw(logisticspec(3.99999, 3.99999, 30000));
+    for (int y : {50, 200, 469}) {
+        int points = 0;
+        for (int x = 0; x <= W; ++x) points += c.at(x, y) != 0;
+        EXPECT_EQ(points, 640) << y;
+    }
+}
+
 TEST(Diagram, LogisticRowsFollowTheFormula) {
     const int32_t n = 100;
     const collected c = draw(logisticspec(2.9, 3.5, n));

@@ -96,7 +96,7 @@ double iterations(const picturespec& p) {
     for (int i = 0; i <= lastrow; ++i)
         for (int j = 0; j < m.maxx; ++j) {
             const cpoint z{p.area.xmin + j * m.dx, p.area.ymax - i * m.dy};
-            n += escapecount('2', z, z, p.it.bound, p.it.depth) - 1;
+            n += escapecount(recursion::quadratic, z, z, p.it.bound, p.it.depth) - 1;
         }
     return n;
 }

@@ -10,6 +10,18 @@
 
 namespace mandel {
 
+// The four recursions z(n+1) := f(z(n)) + c.
+enum class recursion : uint8_t {
+    quadratic,  // z^2 + c
+    cubic,      // z^3 + c
+    expcubic,   // e^z * z^3 + c
+    januar,     // w * cosh(z) + c, w = -0.832 - 0.65i
+};
+
+// Which set a picture shows: every pixel its own c with z0 = 0, or every
+// pixel a start value for the fixed Julia point c.
+enum class picturekind : uint8_t { mandelbrot, julia };
+
 struct cpoint {
     double x = 0, y = 0;  // real and imaginary part
 };
@@ -32,28 +44,27 @@ struct mapping {
     int maxx = 639, maxy = 479;
 };
 
-// What one picture needs: the formula, the kind ('a' every pixel its own c,
-// 'j' every pixel a start value for the fixed c), the colouring and the region.
+// What one picture needs: the formula, the kind, the colouring and the region.
 struct picturespec {
-    char type = '2';
-    char kind = 'a';
+    recursion type = recursion::quadratic;
+    picturekind kind = picturekind::mandelbrot;
     bool blackwhite = false;
     region area;
-    cpoint c;  // the Julia point, used for kind 'j'
+    cpoint c;  // the Julia point, used for Julia pictures
     iteration it;
 };
 
-// The recursions by their menu keys. Type '5' is w*cosh(z) + c with
+// The recursions. The januar recursion is w*cosh(z) + c with
 // w = -0.832 - 0.65i in its imaginary part; its real part takes -0.65 with
 // cosh x * cos y and 0.832 with sinh x * sin y, and that defines its pictures.
-template <char T>
+template <recursion T>
 inline cpoint stepof(cpoint z, cpoint c) {
     const double x = z.x, y = z.y;
-    if constexpr (T == '2') {
+    if constexpr (T == recursion::quadratic) {
         return {x * x - y * y + c.x, 2 * x * y + c.y};
-    } else if constexpr (T == '3') {
+    } else if constexpr (T == recursion::cubic) {
         return {x * (x * x - 3 * (y * y)) + c.x, y * (3 * (x * x) - y * y) + c.y};
-    } else if constexpr (T == '4') {
+    } else if constexpr (T == recursion::expcubic) {
         // e^z * z^3 with z^3 = A + iB and e^z = e^x (cos y + i sin y).
         const double a = x * (x * x - 3 * (y * y)), b = y * (3 * (x * x) - y * y), e = std::exp(x);
         const double cy = std::cos(y), sy = std::sin(y);
@@ -64,13 +75,13 @@ inline cpoint stepof(cpoint z, cpoint c) {
     }
 }
 
-// z := f(z) + c for the recursion type ('2' to '5'; anything else acts as '2').
-inline cpoint complexstep(char type, cpoint c, cpoint z) {
+// z := f(z) + c for the recursion type.
+inline cpoint complexstep(recursion type, cpoint c, cpoint z) {
     switch (type) {
-        case '3': return stepof<'3'>(z, c);
-        case '4': return stepof<'4'>(z, c);
-        case '5': return stepof<'5'>(z, c);
-        default: return stepof<'2'>(z, c);
+        case recursion::cubic: return stepof<recursion::cubic>(z, c);
+        case recursion::expcubic: return stepof<recursion::expcubic>(z, c);
+        case recursion::januar: return stepof<recursion::januar>(z, c);
+        default: return stepof<recursion::quadratic>(z, c);
     }
 }
 
@@ -79,7 +90,7 @@ inline cpoint complexstep(char type, cpoint c, cpoint z) {
 // Values that overflow or stop being finite (an infinite or undefined
 // modulus) count as escaped at that count, so no parameters can make a
 // picture stall or turn a runaway point black.
-template <char T>
+template <recursion T>
 inline int escapefrom(cpoint z, cpoint c, double bound2, int depth, int k = 1) {
     while (k < depth) {
         if (!(z.x * z.x + z.y * z.y <= bound2)) break;
@@ -89,7 +100,7 @@ inline int escapefrom(cpoint z, cpoint c, double bound2, int depth, int k = 1) {
     return k;
 }
 
-template <char T>
+template <recursion T>
 inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
     return escapefrom<T>(z, c, bound2, depth);
 }
@@ -97,7 +108,7 @@ inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
 // The counts of two sequences, worked in step while both stay inside, so
 // that the processor can overlap the two chains of arithmetic; whichever is
 // left then goes on alone. Each count is the one escapeof gives.
-template <char T>
+template <recursion T>
 inline void escapepair(cpoint z0, cpoint c0, cpoint z1, cpoint c1, double bound2, int depth, int& k0, int& k1) {
     int k = 1;
     bool in0 = true, in1 = true;
@@ -113,13 +124,13 @@ inline void escapepair(cpoint z0, cpoint c0, cpoint z1, cpoint c1, double bound2
     k1 = in1 ? escapefrom<T>(z1, c1, bound2, depth, k) : k;
 }
 
-inline int escapecount(char type, cpoint z, cpoint c, double bound, int depth) {
+inline int escapecount(recursion type, cpoint z, cpoint c, double bound, int depth) {
     const double b2 = bound * bound;
     switch (type) {
-        case '3': return escapeof<'3'>(z, c, b2, depth);
-        case '4': return escapeof<'4'>(z, c, b2, depth);
-        case '5': return escapeof<'5'>(z, c, b2, depth);
-        default: return escapeof<'2'>(z, c, b2, depth);
+        case recursion::cubic: return escapeof<recursion::cubic>(z, c, b2, depth);
+        case recursion::expcubic: return escapeof<recursion::expcubic>(z, c, b2, depth);
+        case recursion::januar: return escapeof<recursion::januar>(z, c, b2, depth);
+        default: return escapeof<recursion::quadratic>(z, c, b2, depth);
     }
 }
 
@@ -166,18 +177,18 @@ inline int screencolumn(const mapping& m, const region& r, double u) { return to
 inline int screenrow(const mapping& m, const region& r, double v) { return topixel(rowof(m, r, v)); }
 
 // Mandelbrot-type pictures of the symmetric formulas are mirror images about
-// the real axis; type '5' is not symmetric, nor are Julia pictures in general.
+// the real axis; the januar recursion is not symmetric, nor are Julia pictures in general.
 inline bool mirrored(const picturespec& p) {
-    return p.kind == 'a' && (p.type == '2' || p.type == '3' || p.type == '4') && p.area.ymin + p.area.ymax == 0;
+    return p.kind == picturekind::mandelbrot && p.type != recursion::januar && p.area.ymin + p.area.ymax == 0;
 }
 
-template <char T, class Sink>
+template <recursion T, class Sink>
 void scanof(const picturespec& p, const mapping& m, Sink&& sink) {
     const bool mirror = mirrored(p);
     const int lastrow = mirror ? m.maxy / 2 : m.maxy;
     const double b2 = p.it.bound * p.it.bound;
     const int depth = p.it.depth;
-    const bool julia = p.kind != 'a';
+    const bool julia = p.kind == picturekind::julia;
     auto put = [&](int j, int i, int k) {
         const int colour = colourof(k, depth, p.it.startcolour, p.blackwhite);
         sink(j, i, colour);
@@ -207,10 +218,10 @@ void scanof(const picturespec& p, const mapping& m, Sink&& sink) {
 template <class Sink>
 void scan(const picturespec& p, const mapping& m, Sink&& sink) {
     switch (p.type) {
-        case '3': scanof<'3'>(p, m, sink); break;
-        case '4': scanof<'4'>(p, m, sink); break;
-        case '5': scanof<'5'>(p, m, sink); break;
-        default: scanof<'2'>(p, m, sink); break;
+        case recursion::cubic: scanof<recursion::cubic>(p, m, sink); break;
+        case recursion::expcubic: scanof<recursion::expcubic>(p, m, sink); break;
+        case recursion::januar: scanof<recursion::januar>(p, m, sink); break;
+        default: scanof<recursion::quadratic>(p, m, sink); break;
     }
 }
 

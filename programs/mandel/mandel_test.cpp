@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hardcopy.h"
 #include "headless.h"
 #include "platform.h"
 #include "scriptedrun.h"
@@ -193,6 +194,45 @@ TEST(Mandel, RegionDialogKeepsCentreRefusesEmptyRegionsTypeKeyResets) {
     EXPECT_LT(res.transcript.find(widened), res.transcript.find(typefour));
 }
 
+TEST(Mandel, EachRegionDialogStandsUnderTheHeadingOfItsKind) {
+    // The Mandelbrot region's centre is -0.8 for type 2, the Julia region's 0.
+    const std::string mandelbrotheading = "aaaaaaaaaaaaaaaaaaa  Apfelmännchen  aaaaaaaaaaaaaaaaaaaaaaa\n";
+    const std::string juliaheading = "jjjjjjjjjjjjjjjjjjj   Julia Menge   jjjjjjjjjjjjjjjjjjjjjjj\n";
+    const std::string mandelbrotregion = "Eben war: Mittelpunkt  x-Koordinate : -0.80000000\n";
+    const std::string juliaregion = "Eben war: Mittelpunkt  x-Koordinate : 0.00000000\n";
+    const std::string regionkeys = std::string("b").append(7, '\n');  // region and iteration of the Mandelbrot dialog
+    struct row {
+        std::string keys;
+        std::vector<char> regions;  // the kinds of the region dialogs in their order
+    };
+    const row rows[] = {
+        {"xbj" + wholejulia + regionkeys + " we", {'j', 'a'}},  // Julia picture first, a new Mandelbrot region
+        {"xba" + regionkeys + wholejulia + " we", {'a', 'j'}},
+        {"xa" + regionkeys + " we", {'a'}},
+        {"xj" + wholejulia + " we", {'j'}},
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        ASSERT_EQ(res.code, 0) << r.keys;
+        const std::string& t = res.transcript;
+        std::vector<char> regions;
+        for (size_t p = t.find("Bereichswahl"); p != std::string::npos; p = t.find("Bereichswahl", p + 1)) {
+            const size_t shown = t.find("Eben war: Mittelpunkt", p);
+            ASSERT_NE(shown, std::string::npos);
+            const char kind = t.compare(shown, mandelbrotregion.size(), mandelbrotregion) == 0 ? 'a'
+                              : t.compare(shown, juliaregion.size(), juliaregion) == 0  ? 'j'
+                                                                                        : '?';
+            regions.push_back(kind);
+            // The last heading and the last cleared screen before the dialog.
+            const size_t m = t.rfind(mandelbrotheading, p), j = t.rfind(juliaheading, p);
+            const size_t heading = std::max(m == std::string::npos ? 0 : m, j == std::string::npos ? 0 : j);
+            EXPECT_EQ(heading == m ? 'a' : 'j', kind) << r.keys;
+            EXPECT_LT(t.rfind('\f', p), heading) << r.keys;
+        }
+        EXPECT_EQ(regions, r.regions) << r.keys;
+    }
+}
+
 TEST(Mandel, TwoPagesOwnLetterLeavesTheSecondPageEmpty) {
     const result res = run("xba" + wholemandelbrot + wholejulia + " awe");
     ASSERT_EQ(res.code, 0);
@@ -213,8 +253,8 @@ TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
     const picture& p = res.pictures.at(0);
     ASSERT_EQ(p.height, 350);
     mandelstate s;
-    loaddefaults(s, '2');
-    const picturespec mandelbrot = specof(s, 'a');
+    loaddefaults(s, recursion::quadratic);
+    const picturespec mandelbrot = specof(s, picturekind::mandelbrot);
     picture want = p;
     scan(mandelbrot, computemapping(mandelbrot.area, 639, 349),
          [&](int x, int y, int c) { want.pixels[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(c); });
@@ -331,7 +371,7 @@ TEST(Mandel, TrackingCountsFarOffAndUndefinedValuesAsTooLarge) {
 }
 
 TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {
-    const result res = run("xs" + tracking("0.25", "0.2", std::string(10, ' ') + "dee"));
+    const result res = run("xs" + tracking("0.25", "0.2", std::string(10, ' ') + "ee"));
     ASSERT_EQ(res.code, 0);
     const picture& p = res.pictures.at(0);
     for (int i = 0; i < 480; ++i)
@@ -339,7 +379,59 @@ TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {
             const int c = p.at(j, i);
             ASSERT_TRUE(c == 0 || c == 15 || c == 14) << j << "," << i << " " << c;  // 14: the marker
         }
-    EXPECT_TRUE(res.printer.empty());
+}
+
+namespace {
+
+// The printer bytes of a hardcopy of the picture, as the print of that screen gives them.
+std::string printed(const picture& p) {
+    headlesshost h;
+    runprogram(h, [&] {
+        opengraphics(0, p.height == 350 ? 1 : 2);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) PutPixel(x, y, p.at(x, y));
+        hardcopy(false);
+        CloseGraph();
+        return 0;
+    });
+    return h.printer;
+}
+
+}  // namespace
+
+TEST(Mandel, PrintKeyPrintsTheScreenInBlackAndWhiteOnly) {
+    struct row {
+        std::string keys;
+        int prints;
+        bool last;  // the last print is of the screen that was left at the end
+    };
+    const row rows[] = {
+        {"xsa" + wholemandelbrot + " de", 1, true},               // at the key line: the picture
+        {"xsa" + wholemandelbrot + "dwe", 1, false},              // before the picture: the overview
+        {"xsa" + wholemandelbrot + " zdde", 1, true},             // over the numbers; the menu ignores "d"
+        {"xsba" + wholemandelbrot + wholejulia + " j de", 1, true},  // on page 1 of two
+        {"xs1bdde", 2, true},                                     // both parameter pages
+        {"xs" + tracking("0.25", "0", "  d ee"), 1, false},       // during the tracking, which goes on
+        {"xa" + wholemandelbrot + " de", 0, false},               // colour mode: "d" prints nothing
+        {"xs1adde", 1, true},                                     // "d" ends the display; none in the menu
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        ASSERT_EQ(res.code, 0) << r.keys;
+        ASSERT_FALSE(res.pictures.empty()) << r.keys;
+        const std::string screen = printed(res.pictures.back());
+        EXPECT_EQ(res.printer.size(), r.prints * screen.size()) << r.keys;
+        if (r.last && res.printer.size() >= screen.size()) {
+            EXPECT_TRUE(res.printer.compare(res.printer.size() - screen.size(), screen.size(), screen) == 0) << r.keys;
+        }
+    }
+}
+
+TEST(Mandel, PrintLandsAsPageBesideTheDumps) {
+    const scriptedrun r = runbinary(MANDEL_BIN, "xsa" + wholemandelbrot + " de");
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_FALSE(r.file("druck-001.png").empty());
+    EXPECT_EQ(r.printer.size(), 230885u);
 }
 
 TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {

@@ -77,7 +77,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
-using namespace lsys;
+using namespace lsystem;
 
 lsystemstate builtinbush() {
     lsystemstate st = freshstate();

@@ -11,6 +11,7 @@
 // By default SDL draws offscreen (SDL_VIDEODRIVER=offscreen,
 // SDL_AUDIODRIVER=dummy); set SDL_VIDEODRIVER=x11 and DISPLAY to measure
 // under Xvfb or on a desktop instead.
+#include "window.h"
 #include "benchmain.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ int runon(hostkind k, const mw::programfn& program) {
         mw::headlesshost h;
         return mw::runprogram(h, program);
     }
-    return mw::runwindow("platform_bench", program);
+    return mw::runwindow(mw::programinfo{"platform_bench"}, mw::hostsettings{}, program);
 }
 
 void startgraphics() {

@@ -1,6 +1,7 @@
 #include "colours.h"
 
 #include "platform/crt.h"
+#include "platform/cp437.h"
 #include "prompt.h"
 
 namespace mw {
@@ -44,20 +45,16 @@ bool choosemode(std::string& mode) {
     return colour;
 }
 
-void refusaltone() {
-    Sound(220);
-    Delay(200);
-    NoSound();
-}
-
-// One whole number on a line of its own, blanks around it allowed. Anything
-// else, and numbers that do not fit the 16-bit variable, sound the tone and
-// the question is put again on the next line.
+// One whole number on a line of its own, blanks around it allowed; an empty
+// line keeps the value, as every prompt of the suite does. Anything else, and
+// numbers that do not fit the 16-bit variable, sound the tone and the
+// question is put again on the next line.
 void readcolourline(const std::string& question, int16_t& colour) {
     for (;;) {
         Write(question + fmtint(colour, 3) + "     ");
         std::string line = ReadLine();
         while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty()) return;
         long v;
         if (texttoint(line, v) && v >= -32768 && v <= 32767) {
             colour = static_cast<int16_t>(v);
@@ -69,74 +66,30 @@ void readcolourline(const std::string& question, int16_t& colour) {
 
 }  // namespace
 
-void colourdialoglsystem(std::string& mode, int16_t& background, int16_t& pena, int16_t& penb) {
-    ClrScr();
-    colourlist(false);
-    WriteLn("Im Modus SchwarzWeiß  "_cp);
-    WriteLn("         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich."_cp);
-    if (choosemode(mode)) {
-        WriteLn("Anfangsbelegung    Hintergrund 0, Stift_a 5, Stift_b  2");
-        WriteLn();
-        askcolour("Hintergrundfarbe: ", background);
-        askcolour("Zeichenfarbe a   : ", pena);
-        askcolour("Zeichenfarbe b    : ", penb);
+bool colourdialog(const colourtexts& texts, std::initializer_list<colourquestion> questions, std::string* mode) {
+    if (texts.clear) ClrScr();
+    colourlist(texts.lifetable);
+    for (const char* line : texts.intro) WriteLn(utf8tocp437(line));
+    bool colour = !texts.modechoice || choosemode(*mode);
+    if (colour) {
+        if (texts.startline) {
+            WriteLn(utf8tocp437(texts.startline));
+            WriteLn();
+        }
+        for (const colourquestion& q : questions) askcolour(utf8tocp437(q.label), q.colour);
     } else {
-        background = 0;
-        pena = 15;
-        penb = 15;
+        for (const colourquestion& q : questions) q.colour = q.monochrome;
     }
+    for (int i = 0; i < texts.closinglines; ++i) WriteLn();
+    return colour;
 }
 
-void colourdialogodesolve(std::string& mode, int16_t& backcolour, int16_t& pencolour, int16_t& axescolour) {
-    ClrScr();
-    colourlist(false);
-    WriteLn("Im Modus SchwarzWeiß  ist mit "_cp);
-    WriteLn("         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich."_cp);
-    WriteLn();
-    WriteLn("Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.");
-    WriteLn();
-    if (choosemode(mode)) {
-        WriteLn("Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2");
-        WriteLn();
-        askcolour("Hintergrundfarbe: ", backcolour);
-        askcolour("Zeichenfarbe    : ", pencolour);
-        askcolour("Achsenfarbe     : ", axescolour);
-    } else {
-        backcolour = 0;
-        pencolour = 15;
-        axescolour = 15;
-    }
-}
-
-void colourdialogconics(int16_t& backcolour, int16_t& pencolour, int16_t& axescolour) {
-    colourlist(false);
-    WriteLn("Farben für Schwarzweiß-Druck sind Hint.0, Stift 15, Achse 15  "_cp);
-    WriteLn("Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2");
-    WriteLn();
-    askcolour("Hintergrundfarbe: ", backcolour);
-    askcolour("Zeichenfarbe    : ", pencolour);
-    askcolour("Achsenfarbe     : ", axescolour);
-    WriteLn();
-    WriteLn();
-}
-
-void colourdialoglife(int16_t& background, int16_t& cell, int16_t& infobar, int16_t& grid) {
+void colourlinedialog(std::initializer_list<colourline> questions) {
     WriteLn();
     colourlist(true);
-    struct question {
-        const char* line;
-        const char* start;
-        int16_t& colour;
-    };
-    const question questions[] = {
-        {"Wählen Sie die Hintergrundfarbe:  ", "anfangs 6, eben war es ", background},
-        {"Wählen Sie die Zellenfarbe        ", "anfangs 2, eben war es ", cell},
-        {"Wählen Sie die Farbe der Infoleiste  ", "anfangs 8, eben war es ", infobar},
-        {"Wählen Sie die Gitterfarbe:       ", "anfangs 15, eben war es ", grid},
-    };
-    for (const question& q : questions) {
-        WriteLn(utf8tocp437(q.line));
-        readcolourline(q.start, q.colour);
+    for (const colourline& q : questions) {
+        WriteLn(utf8tocp437(q.question));
+        readcolourline(utf8tocp437(q.start), q.colour);
         WriteLn();
     }
     WriteLn();

@@ -7,16 +7,45 @@
 
 #include "platform/crt.h"
 #include "platform/headless.h"
-#include "testrun.h"
+#include "testing.h"
 
 using namespace mw;
+using mw::testing::count;
 
 namespace {
 
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
-    return n;
+// The dialogs of four programs, as those programs declare them.
+void colourdialoglsystem(std::string& mode, int16_t& background, int16_t& pena, int16_t& penb) {
+    colourdialog({.clear = true,
+                  .intro = {"Im Modus SchwarzWeiß  ", "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich."},
+                  .modechoice = true,
+                  .startline = "Anfangsbelegung    Hintergrund 0, Stift_a 5, Stift_b  2"},
+                 {{"Hintergrundfarbe: ", background, 0}, {"Zeichenfarbe a   : ", pena, 15}, {"Zeichenfarbe b    : ", penb, 15}},
+                 &mode);
+}
+
+void colourdialogodesolve(std::string& mode, int16_t& backcolour, int16_t& pencolour, int16_t& axescolour) {
+    colourdialog({.clear = true,
+                  .intro = {"Im Modus SchwarzWeiß  ist mit ", "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich.", "",
+                            "Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.", ""},
+                  .modechoice = true,
+                  .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2"},
+                 {{"Hintergrundfarbe: ", backcolour, 0}, {"Zeichenfarbe    : ", pencolour, 15}, {"Achsenfarbe     : ", axescolour, 15}},
+                 &mode);
+}
+
+void colourdialogconics(int16_t& backcolour, int16_t& pencolour, int16_t& axescolour) {
+    colourdialog({.intro = {"Farben für Schwarzweiß-Druck sind Hint.0, Stift 15, Achse 15  "},
+                  .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2",
+                  .closinglines = 2},
+                 {{"Hintergrundfarbe: ", backcolour, 0}, {"Zeichenfarbe    : ", pencolour, 15}, {"Achsenfarbe     : ", axescolour, 15}});
+}
+
+void colourdialoglife(int16_t& background, int16_t& cell, int16_t& infobar, int16_t& grid) {
+    colourlinedialog({{"Wählen Sie die Hintergrundfarbe:  ", "anfangs 6, eben war es ", background},
+                      {"Wählen Sie die Zellenfarbe        ", "anfangs 2, eben war es ", cell},
+                      {"Wählen Sie die Farbe der Infoleiste  ", "anfangs 8, eben war es ", infobar},
+                      {"Wählen Sie die Gitterfarbe:       ", "anfangs 15, eben war es ", grid}});
 }
 
 const std::string lifelist =
@@ -54,7 +83,7 @@ TEST(Colourdialoglife, StartTextsStayFixedWhateverTheCurrentValues) {
 }
 
 TEST(Colourdialoglife, TextThatIsNoWholeNumberIsRefusedAndAskedAgain) {
-    const char* refused[] = {"", "x", "1.5", "3 4", "4a", "40000", "1,"};
+    const char* refused[] = {"x", "1.5", "3 4", "4a", "40000", "1,"};
     for (const char* typed : refused) {
         int16_t background = 6, cell = 2, infobar = 8, grid = 15;
         outcome o = run(std::string(typed) + "\n 9  \n1\n8\n15\n",
@@ -68,6 +97,18 @@ TEST(Colourdialoglife, TextThatIsNoWholeNumberIsRefusedAndAskedAgain) {
         // The question is put again with the value that still holds.
         EXPECT_EQ(count(o.transcript, "anfangs 6, eben war es   6     "), 2) << typed;
     }
+}
+
+TEST(Colourdialoglife, EnterKeepsEachShownValue) {
+    int16_t background = 0, cell = 15, infobar = 8, grid = 15;
+    outcome o = run("\n  \n\n3\n", [&] { colourdialoglife(background, cell, infobar, grid); });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(o.tones.empty());
+    EXPECT_EQ(background, 0);
+    EXPECT_EQ(cell, 15);
+    EXPECT_EQ(infobar, 8);
+    EXPECT_EQ(grid, 3);
+    EXPECT_EQ(count(o.transcript, "eben war es"), 4);
 }
 
 TEST(Colourdialoglife, NumbersOutsideTheColoursAreKeptAsTyped) {

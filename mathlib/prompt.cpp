@@ -7,18 +7,6 @@
 
 namespace mw {
 
-int onekey() {
-    int key = ReadKey();
-    if (key == 0) ReadKey();
-    return key;
-}
-
-void refusaltone() {
-    Sound(220);
-    Delay(200);
-    NoSound();
-}
-
 namespace {
 
 // Integer text for a 16-bit variable: what does not fit is refused like text

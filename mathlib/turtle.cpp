@@ -9,8 +9,6 @@
 
 namespace mw {
 
-turtlestate turtle;
-
 void graphstart() {
     int driver = Detect, mode = 0;
     DetectGraph(driver, mode);

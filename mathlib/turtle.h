@@ -4,27 +4,13 @@
 #pragma once
 #include <string>
 
+#include "platform/state.h"
+
 namespace mw {
 
-// How a step's exact half is rounded: to the even neighbour (lsystem, recfrac)
-// or away from zero (conics).
-enum class halfrounding { toeven, awayfromzero };
-
-struct turtlestate {
-    double heading = 0;  // degrees; 0 right, 90 down the screen
-    bool pendown = true;
-    std::string driverpath;  // where InitGraph looks for drivers (built in on this host)
-    halfrounding rounding = halfrounding::toeven;
-};
-
-// One for the program. A program sets it afresh at its start (driverpath and
-// rounding are its settings), so that a run in a test starts from the same state.
-extern turtlestate turtle;
-
-// The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
-// chaosgame; the others keep the empty path, the current directory. The host
-// has its drivers built in and looks at neither.
-inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
+// The turtle of the run, reset with the platform; the program's declaration
+// (programinfo) sets its driver directory and rounding rule.
+inline turtlestate& turtle = plat.turtle;
 
 void graphstart();
 void setheading(double h);

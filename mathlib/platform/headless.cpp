@@ -120,27 +120,20 @@ headlesshost::headlesshost(std::string_view keyscript) {
     keys.assign(k.begin(), k.end());
 }
 
-headlesshost headlesshost::fromenvironment() {
-    const char* keyfile = std::getenv("MW_KEYS");
+headlesshost headlesshost::fromsettings(const hostsettings& s) {
     // A misspelt key file would otherwise look like a program that ended for want of keys.
-    if (keyfile && !std::filesystem::is_regular_file(keyfile))
-        std::fprintf(stderr, "key script %s could not be read\n", keyfile);
-    headlesshost h(keyfile ? readfile(keyfile) : std::string());
-    if (const char* d = std::getenv("MW_DUMP")) h.dumpdir = d;
-    if (const char* p = std::getenv("MW_PRINTER")) h.printerpath = p;
+    if (s.keys && !std::filesystem::is_regular_file(*s.keys))
+        std::fprintf(stderr, "key script %s could not be read\n", s.keys->c_str());
+    headlesshost h(s.keys ? readfile(s.keys->c_str()) : std::string());
+    if (s.dump) h.dumpdir = *s.dump;
+    if (s.printer) h.printerpath = *s.printer;
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
-    const char* printdir = std::getenv("MW_PRINTDIR");
-    h.printdir = printdir && *printdir ? printdir : h.dumpdir;
-    if (const char* s = std::getenv("MW_SEED")) h.seed = static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
+    h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
+    if (s.seed) h.seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
     return h;
 }
 
-void headlesshost::begin() {
-    plat.t.recording = true;
-    plat.p.recording = true;
-    plat.p.path = printerpath;
-    plat.p.printdir = printdir;
-}
+int headlesshost::peekkey() { return keys.empty() ? -1 : keys.front().code; }
 
 int headlesshost::takekey() {
     if (keys.empty()) halt(3);

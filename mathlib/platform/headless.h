@@ -35,8 +35,8 @@ struct picture {
 class headlesshost final : public Host {
 public:
     explicit headlesshost(std::string_view keyscript = {});
-    // Reads MW_KEYS, MW_DUMP, MW_SEED, MW_PRINTER and MW_PRINTDIR.
-    static headlesshost fromenvironment();
+    // Takes the key script (MW_KEYS), dump directory, seed and printer settings.
+    static headlesshost fromsettings(const hostsettings& s);
 
     std::string dumpdir;        // where the dump files go at the end; empty: none
     std::string printerpath;    // MW_PRINTER; empty: the bytes are only kept
@@ -52,9 +52,10 @@ public:
     std::string screentext() const;  // 25 lines, UTF-8, trailing blanks dropped
     long elapsedms() const { return now; }
 
-    void begin() override;
+    runsetup setup() const override { return {printerpath, printdir, true}; }
     int takekey() override;
     bool keyready() override;
+    int peekkey() override;
     void sound(int hz) override;
     void nosound() override;
     void delay(int ms) override;

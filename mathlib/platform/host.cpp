@@ -7,14 +7,12 @@
 
 #include "crt.h"
 #include "cp437.h"
-#include "headless.h"
 #include "state.h"
 
 namespace mw {
 
 platformstate plat;
 std::atomic<bool> framewanted{false};
-unsigned long drawcounter = 0;
 
 namespace {
 // Stands in before any run has started, so that a stray call has somewhere to go.
@@ -22,6 +20,7 @@ class nohost final : public Host {
 public:
     int takekey() override { halt(3); }
     bool keyready() override { return false; }
+    int peekkey() override { return -1; }
 };
 nohost fallbackhost;
 }  // namespace
@@ -30,6 +29,23 @@ Host& host() { return plat.host ? *plat.host : fallbackhost; }
 
 uint32_t Host::clockseed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+hostsettings hostsettings::fromenvironment() {
+    auto get = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        if (!v) return std::nullopt;
+        return std::string(v);
+    };
+    hostsettings s;
+    s.host = get("MW_HOST");
+    s.printer = get("MW_PRINTER");
+    s.printdir = get("MW_PRINTDIR");
+    s.keys = get("MW_KEYS");
+    s.dump = get("MW_DUMP");
+    s.seed = get("MW_SEED");
+    s.record = get("MW_RECORD");
+    return s;
 }
 
 void halt(int code) { throw programhalt{code}; }
@@ -49,15 +65,25 @@ void fatal(const std::string& message) {
     halt(1);
 }
 
-void resetplatform(Host* h) {
+void resetplatform(Host* h, const programinfo& info) {
     closeprinter();
     plat = platformstate{};
     plat.host = h;
+    plat.program = info;
+    plat.turtle.driverpath = info.driverpath;
+    plat.turtle.rounding = info.rounding;
+    if (h) {
+        runsetup s = h->setup();
+        plat.p.path = s.printer;
+        plat.p.printdir = s.printdir;
+        plat.t.recording = s.recording;
+        plat.p.recording = s.recording;
+    }
     framewanted.store(false, std::memory_order_relaxed);
 }
 
-int runprogram(Host& h, const programfn& program) {
-    resetplatform(&h);
+int runprogram(Host& h, const programinfo& info, const programfn& program) {
+    resetplatform(&h, info);
     h.begin();
     int code = 0;
     try {
@@ -93,15 +119,5 @@ void snapshot(frame& f) {
     f.cursory = plat.t.y;
 }
 
-int hostmain(int argc, char** argv, const char* name, const programfn& program) {
-    (void)argc;
-    (void)argv;
-    const char* which = std::getenv("MW_HOST");
-    if (which && std::strcmp(which, "headless") == 0) {
-        headlesshost h = headlesshost::fromenvironment();
-        return runprogram(h, program);
-    }
-    return runwindow(name, program);
-}
 
 }  // namespace mw

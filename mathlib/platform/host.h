@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,49 @@ struct frame {
     int cursorx = 1, cursory = 1;
 };
 
+// How the turtle rounds a step's exact half: to the even neighbour (lsystem,
+// recfrac) or away from zero (conics).
+enum class halfrounding { toeven, awayfromzero };
+
+// What a program declares about itself; applied to every run after the reset.
+struct programinfo {
+    std::string name = "program";
+    std::string driverpath;  // where InitGraph looks for drivers (built in on every host)
+    halfrounding rounding = halfrounding::toeven;
+};
+
+// The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
+// chaosgame; the others keep the empty path, the current directory. The host
+// has its drivers built in and looks at neither.
+inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
+
+// What a host asks of a run's printer and screen: the platform applies it
+// after the reset, so no host writes into the platform's state.
+struct runsetup {
+    std::string printer;   // where the printer bytes go; empty: nowhere
+    std::string printdir;  // where each print job also lands as a file; empty: nowhere
+    bool recording = false;  // keep the transcript and every printer byte
+};
+
+// The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
+// when the executable starts; a setting that is not there stays empty.
+struct hostsettings {
+    std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
+    static hostsettings fromenvironment();
+};
+
 class Host {
 public:
     virtual ~Host() = default;
+    virtual runsetup setup() const { return {}; }
     // A run starts from a fresh platform state: the host sets up what it keeps.
     virtual void begin() {}
     // Blocks until a key byte is there. Extended keys arrive as two bytes, 0 and the scan code.
     virtual int takekey() = 0;
     virtual bool keyready() = 0;
+    // The next key byte without taking it, or -1 when none is waiting. Unlike
+    // keyready it owes nothing to a key script's idle counts.
+    virtual int peekkey() { return -1; }
     // The program waits or has drawn for a while: the screen may be brought up to date.
     virtual void show() {}
     virtual void sound(int hz) { (void)hz; }
@@ -55,12 +91,6 @@ Host& host();
 // Set by a window host when it wants a fresh picture; drawing calls look at it
 // so that the screen keeps up with a long drawing without a clock read per pixel.
 extern std::atomic<bool> framewanted;
-// Counts drawing calls, so that a host can tell a loop that draws from one that only waits.
-extern unsigned long drawcounter;
-inline void drawn() {
-    ++drawcounter;
-    if (framewanted.load(std::memory_order_relaxed)) host().show();
-}
 
 // Ends the running program from anywhere inside it with the given exit code.
 struct programhalt {
@@ -74,16 +104,12 @@ struct programhalt {
 using programfn = std::function<int()>;
 
 // Runs a program from a fresh platform state on the given host; returns its exit code.
-int runprogram(Host& h, const programfn& program);
+int runprogram(Host& h, const programinfo& info, const programfn& program);
+inline int runprogram(Host& h, const programfn& program) { return runprogram(h, programinfo{}, program); }
 
-// The executable's main: picks the host from MW_HOST (window by default).
-int hostmain(int argc, char** argv, const char* name, const programfn& program);
-
-// The window host lives in the one file that includes SDL.
-int runwindow(const char* name, const programfn& program);
-// How many newly published frames the window host has presented so far, so
-// that a benchmark can tell how often a long drawing was shown.
-unsigned long windowpresents();
+// The executable's main (in the window library): picks the host from MW_HOST,
+// the window by default.
+int hostmain(int argc, char** argv, const programinfo& info, const programfn& program);
 
 void snapshot(frame& f);
 

@@ -23,4 +23,4 @@ int platformdemo() {
     return 0;
 }
 
-int main(int argc, char** argv) { return hostmain(argc, argv, "platformdemo", platformdemo); }
+int main(int argc, char** argv) { return hostmain(argc, argv, programinfo{"platformdemo"}, platformdemo); }

@@ -168,7 +168,7 @@ TEST(Printfiles, HeadlessRunsWriteThemOnlyWhereAsked) {
     for (const row& r : rows) {
         r.printdir ? setenv("MW_PRINTDIR", r.printdir, 1) : unsetenv("MW_PRINTDIR");
         r.dump ? setenv("MW_DUMP", r.dump, 1) : unsetenv("MW_DUMP");
-        EXPECT_EQ(headlesshost::fromenvironment().printdir, r.expected);
+        EXPECT_EQ(headlesshost::fromsettings(hostsettings::fromenvironment()).printdir, r.expected);
     }
     unsetenv("MW_PRINTDIR");
     unsetenv("MW_DUMP");

@@ -55,17 +55,34 @@ struct printerstate {
     std::string job;       // the bytes of the job under way, kept only when printdir is set
 };
 
+// The turtle has no position of its own: it walks from the graphics current position.
+struct turtlestate {
+    double heading = 0;  // degrees; 0 right, 90 down the screen
+    bool pendown = true;
+    std::string driverpath;
+    halfrounding rounding = halfrounding::toeven;
+};
+
 struct platformstate {
     Host* host = nullptr;
+    programinfo program;
     graphstate g;
     textstate t;
     printerstate p;
+    turtlestate turtle;
     uint32_t randseed = 0;
+    // Drawing calls so far, so that a host can tell a loop that draws from one that only waits.
+    unsigned long drawcounter = 0;
 };
 
 extern platformstate plat;
 
-void resetplatform(Host* h);
+void resetplatform(Host* h, const programinfo& info = {});
+
+inline void drawn() {
+    ++plat.drawcounter;
+    if (framewanted.load(std::memory_order_relaxed)) host().show();
+}
 void closeprinter();
 
 }  // namespace mw

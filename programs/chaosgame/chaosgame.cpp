@@ -9,7 +9,7 @@
 
 using namespace mw;
 
-namespace chaos {
+namespace chaosgame {
 
 void setupcorners(chaosstate& s) {
     // 1.7 stands for the square root of 3: the triangle is nearly equilateral
@@ -146,10 +146,8 @@ void secondpart(chaosstate& s) {
 
 }  // namespace
 
-int chaosgame() {
+int run() {
     chaosstate s;
-    turtle = turtlestate{};
-    turtle.driverpath = fixeddriverpath;
     LstOpen();
     Randomize();
     // The screen is opened once to learn its size.
@@ -164,4 +162,4 @@ int chaosgame() {
     return 0;
 }
 
-}  // namespace chaos
+}  // namespace chaosgame

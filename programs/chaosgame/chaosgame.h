@@ -3,8 +3,11 @@
 // gone: drawn as lines this is a scribble, marked as points the Sierpinski
 // triangle appears.
 #pragma once
+#include "host.h"
 
-namespace chaos {
+namespace chaosgame {
+
+inline const mw::programinfo info{"chaosgame", mw::fixeddriverpath};
 
 struct point {
     int x, y;
@@ -28,6 +31,6 @@ point halfway(point p, point c);
 // current position or marked as a point.
 void chaosstep(chaosstate& s, bool asline);
 
-int chaosgame();
+int run();
 
-}  // namespace chaos
+}  // namespace chaosgame

@@ -16,8 +16,8 @@
 #include "turtle.h"
 
 using namespace mw;
-using chaos::chaosstate;
-using chaos::point;
+using chaosgame::chaosstate;
+using chaosgame::point;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(Chaosgame, TriangleFillsTheScreenOfEitherMode) {
     for (const row& r : rows) {
         chaosstate s;
         s.maxx = r.maxx, s.maxy = r.maxy;
-        chaos::setupcorners(s);
+        chaosgame::setupcorners(s);
         EXPECT_EQ(s.side, r.side) << r.maxy;
         EXPECT_EQ(s.corner[0], r.c1) << r.maxy;
         EXPECT_EQ(s.corner[1], r.c2) << r.maxy;
@@ -75,11 +75,11 @@ TEST(Chaosgame, TriangleFillsTheScreenOfEitherMode) {
 TEST(Chaosgame, FirstStepFromTheApexHalvesTowardsACornerOrStays) {
     chaosstate s;
     s.maxx = 639, s.maxy = 479;
-    chaos::setupcorners(s);
+    chaosgame::setupcorners(s);
     const point apex = s.corner[2];
-    EXPECT_EQ(chaos::halfway(apex, s.corner[0]), (point{185, 240}));  // 239.5 rounds up
-    EXPECT_EQ(chaos::halfway(apex, s.corner[1]), (point{455, 240}));
-    EXPECT_EQ(chaos::halfway(apex, apex), apex);
+    EXPECT_EQ(chaosgame::halfway(apex, s.corner[0]), (point{185, 240}));  // 239.5 rounds up
+    EXPECT_EQ(chaosgame::halfway(apex, s.corner[1]), (point{455, 240}));
+    EXPECT_EQ(chaosgame::halfway(apex, apex), apex);
 
     // The random choice: every first step lands on one of the three, each about as often.
     headlesshost h;
@@ -88,7 +88,7 @@ TEST(Chaosgame, FirstStepFromTheApexHalvesTowardsACornerOrStays) {
         int landed[3] = {0, 0, 0};
         for (int i = 0; i < 3000; ++i) {
             s.p = apex;
-            chaos::chaosstep(s, false);
+            chaosgame::chaosstep(s, false);
             if (s.p == point{185, 240}) ++landed[0];
             else if (s.p == point{455, 240}) ++landed[1];
             else if (s.p == apex) ++landed[2];
@@ -101,7 +101,7 @@ TEST(Chaosgame, FirstStepFromTheApexHalvesTowardsACornerOrStays) {
 
 TEST(Chaosgame, BothPartsRunToTheirEndWithTheirTexts) {
     headlesshost h(run(round("", 20, 'z'), round("", 20, 'e')));
-    EXPECT_EQ(runprogram(h, chaos::chaosgame), 0);
+    EXPECT_EQ(runprogram(h, chaosgame::info, chaosgame::run), 0);
     EXPECT_NE(h.transcript.find("\n\n\n+++++++++++++++ Einführung ins Chaos +++++++++++++++++++++\n\n"
                                 "                     1. T E I L                           \n\n\n\n"
                                 "Es wird stets eine der drei Ecken zufällig ausgewählt, und\n"
@@ -144,7 +144,7 @@ TEST(Chaosgame, MessagesComeWithThe500thLineAndThe1000thFastPoint) {
     };
     for (const row& r : rows) {
         headlesshost h(run(round(r.singles, r.fast, 'z'), round(r.singles, r.fast, 'e')));
-        ASSERT_EQ(runprogram(h, chaos::chaosgame), 0) << r.singles << r.fast;
+        ASSERT_EQ(runprogram(h, chaosgame::info, chaosgame::run), 0) << r.singles << r.fast;
         ASSERT_EQ(h.pictures.size(), 3u);
         // Right of the triangle's tip nothing else is ever drawn.
         EXPECT_EQ(inked(h.pictures[1], 360, 30, 460, 57), r.chaosshown) << r.singles << " " << r.fast;
@@ -169,7 +169,7 @@ TEST(Chaosgame, AnExtendedKeyIsOneKey) {
     };
     for (const row& r : rows) {
         headlesshost h(r.script);
-        ASSERT_EQ(runprogram(h, chaos::chaosgame), 0) << r.script;
+        ASSERT_EQ(runprogram(h, chaosgame::info, chaosgame::run), 0) << r.script;
         ASSERT_EQ(h.pictures.size(), 3u);
         EXPECT_EQ(inked(h.pictures[1], 360, 30, 460, 57), r.chaosshown) << r.script;
     }
@@ -177,7 +177,7 @@ TEST(Chaosgame, AnExtendedKeyIsOneKey) {
 
 TEST(Chaosgame, PointsLeaveTheMiddleTriangleEmpty) {
     headlesshost h(run(round("", 1, 'z'), round("", 30000, 'e')));
-    ASSERT_EQ(runprogram(h, chaos::chaosgame), 0);
+    ASSERT_EQ(runprogram(h, chaosgame::info, chaosgame::run), 0);
     const picture& p = h.pictures[2];
     // The triangle of the three sides' midpoints (185, 240), (455, 240) and
     // (320, 469), less a pixel and a half at its edges for the rounding.
@@ -197,11 +197,11 @@ TEST(Chaosgame, PointsLeaveTheMiddleTriangleEmpty) {
 TEST(Chaosgame, AKeyThatStopsTheFastRunNeedsOneMoreEnter) {
     // "x" stops the run and begins the line that Enter ends; "z" then goes on.
     headlesshost goes_on(run("w{idle 5}x\nz", round("", 5, 'e')));
-    EXPECT_EQ(runprogram(goes_on, chaos::chaosgame), 0);
+    EXPECT_EQ(runprogram(goes_on, chaosgame::run), 0);
     EXPECT_EQ(goes_on.pictures.size(), 3u);
     // Without that Enter "z" is typed into the line, and the program waits on.
     headlesshost waits("xw{idle 5}xz");
-    EXPECT_EQ(runprogram(waits, chaos::chaosgame), 3);
+    EXPECT_EQ(runprogram(waits, chaosgame::run), 3);
     EXPECT_EQ(waits.pictures.size(), 2u);
 }
 
@@ -209,7 +209,7 @@ TEST(Chaosgame, JPrintsTheScreenThenRepeatsThePart) {
     rundir dir;
     headlesshost h(run(round("", 10, 'j') + round("", 10, 'z'), round("", 10, 'j') + round("", 10, 'e')));
     h.printdir = dir.path;
-    ASSERT_EQ(runprogram(h, chaos::chaosgame), 0);
+    ASSERT_EQ(runprogram(h, chaosgame::info, chaosgame::run), 0);
     EXPECT_EQ(h.printer.size(), 2 * 230885u);
     EXPECT_EQ(h.pictures.size(), 3u);
     for (const char* name : {"druck-001.png", "druck-002.png"}) {
@@ -222,7 +222,7 @@ TEST(Chaosgame, JPrintsTheScreenThenRepeatsThePart) {
 }
 
 TEST(Chaosgame, ExecutableLeavesItsPrintInTheDumpOnly) {
-    auto r = runbinary(CHAOSGAME_BIN, run(round("ab", 600, 'j') + round("", 3, 'z'), round("", 1200, 'e')));
+    auto r = runbinary(PROGRAM_BIN, run(round("ab", 600, 'j') + round("", 3, 'z'), round("", 1200, 'e')));
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 3);
     EXPECT_EQ(r.printer.size(), 230885u);

@@ -1,4 +1,3 @@
 #include "chaosgame.h"
-#include "platform.h"
 
-int main(int argc, char** argv) { return mw::hostmain(argc, argv, "chaosgame", chaos::chaosgame); }
+int main(int argc, char** argv) { return mw::hostmain(argc, argv, chaosgame::info, chaosgame::run); }

@@ -6,7 +6,9 @@
 #include "prompt.h"
 #include "turtle.h"
 
-namespace mw {
+using namespace mw;
+
+namespace life {
 
 // ---------------------------------------------------------------- the board
 
@@ -165,6 +167,13 @@ void banner() {
 }
 
 }  // namespace
+
+void colourdialog(lifecolours& c) {
+    colourlinedialog({{"Wählen Sie die Hintergrundfarbe:  ", "anfangs 6, eben war es ", c.background},
+                      {"Wählen Sie die Zellenfarbe        ", "anfangs 2, eben war es ", c.cell},
+                      {"Wählen Sie die Farbe der Infoleiste  ", "anfangs 8, eben war es ", c.infobar},
+                      {"Wählen Sie die Gitterfarbe:       ", "anfangs 15, eben war es ", c.grid}});
+}
 
 int titlescreen() {
     ClrScr();
@@ -385,7 +394,6 @@ void pictureprint(lifestate& s) {
 }
 
 int lifeprogram(const lifecolours& defaults) {
-    turtle.driverpath.clear();
     lifestate s;
     LstOpen();
     int choice = titlescreen();
@@ -405,7 +413,7 @@ int lifeprogram(const lifecolours& defaults) {
             case 'e': patterneditor(s, false); break;
             case 'w': patterneditor(s, true); break;
             case 'f':
-                colourdialoglife(s.colours.background, s.colours.cell, s.colours.infobar, s.colours.grid);
+                colourdialog(s.colours);
                 break;
             case 'k': coordinatedialog(s); break;
             case 'd': coordinateprint(s); break;
@@ -418,4 +426,7 @@ int lifeprogram(const lifecolours& defaults) {
     return 0;
 }
 
-}  // namespace mw
+int run() { return lifeprogram(lifecolourdefaults); }
+int runmono() { return lifeprogram(lifemonodefaults); }
+
+}  // namespace life

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string>
 
-namespace mw {
+#include "host.h"
+
+namespace life {
+
+inline const mw::programinfo info{"life"};
+inline const mw::programinfo monoinfo{"life_mono"};
 
 constexpr int lifecolumns = 60;
 constexpr int liferows = 30;
@@ -68,5 +73,8 @@ void pictureprint(lifestate& s);
 
 // The whole program with its default colours; exit code 0 on "t".
 int lifeprogram(const lifecolours& defaults);
+// life with its colours, life_mono with black-and-white ones.
+int run();
+int runmono();
 
-}  // namespace mw
+}  // namespace life

@@ -13,6 +13,7 @@
 #include "scriptedrun.h"
 
 using namespace mw;
+using namespace life;
 
 namespace {
 
@@ -59,7 +60,7 @@ int runon(headlesshost& h, const std::function<void()>& body) {
 }
 
 int runlife(headlesshost& h) {
-    return runprogram(h, [] { return lifeprogram(lifecolourdefaults); });
+    return runprogram(h, info, run);
 }
 
 // Pixels of colour 15 inside a cell's square, its outline left out.
@@ -352,13 +353,13 @@ TEST(PictureView, SecondPictureOfBShowsOnlyTheStartPattern) {
 
 TEST(Executables, DifferOnlyInTheirDefaultColours) {
     const std::string keys = "\nf1\n2\n3\n4\nt";
-    auto life = runbinary(LIFE_BIN, keys);
+    auto colour = runbinary(PROGRAM_BIN, keys);
     auto mono = runbinary(LIFE_MONO_BIN, keys);
-    EXPECT_EQ(life.exitcode, 0);
+    EXPECT_EQ(colour.exitcode, 0);
     EXPECT_EQ(mono.exitcode, 0);
     for (const char* shown : {"anfangs 6, eben war es   6     1\n", "anfangs 2, eben war es   2     2\n",
                               "anfangs 8, eben war es   8     3\n", "anfangs 15, eben war es  15     4\n"})
-        EXPECT_NE(life.transcript.find(shown), std::string::npos) << shown;
+        EXPECT_NE(colour.transcript.find(shown), std::string::npos) << shown;
     for (const char* shown : {"anfangs 6, eben war es   0     1\n", "anfangs 2, eben war es  15     2\n",
                               "anfangs 8, eben war es   0     3\n", "anfangs 15, eben war es  15     4\n"})
         EXPECT_NE(mono.transcript.find(shown), std::string::npos) << shown;

@@ -1,10 +1,10 @@
-// life and life_mono: the same program, built twice with different default
-// colours (LIFE_COLOURS, set by the build), the second for a black-and-white screen.
+// life and life_mono: the same program built twice, the second with the
+// default colours of a black-and-white screen.
+#include <string_view>
+
 #include "life.h"
-#include "platform.h"
 
-using namespace mw;
-
-int life() { return lifeprogram(LIFE_COLOURS); }
-
-int main(int argc, char** argv) { return hostmain(argc, argv, LIFE_NAME, life); }
+int main(int argc, char** argv) {
+    if (std::string_view(MW_EXECUTABLE) == "life_mono") return mw::hostmain(argc, argv, life::monoinfo, life::runmono);
+    return mw::hostmain(argc, argv, life::info, life::run);
+}

@@ -13,7 +13,7 @@
 #include "headless.h"
 #include "turtle.h"
 
-using namespace lsys;
+using namespace lsystem;
 
 namespace {
 
@@ -62,7 +62,7 @@ long drawtracked(lsystemstate& st, bounds& b) {
 struct freshdrive {
     std::string dir;
     freshdrive() {
-        dir = (std::filesystem::temp_directory_path() / ("lsys-fresh-" + std::to_string(getpid()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("lsystem-fresh-" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(dir);
         setenv("MW_DRIVE_C", dir.c_str(), 1);
     }

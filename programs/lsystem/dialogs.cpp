@@ -6,7 +6,7 @@
 #include "prompt.h"
 #include "turtle.h"
 
-namespace lsys {
+namespace lsystem {
 
 using namespace mw;
 
@@ -101,6 +101,18 @@ lsystemstate freshstate() {
     lsystemstate st;
     st.mode = modecolour;
     return st;
+}
+
+void colourdialog(lsystemstate& st) {
+    mw::colourdialog({.clear = true,
+                      .intro = {"Im Modus SchwarzWeiß  ",
+                                "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich."},
+                      .modechoice = true,
+                      .startline = "Anfangsbelegung    Hintergrund 0, Stift_a 5, Stift_b  2"},
+                     {{"Hintergrundfarbe: ", st.background, 0},
+                      {"Zeichenfarbe a   : ", st.pena, 15},
+                      {"Zeichenfarbe b    : ", st.penb, 15}},
+                     &st.mode);
 }
 
 void titlescreen() {
@@ -483,13 +495,7 @@ void printout(lsystemstate& st) {
     }
 }
 
-}  // namespace lsys
-
-using namespace lsys;
-
-int lsystem() {
-    mw::turtle.rounding = mw::halfrounding::toeven;
-    mw::turtle.driverpath = mw::fixeddriverpath;
+int run() {
     mw::LstOpen();
     lsystemstate st = freshstate();
     mw::ClrScr();
@@ -520,10 +526,12 @@ int lsystem() {
                 st.choice = '0';
                 loadfractal(st);
                 break;
-            case 'f': mw::colourdialoglsystem(st.mode, st.background, st.pena, st.penb); break;
+            case 'f': colourdialog(st); break;
             case 'x': griddialog(st); break;
             case 'e': return 0;
             default: break;
         }
     }
 }
+
+}  // namespace lsystem

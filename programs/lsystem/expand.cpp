@@ -5,7 +5,7 @@
 #include "prompt.h"
 #include "turtle.h"
 
-namespace lsys {
+namespace lsystem {
 
 using namespace mw;
 
@@ -237,4 +237,4 @@ bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int 
     return false;
 }
 
-}  // namespace lsys
+}  // namespace lsystem

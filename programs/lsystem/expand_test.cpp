@@ -7,7 +7,7 @@
 #include "platform.h"
 #include "turtle.h"
 
-using namespace lsys;
+using namespace lsystem;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/crt.h"
 
-namespace lsys {
+namespace lsystem {
 
 bool encodereal(double value, uint8_t out[6]) {
     std::memset(out, 0, 6);
@@ -198,4 +198,4 @@ bool parsefractaltext(std::string_view text, linrecord& lin, std::string& error)
     return true;
 }
 
-}  // namespace lsys
+}  // namespace lsystem

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace lsys {
+namespace lsystem {
 
 // Rules are kept in this order, in memory as in the file.
 enum ruleindex : int { ruleF, rulef, ruleplus, ruleminus, ruleV, rulev, ruleL, ruleR, ruleA, ruleB, ruleC, ruleD };
@@ -71,4 +71,4 @@ struct builtinfile {
 extern const builtinfile builtinfiles[];
 extern const int builtincount;
 
-}  // namespace lsys
+}  // namespace lsystem

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace lsys;
+using namespace lsystem;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "lsystem.h"
 #include "platform/cp437.h"
 
-namespace lsys {
+namespace lsystem {
 
 namespace fs = std::filesystem;
 
@@ -233,4 +233,4 @@ std::vector<std::string> linfilenames(const std::string& dosdir) {
     return names;
 }
 
-}  // namespace lsys
+}  // namespace lsystem

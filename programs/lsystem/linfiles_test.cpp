@@ -8,7 +8,7 @@
 
 #include "lsystem.h"
 
-using namespace lsys;
+using namespace lsystem;
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 struct drives : ::testing::Test {
     fs::path c, a, cwd;
     void SetUp() override {
-        fs::path base = fs::temp_directory_path() / ("lsys-drives-" + std::to_string(getpid()));
+        fs::path base = fs::temp_directory_path() / ("lsystem-drives-" + std::to_string(getpid()));
         fs::remove_all(base);
         c = base / "c";
         a = base / "a";

@@ -2,6 +2,7 @@
 // over a small alphabet of turtle commands is rewritten stage by stage by the
 // replacement rules; the word of the chosen stage is drawn with the turtle.
 #pragma once
+#include "host.h"
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -13,7 +14,7 @@
 
 #include "lincodec.h"
 
-namespace lsys {
+namespace lsystem {
 
 struct position {
     int x, y;
@@ -147,6 +148,7 @@ void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
     }
 }
 
-}  // namespace lsys
+inline const mw::programinfo info{"lsystem", mw::fixeddriverpath, mw::halfrounding::toeven};
+int run();
 
-int lsystem();
+}  // namespace lsystem

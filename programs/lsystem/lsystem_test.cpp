@@ -12,7 +12,7 @@
 #include "platform.h"
 #include "scriptedrun.h"
 
-using namespace lsys;
+using namespace lsystem;
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 struct program : ::testing::Test {
     fs::path c;
     void SetUp() override {
-        c = fs::temp_directory_path() / ("lsys-program-" + std::to_string(getpid()));
+        c = fs::temp_directory_path() / ("lsystem-program-" + std::to_string(getpid()));
         fs::remove_all(c);
         fs::create_directories(c);
         setenv("MW_DRIVE_C", c.c_str(), 1);
@@ -31,7 +31,7 @@ struct program : ::testing::Test {
     }
     static mw::headlesshost run(const std::string& keys) {
         mw::headlesshost h(keys);
-        mw::runprogram(h, lsystem);
+        mw::runprogram(h, lsystem::info, lsystem::run);
         return h;
     }
     linrecord saved(const std::string& name) const {
@@ -410,8 +410,8 @@ TEST_F(program, AnExtendedKeyIsOneKeyWhereverOneKeyIsRead) {
 }
 
 TEST(programbinary, RunsHeadlessFromStartToEnd) {
-    fs::path c = fs::temp_directory_path() / ("lsys-binary-" + std::to_string(getpid()));
-    mw::scriptedrun r = mw::runbinary(LSYSTEM_BIN, " \nz\ne", {"MW_DRIVE_C=" + c.string()});
+    fs::path c = fs::temp_directory_path() / ("lsystem-binary-" + std::to_string(getpid()));
+    mw::scriptedrun r = mw::runbinary(PROGRAM_BIN, " \nz\ne", {"MW_DRIVE_C=" + c.string()});
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 1);
     fs::remove_all(r.dir);

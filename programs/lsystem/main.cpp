@@ -1,4 +1,3 @@
 #include "lsystem.h"
-#include "platform.h"
 
-int main(int argc, char** argv) { return mw::hostmain(argc, argv, "lsystem", lsystem); }
+int main(int argc, char** argv) { return mw::hostmain(argc, argv, lsystem::info, lsystem::run); }

@@ -348,8 +348,7 @@ void singlepicture(mandelstate& s, picturekind kind) {
 
 }  // namespace
 
-int mandel() {
-    turtle.driverpath = "";
+int run() {
     LstOpen();
     ClrScr();
     mandelstate s;

@@ -1,4 +1,3 @@
 #include "mandel.h"
-#include "platform.h"
 
-int main(int argc, char** argv) { return mw::hostmain(argc, argv, "mandel", mandel::mandel); }
+int main(int argc, char** argv) { return mw::hostmain(argc, argv, mandel::info, mandel::run); }

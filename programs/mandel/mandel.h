@@ -9,6 +9,7 @@
 #include <string>
 
 #include "escape.h"
+#include "host.h"
 
 namespace mandel {
 
@@ -85,6 +86,7 @@ void iterationdialog(mandelstate& s, picturekind kind);
 void twopages(mandelstate& s);
 void orbittracking(mandelstate& s);
 
-int mandel();
+inline const mw::programinfo info{"mandel", "", mw::halfrounding::toeven};
+int run();
 
 }  // namespace mandel

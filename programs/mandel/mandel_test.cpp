@@ -29,7 +29,7 @@ struct result {
 
 result run(const std::string& keys) {
     headlesshost h(keys);
-    const int code = runprogram(h, mandel::mandel);
+    const int code = runprogram(h, mandel::info, mandel::run);
     return {code, h.transcript, h.pictures, h.tones, h.printer};
 }
 
@@ -428,7 +428,7 @@ TEST(Mandel, PrintKeyPrintsTheScreenInBlackAndWhiteOnly) {
 }
 
 TEST(Mandel, PrintLandsAsPageBesideTheDumps) {
-    const scriptedrun r = runbinary(MANDEL_BIN, "xsa" + wholemandelbrot + " de");
+    const scriptedrun r = runbinary(PROGRAM_BIN, "xsa" + wholemandelbrot + " de");
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_FALSE(r.file("druck-001.png").empty());
     EXPECT_EQ(r.printer.size(), 230885u);
@@ -463,7 +463,7 @@ TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {
 }
 
 TEST(Mandel, ProgramRunsAsExecutable) {
-    const scriptedrun r = runbinary(MANDEL_BIN, "xa" + wholemandelbrot + " we");
+    const scriptedrun r = runbinary(PROGRAM_BIN, "xa" + wholemandelbrot + " we");
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 1);
     EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);

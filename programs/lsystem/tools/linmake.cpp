@@ -9,7 +9,7 @@
 
 #include "lincodec.h"
 
-using namespace lsys;
+using namespace lsystem;
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::string outdir = argv[1];
     std::ostringstream src;
     src << "// Written by linmake from programs/lsystem/fractals; edit those files instead.\n"
-        << "#include \"lincodec.h\"\n\nnamespace lsys {\n\nnamespace {\n";
+        << "#include \"lincodec.h\"\n\nnamespace lsystem {\n\nnamespace {\n";
     std::vector<std::string> names;
     for (int a = 3; a < argc; ++a) {
         std::ifstream in(argv[a], std::ios::binary);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     src << "\n}  // namespace\n\nconst builtinfile builtinfiles[] = {\n";
     for (size_t i = 0; i < names.size(); ++i) src << "    {\"" << names[i] << "\", file" << i << "},\n";
-    src << "};\nconst int builtincount = " << names.size() << ";\n\n}  // namespace lsys\n";
+    src << "};\nconst int builtincount = " << names.size() << ";\n\n}  // namespace lsystem\n";
     std::ofstream out(argv[2], std::ios::binary);
     out << src.str();
     return out ? 0 : 1;

@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "cp437.h"
+#include "headless.h"
 #include "host.h"
+#include "window.h"
 #include "png.h"
 #include "printer.h"
 #include "render.h"
@@ -46,12 +48,8 @@ public:
         keyarrived.notify_one();
     }
 
-    void begin() override {
-        const char* p = std::getenv("MW_PRINTER");
-        plat.p.path = p ? p : defaultprinterfile;
-        const char* d = std::getenv("MW_PRINTDIR");
-        plat.p.printdir = d && *d ? d : defaultprintdir;
-    }
+    runsetup printing;
+    runsetup setup() const override { return printing; }
 
     void show() override {
         framewanted.store(false, std::memory_order_relaxed);
@@ -75,13 +73,19 @@ public:
         return k;
     }
 
+    int peekkey() override {
+        if (quitting.load()) halt(0);
+        std::lock_guard<std::mutex> g(lock);
+        return keys.empty() ? -1 : keys.front();
+    }
+
     bool keyready() override {
         if (quitting.load()) halt(0);
         if (keycount.load(std::memory_order_relaxed) > 0) return true;
         // A loop that only waits for a key should not keep a core busy; one
         // that draws between its polls must not be slowed.
-        if (drawcounter != drawsseen) {
-            drawsseen = drawcounter;
+        if (plat.drawcounter != drawsseen) {
+            drawsseen = plat.drawcounter;
             idlepolls = 0;
         } else if (++idlepolls > 1000) {
             show();
@@ -169,7 +173,8 @@ void savescreenshot(const frame& f) {
 
 unsigned long windowpresents() { return presentcount.load(); }
 
-int runwindow(const char* name, const programfn& program) {
+int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
+    const char* name = info.name.c_str();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n", name,
@@ -192,6 +197,8 @@ int runwindow(const char* name, const programfn& program) {
     int texw = 0, texh = 0;
 
     windowhost h;
+    h.printing.printer = settings.printer ? *settings.printer : defaultprinterfile;
+    h.printing.printdir = settings.printdir && !settings.printdir->empty() ? *settings.printdir : defaultprintdir;
     audiohost = &h;
     SDL_AudioDeviceID audio = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -209,7 +216,7 @@ int runwindow(const char* name, const programfn& program) {
     int exitcode = 0;
     Uint32 doneevent = SDL_RegisterEvents(1);
     std::thread worker([&] {
-        exitcode = runprogram(h, program);
+        exitcode = runprogram(h, info, program);
         done.store(true);
         SDL_Event e{};
         e.type = doneevent;

@@ -1,10 +1,14 @@
 // inputtest: exercises the prompted input routines in a loop, writing after
 // each call a value computed from the result, so that every key path of the
 // routines can be tried by hand. Typing xxx as the text ends it.
+#include "inputtest.h"
+
 #include "platform.h"
 #include "prompt.h"
 
 using namespace mw;
+
+namespace inputtest {
 
 namespace {
 
@@ -16,7 +20,7 @@ struct inputteststate {
 
 }  // namespace
 
-int inputtest() {
+int run() {
     inputteststate st;
     ClrScr();
     do {
@@ -50,4 +54,4 @@ int inputtest() {
     return 0;
 }
 
-int main(int argc, char** argv) { return hostmain(argc, argv, "inputtest", inputtest); }
+}  // namespace inputtest

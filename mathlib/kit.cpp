@@ -1,0 +1,41 @@
+#include "kit.h"
+
+#include "platform/cp437.h"
+#include "platform/crt.h"
+
+namespace mw {
+
+keypress readkeypress() {
+    keypress k;
+    k.ch = static_cast<uint8_t>(ReadKey());
+    if (k.ch == 0) {
+        k.extended = true;
+        k.scan = static_cast<uint8_t>(ReadKey());
+    }
+    return k;
+}
+
+int onekey() { return readkeypress().ch; }
+
+void playtone(int hz, int ms) {
+    Sound(hz);
+    Delay(ms);
+    NoSound();
+}
+
+void refusaltone() { playtone(220, 200); }
+
+void writebanner(std::initializer_list<const char*> lines) {
+    for (int i = 0; i < 4; ++i) WriteLn();
+    for (const char* line : lines) WriteLn(utf8tocp437(line));
+}
+
+int bannerkey(std::initializer_list<const char*> lines) {
+    writebanner(lines);
+    int key = ReadKey();
+    if (key != 0) return key;
+    writebanner(lines);
+    return ReadKey();
+}
+
+}  // namespace mw

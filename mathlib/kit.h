@@ -1,0 +1,33 @@
+// The small kit every program uses: one key as it was pressed, a tone, the
+// framed title banner.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+namespace mw {
+
+// One key as pressed. An extended key (cursor and function keys) arrives as
+// code 0 and its scan code; it counts once, so that a scan code (Ctrl+Home
+// sends 119, a "w") never stands for a letter of a menu.
+struct keypress {
+    uint8_t ch = 0;     // the character; 0 for an extended key
+    uint8_t scan = 0;   // the scan code of an extended key, else 0
+    bool extended = false;
+};
+keypress readkeypress();
+
+// readkeypress's character: 0 for an extended key.
+int onekey();
+
+// Sounds hz for ms milliseconds, then silence.
+void playtone(int hz, int ms);
+// The tone that goes with a refused answer: 220 Hz for 200 ms.
+void refusaltone();
+
+// A title banner: four empty lines, then the lines (UTF-8 literals).
+void writebanner(std::initializer_list<const char*> lines);
+// The banner, then one key. An extended key writes the whole banner once more
+// below the first and its scan code is the answer.
+int bannerkey(std::initializer_list<const char*> lines);
+
+}  // namespace mw

@@ -1,0 +1,13 @@
+#include "greeting.h"
+
+#include "platform.h"
+
+namespace greeting {
+
+int run() {
+    mw::WriteLn("hallo");
+    mw::ReadLine();
+    return 0;
+}
+
+}  // namespace greeting

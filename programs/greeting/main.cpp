@@ -1,0 +1,3 @@
+#include "greeting.h"
+
+int main(int argc, char** argv) { return mw::hostmain(argc, argv, greeting::info, greeting::run); }

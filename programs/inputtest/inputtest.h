@@ -1,0 +1,10 @@
+// inputtest: every key path of the prompted input routines, tried in a loop.
+#pragma once
+#include "host.h"
+
+namespace inputtest {
+
+inline const mw::programinfo info{"inputtest"};
+int run();
+
+}  // namespace inputtest

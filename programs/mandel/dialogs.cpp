@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "kit.h"
 #include "mandel.h"
 #include "platform.h"
 #include "prompt.h"
@@ -120,7 +121,9 @@ picturekind otherkind(picturekind kind) {
 // --- title and menu ---
 
 void titlescreen() {
-    static const char* const lines[] = {
+    ClrScr();
+    // An extended key's first code brings the banner once more, then its scan code ends the screen.
+    bannerkey({
         "           ************************************************",
         "           *         A p f e l m ä n n c h e n            *",
         "           *         -------------------------            *",
@@ -143,13 +146,7 @@ void titlescreen() {
         "           ************************************************",
         "        *                                              *",
         "        * Taste  ╝  drücken                            *",
-    };
-    ClrScr();
-    // An extended key's first code brings the banner once more, then its scan code ends the screen.
-    do {
-        for (int i = 0; i < 4; ++i) WriteLn();
-        for (const char* line : lines) WriteLn(utf8tocp437(line));
-    } while (ReadKey() == 0);
+    });
 }
 
 void menu(const mandelstate& s) {

@@ -12,9 +12,10 @@
 #include "hardcopy.h"
 #include "headless.h"
 #include "platform.h"
-#include "scriptedrun.h"
+#include "testing.h"
 
 using namespace mw;
+using namespace mw::testing;
 using namespace mandel;
 
 namespace {
@@ -33,19 +34,6 @@ result run(const std::string& keys) {
     return {code, h.transcript, h.pictures, h.tones, h.printer};
 }
 
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
-}
-
-bool inked(const picture& p, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (p.at(x, y) != 0) return true;
-    return false;
-}
-
 // Keys of the dialogs: the Mandelbrot dialog with the whole picture, the
 // Julia dialog, each keeping every shown value.
 const std::string wholemandelbrot = "\n\n\n\n";
@@ -61,13 +49,6 @@ picture rendered(int layout, int x, int y, const std::string& text) {
         return 0;
     });
     return h.pictures.at(0);
-}
-
-bool samerows(const picture& a, const picture& b, int y1, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.at(x, y) != b.at(x, y)) return false;
-    return true;
 }
 
 }  // namespace
@@ -242,7 +223,7 @@ TEST(Mandel, TwoPagesOwnLetterLeavesTheSecondPageEmpty) {
     EXPECT_FALSE(inked(p, 0, 0, 639, 338));
     const picture line =
         rendered(1, 0, 339, "Zahlen <z>  Druck <d>      kein Graphikexport        Apfelmann <a>  weiter <w>");
-    EXPECT_TRUE(samerows(p, line, 339, 349));
+    EXPECT_TRUE(rowsequal(p, line, 339, 349));
 }
 
 TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
@@ -258,10 +239,10 @@ TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
     picture want = p;
     scan(mandelbrot, computemapping(mandelbrot.area, 639, 349),
          [&](int x, int y, int c) { want.pixels[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(c); });
-    EXPECT_TRUE(samerows(p, want, 0, 338));
+    EXPECT_TRUE(rowsequal(p, want, 0, 338));
     const picture line =
         rendered(1, 0, 339, "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Juliamenge <j>  weiter <w>");
-    EXPECT_TRUE(samerows(p, line, 339, 349));
+    EXPECT_TRUE(rowsequal(p, line, 339, 349));
     // The Julia picture starts from the Julia dialog's texts, after the Mandelbrot dialog.
     EXPECT_LT(res.transcript.find("Soll das ganze Apfelmännchen"), res.transcript.find("Julia-Punkt-Wahl"));
 }
@@ -284,7 +265,7 @@ TEST(Mandel, PanelMovesUpForALowJuliaPoint) {
         const int other = r.top == 60 ? 240 : 60;
         EXPECT_FALSE(inked(p, 100, other + 36, 211, other + 43)) << r.top;
         const picture strip = rendered(2, 90, 469, "Druck <d>  Graphikexport<sh>+<Alt>+<F9>   Start: ╝  Taste drücken"_cp);
-        EXPECT_TRUE(samerows(p, strip, 469, 479));
+        EXPECT_TRUE(rowsequal(p, strip, 469, 479));
     }
 }
 
@@ -296,7 +277,7 @@ TEST(Mandel, ParameterDisplayOfBothPagesSaysNoExportOnPageOne) {
     picture want = rendered(1, 90, 339, "Druck <d>    kein Graphikexport           Start: ╝  Taste drücken"_cp);
     for (int y = 339; y <= 349; ++y)
         for (int x = 0; x < 100; ++x) want.pixels[static_cast<size_t>(y) * 640 + x] = p.at(x, y);
-    EXPECT_TRUE(samerows(p, want, 339, 349));
+    EXPECT_TRUE(rowsequal(p, want, 339, 349));
     EXPECT_TRUE(inked(p, 100, 175 + 56, 211, 175 + 63));  // "  Juliamenge" on the Julia page
 }
 
@@ -431,7 +412,7 @@ TEST(Mandel, PrintLandsAsPageBesideTheDumps) {
     const scriptedrun r = runbinary(PROGRAM_BIN, "xsa" + wholemandelbrot + " de");
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_FALSE(r.file("druck-001.png").empty());
-    EXPECT_EQ(r.printer.size(), 230885u);
+    EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
 }
 
 TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {

@@ -5,6 +5,7 @@
 // PutPixel. Kept inline so that the inner loop is compiled once per formula.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -105,14 +106,64 @@ inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
     return escapefrom<T>(z, c, bound2, depth);
 }
 
+// --- cycles ---
+
+// Counts below this are worked without watching for cycles, so that points
+// that escape soon, and every picture of a small depth, pay nothing for it.
+constexpr int plainsteps = 64;
+
+inline bool samebits(cpoint a, cpoint b) {
+    return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+           std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y);
+}
+
+// The count as escapefrom gives it, watching for the sequence to come back
+// to a value it had before, bit for bit: from there it runs through the same
+// values for ever, each of them already found inside the bound, so it can
+// never escape and the count is depth at once. Brent's method: the mark
+// moves to the current value after 1, 2, 4, ... steps, so that a cycle is
+// found within about twice its start and length.
+template <recursion T>
+inline int escapewatching(cpoint z, cpoint c, double bound2, int depth, int k) {
+    cpoint mark = z;
+    int64_t span = 1, since = 0;
+    while (k < depth) {
+        if (!(z.x * z.x + z.y * z.y <= bound2)) break;
+        z = stepof<T>(z, c);
+        ++k;
+        if (samebits(z, mark)) return depth;
+        if (++since == span) {
+            mark = z;
+            span *= 2;
+            since = 0;
+        }
+    }
+    return k;
+}
+
+// One sequence from count k: plain steps up to limit, then watched for
+// cycles when watch is set and the depth goes further.
+template <recursion T>
+inline int escapealone(cpoint z, cpoint c, double bound2, int depth, int limit, bool watch, int k) {
+    while (k < limit) {
+        if (!(z.x * z.x + z.y * z.y <= bound2)) return k;
+        z = stepof<T>(z, c);
+        ++k;
+    }
+    return watch ? escapewatching<T>(z, c, bound2, depth, k) : k;
+}
+
 // The counts of two sequences, worked in step while both stay inside, so
 // that the processor can overlap the two chains of arithmetic; whichever is
-// left then goes on alone. Each count is the one escapeof gives.
+// left then goes on alone. With watch, the sequences are watched for cycles
+// from plainsteps on. Each count is the one escapeof gives.
 template <recursion T>
-inline void escapepair(cpoint z0, cpoint c0, cpoint z1, cpoint c1, double bound2, int depth, int& k0, int& k1) {
+inline void escapepair(cpoint z0, cpoint c0, cpoint z1, cpoint c1, double bound2, int depth, int& k0, int& k1,
+                       bool watch = false) {
+    const int limit = watch ? std::min(depth, plainsteps) : depth;
     int k = 1;
     bool in0 = true, in1 = true;
-    while (k < depth) {
+    while (k < limit) {
         in0 = z0.x * z0.x + z0.y * z0.y <= bound2;
         in1 = z1.x * z1.x + z1.y * z1.y <= bound2;
         if (!(in0 && in1)) break;
@@ -120,8 +171,31 @@ inline void escapepair(cpoint z0, cpoint c0, cpoint z1, cpoint c1, double bound2
         z1 = stepof<T>(z1, c1);
         ++k;
     }
-    k0 = in0 ? escapefrom<T>(z0, c0, bound2, depth, k) : k;
-    k1 = in1 ? escapefrom<T>(z1, c1, bound2, depth, k) : k;
+    bool cycled0 = false, cycled1 = false;
+    if (watch && in0 && in1 && k < depth) {
+        // Both still inside: on in step, each with its own mark.
+        cpoint mark0 = z0, mark1 = z1;
+        int64_t span = 1, since = 0;
+        while (k < depth) {
+            in0 = z0.x * z0.x + z0.y * z0.y <= bound2;
+            in1 = z1.x * z1.x + z1.y * z1.y <= bound2;
+            if (!(in0 && in1)) break;
+            z0 = stepof<T>(z0, c0);
+            z1 = stepof<T>(z1, c1);
+            ++k;
+            cycled0 = samebits(z0, mark0);
+            cycled1 = samebits(z1, mark1);
+            if (cycled0 || cycled1) break;
+            if (++since == span) {
+                mark0 = z0;
+                mark1 = z1;
+                span *= 2;
+                since = 0;
+            }
+        }
+    }
+    k0 = cycled0 ? depth : in0 ? escapealone<T>(z0, c0, bound2, depth, limit, watch, k) : k;
+    k1 = cycled1 ? depth : in1 ? escapealone<T>(z1, c1, bound2, depth, limit, watch, k) : k;
 }
 
 inline int escapecount(recursion type, cpoint z, cpoint c, double bound, int depth) {
@@ -182,47 +256,61 @@ inline bool mirrored(const picturespec& p) {
     return p.kind == picturekind::mandelbrot && p.type != recursion::januar && p.area.ymin + p.area.ymax == 0;
 }
 
-template <recursion T, class Sink>
-void scanof(const picturespec& p, const mapping& m, Sink&& sink) {
-    const bool mirror = mirrored(p);
-    const int lastrow = mirror ? m.maxy / 2 : m.maxy;
+// --- the scan ---
+
+// How many rows a picture computes from the top: all, or down to the middle
+// row when the lower half is the mirror image of the upper.
+inline int computedrows(const picturespec& p, const mapping& m) { return (mirrored(p) ? m.maxy / 2 : m.maxy) + 1; }
+
+template <recursion T, class Put>
+void rowof(const picturespec& p, const mapping& m, int i, bool watch, Put&& put) {
     const double b2 = p.it.bound * p.it.bound;
     const int depth = p.it.depth;
     const bool julia = p.kind == picturekind::julia;
-    auto put = [&](int j, int i, int k) {
-        const int colour = colourof(k, depth, p.it.startcolour, p.blackwhite);
-        sink(j, i, colour);
-        if (mirror) sink(j, m.maxy - i, colour);
-    };
-    for (int i = 0; i <= lastrow; ++i) {
-        const double y = p.area.ymax - i * m.dy;
-        // Pixels go in pairs along the row, each set as soon as the pair is
-        // known. The last column is never computed: the picture leaves it black.
-        int j = 0;
-        for (; j + 1 < m.maxx; j += 2) {
-            const cpoint z0{p.area.xmin + j * m.dx, y}, z1{p.area.xmin + (j + 1) * m.dx, y};
-            int k0, k1;
-            escapepair<T>(z0, julia ? p.c : z0, z1, julia ? p.c : z1, b2, depth, k0, k1);
-            put(j, i, k0);
-            put(j + 1, i, k1);
-        }
-        if (j < m.maxx) {
-            const cpoint z{p.area.xmin + j * m.dx, y};
-            put(j, i, escapeof<T>(z, julia ? p.c : z, b2, depth));
-        }
+    auto colour = [&](int k) { return colourof(k, depth, p.it.startcolour, p.blackwhite); };
+    const double y = p.area.ymax - i * m.dy;
+    // Pixels go in pairs along the row, each handed on as soon as the pair is
+    // known. The last column is never computed: the picture leaves it black.
+    int j = 0;
+    for (; j + 1 < m.maxx; j += 2) {
+        const cpoint z0{p.area.xmin + j * m.dx, y}, z1{p.area.xmin + (j + 1) * m.dx, y};
+        int k0, k1;
+        escapepair<T>(z0, julia ? p.c : z0, z1, julia ? p.c : z1, b2, depth, k0, k1, watch);
+        put(j, colour(k0));
+        put(j + 1, colour(k1));
+    }
+    if (j < m.maxx) {
+        const cpoint z{p.area.xmin + j * m.dx, y};
+        const int limit = watch ? std::min(depth, plainsteps) : depth;
+        put(j, colour(escapealone<T>(z, julia ? p.c : z, b2, depth, limit, watch, 1)));
     }
 }
 
-// The picture row by row from the top, each pixel handed to sink(column,
-// row, colour) as soon as it is known.
-template <class Sink>
-void scan(const picturespec& p, const mapping& m, Sink&& sink) {
+// The colours of computed row i (row i from the top), columns 0 to maxx - 1,
+// each handed to put(column, colour) as soon as it is known. With watch,
+// deep sequences are watched for cycles; the colours are the same either way.
+template <class Put>
+void scanrow(const picturespec& p, const mapping& m, int i, bool watch, Put&& put) {
     switch (p.type) {
-        case recursion::cubic: scanof<recursion::cubic>(p, m, sink); break;
-        case recursion::expcubic: scanof<recursion::expcubic>(p, m, sink); break;
-        case recursion::januar: scanof<recursion::januar>(p, m, sink); break;
-        default: scanof<recursion::quadratic>(p, m, sink); break;
+        case recursion::cubic: rowof<recursion::cubic>(p, m, i, watch, put); break;
+        case recursion::expcubic: rowof<recursion::expcubic>(p, m, i, watch, put); break;
+        case recursion::januar: rowof<recursion::januar>(p, m, i, watch, put); break;
+        default: rowof<recursion::quadratic>(p, m, i, watch, put); break;
     }
+}
+
+// The picture row by row from the top on the calling thread, each pixel
+// handed to sink(column, row, colour) as soon as it is known, and with the
+// mirror short-cut to its mirror row at once.
+template <class Sink>
+void scan(const picturespec& p, const mapping& m, Sink&& sink, bool watch = true) {
+    const bool mirror = mirrored(p);
+    const int rows = computedrows(p, m);
+    for (int i = 0; i < rows; ++i)
+        scanrow(p, m, i, watch, [&](int j, int colour) {
+            sink(j, i, colour);
+            if (mirror) sink(j, m.maxy - i, colour);
+        });
 }
 
 }  // namespace mandel

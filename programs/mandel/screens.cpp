@@ -8,6 +8,7 @@
 #include "mandel.h"
 #include "platform.h"
 #include "prompt.h"
+#include "rows.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -114,7 +115,8 @@ void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
 
 void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
-    scan(p, computemapping(p.area, GetMaxX(), GetMaxY()), [](int x, int y, int colour) { PutPixel(x, y, colour); });
+    scanpooled(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
+               [](int x, int y, int colour) { PutPixel(x, y, colour); });
 }
 
 int picturesequence(const mandelstate& s, picturekind kind, placement at) {

@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "mandel.h"
+#include "testprint.h"
 
 using namespace mandel;
 using enum mandel::recursion;
 using enum mandel::picturekind;
-
-namespace mandel {
-std::ostream& operator<<(std::ostream& o, recursion t) { return o << typekey(t); }
-std::ostream& operator<<(std::ostream& o, picturekind k) { return o << kindkey(k); }
-}  // namespace mandel
 
 namespace {
 
@@ -115,7 +111,9 @@ TEST(Escape, ValuesThatOverflowOrStopBeingNumbersEscape) {
 
 TEST(Escape, PairedSequencesCountAsEachAlone) {
     // Pairs that part at different counts, in either order, stay together to
-    // the end, start outside, or run into overflow while the other goes on.
+    // the end, start outside, or run into overflow while the other goes on;
+    // watched for cycles, also when one of them cycles and the other goes on
+    // or escapes late, and at depths round the count where watching begins.
     struct row {
         recursion type;
         cpoint z0, z1;
@@ -131,22 +129,66 @@ TEST(Escape, PairedSequencesCountAsEachAlone) {
         {cubic, {0.5, 0.5}, {1, 1}, 10, 20},   {expcubic, {800, 0}, {0.1, 0.1}, 1e38, 100},
         {expcubic, {0.9, 0}, {-0.5, 0.2}, 12, 12}, {januar, {-800, 0}, {0.3, 2}, 1e38, 100},
         {januar, {0.2, 4}, {-1, 6}, 20, 12},    {quadratic, {inf, 0}, {0.1, 0}, 4, 20},
+        {quadratic, {-0.1, 0.1}, {0.3, 0.5}, 4, 20000},  {quadratic, {0.3, 0.5}, {-0.1, 0.1}, 4, 20000},
+        {quadratic, {-1, 0.05}, {-0.1, 0.1}, 4, 20000},  {quadratic, {-0.75, 0.1}, {-0.1, 0.1}, 4, 5000},
+        {quadratic, {-0.1, 0.1}, {-0.1, 0.1}, 4, plainsteps - 1}, {quadratic, {-0.1, 0.1}, {-1, 0}, 4, plainsteps},
+        {quadratic, {-0.1, 0.1}, {-1, 0}, 4, plainsteps + 1},     {quadratic, {-0.1, 0.1}, {-1, 0}, 4, plainsteps + 2},
+        {cubic, {0.1, 0.1}, {0.5, 0.6}, 10, 5000},       {expcubic, {0.1, 0.1}, {-0.2, 0.3}, 12, 5000},
+        {januar, {0.1, 0.1}, {-1.5, 2}, 20, 5000},       {quadratic, {0.25, 0}, {0.2501, 0}, 4, 3000},
     };
     for (const row& r : rows) {
         const double b2 = r.bound * r.bound;
-        for (bool julia : {false, true}) {
-            const cpoint c0 = julia ? cpoint{-1, 0.35} : r.z0, c1 = julia ? cpoint{-1, 0.35} : r.z1;
-            int k0 = -1, k1 = -1;
-            switch (r.type) {
-                case cubic: escapepair<cubic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
-                case expcubic: escapepair<expcubic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
-                case januar: escapepair<januar>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
-                default: escapepair<quadratic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
+        for (bool julia : {false, true})
+            for (bool watch : {false, true}) {
+                const cpoint c0 = julia ? cpoint{-1, 0.35} : r.z0, c1 = julia ? cpoint{-1, 0.35} : r.z1;
+                int k0 = -1, k1 = -1;
+                switch (r.type) {
+                    case cubic: escapepair<cubic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                    case expcubic: escapepair<expcubic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                    case januar: escapepair<januar>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                    default: escapepair<quadratic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                }
+                EXPECT_EQ(k0, escapecount(r.type, r.z0, c0, r.bound, r.depth))
+                    << r.type << " " << r.z0.x << "," << r.z0.y << " depth " << r.depth << " watch " << watch;
+                EXPECT_EQ(k1, escapecount(r.type, r.z1, c1, r.bound, r.depth))
+                    << r.type << " " << r.z1.x << "," << r.z1.y << " depth " << r.depth << " watch " << watch;
             }
-            EXPECT_EQ(k0, escapecount(r.type, r.z0, c0, r.bound, r.depth)) << r.type << " " << r.z0.x << "," << r.z0.y;
-            EXPECT_EQ(k1, escapecount(r.type, r.z1, c1, r.bound, r.depth)) << r.type << " " << r.z1.x << "," << r.z1.y;
-        }
     }
+}
+
+TEST(Escape, WatchedSequencesThatComeBackStopAtOnce) {
+    // At the largest depth there is, a bounded sequence that was not found
+    // to come back would take billions of steps; each of these settles on a
+    // cycle (a fixed point, period 2, period 3, the other formulas' own) and
+    // counts as bounded at once. A sequence that escapes is never taken for one.
+    struct row {
+        recursion type;
+        cpoint z, c;
+        double bound;
+        int want;
+    };
+    const int deepest = std::numeric_limits<int>::max();
+    const row rows[] = {
+        {quadratic, {0, 0}, {-0.1, 0.1}, 4, deepest},
+        {quadratic, {0, 0}, {-1, 0.05}, 4, deepest},
+        {quadratic, {0, 0}, {-0.12, 0.75}, 4, deepest},  // the period-3 bulb above the cardioid
+        {quadratic, {0, 0}, {0, 0}, 4, deepest},          // 0 comes back after one step
+        {cubic, {0, 0}, {0.1, 0.1}, 10, deepest},
+        {expcubic, {0.1, 0.1}, {0.1, 0.1}, 12, deepest},
+        {quadratic, {0, 0}, {0.2501, 0}, 4, escapecount(quadratic, {0, 0}, {0.2501, 0}, 4, 100000)},
+    };
+    for (const row& r : rows) {
+        int k = -1;
+        switch (r.type) {
+            case cubic: k = escapewatching<cubic>(r.z, r.c, r.bound * r.bound, deepest, 1); break;
+            case expcubic: k = escapewatching<expcubic>(r.z, r.c, r.bound * r.bound, deepest, 1); break;
+            default: k = escapewatching<quadratic>(r.z, r.c, r.bound * r.bound, deepest, 1); break;
+        }
+        EXPECT_EQ(k, r.want) << r.type << " c=" << r.c.x << "," << r.c.y;
+    }
+    // Equal values are equal bits: a value and its signed zero twin are not the same.
+    EXPECT_FALSE(samebits({0.0, 0.5}, {-0.0, 0.5}));
+    EXPECT_TRUE(samebits({0.1, -0.0}, {0.1, -0.0}));
 }
 
 TEST(Colour, BoundedBlackEscapedByCountAndMode) {

@@ -449,3 +449,24 @@ TEST(Mandel, ProgramRunsAsExecutable) {
     EXPECT_EQ(r.picturecount, 1);
     EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);
 }
+
+TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreads) {
+    // A deep boundary region and the mirrored default picture on two pages.
+    const std::string keys[] = {
+        "xab-0.75\n0.1\n0.05\n0.0375\n1000\n\n\n we",
+        "xba" + wholemandelbrot + wholejulia + " j awe",
+    };
+    for (const std::string& k : keys) {
+        const scriptedrun one = runbinary(PROGRAM_BIN, k, {"MW_THREADS=1"});
+        ASSERT_EQ(one.exitcode, 0) << k;
+        ASSERT_EQ(one.picturecount, 1) << k;
+        const std::string picture = one.file("picture-001.png");
+        ASSERT_FALSE(picture.empty());
+        for (const char* threads : {"MW_THREADS=2", "MW_THREADS=5", "MW_THREADS=vier"}) {
+            const scriptedrun many = runbinary(PROGRAM_BIN, k, {threads});
+            EXPECT_EQ(many.exitcode, 0) << threads;
+            EXPECT_TRUE(many.file("picture-001.png") == picture) << threads << " " << k;
+            EXPECT_EQ(many.transcript, one.transcript) << threads;
+        }
+    }
+}

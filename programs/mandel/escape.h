@@ -3,6 +3,9 @@
 // and the scan over the screen. Plain functions over small records; the scan
 // hands each pixel to a sink, so it runs without a screen as well as with
 // PutPixel. Kept inline so that the inner loop is compiled once per formula.
+//
+// Sections: records and the recursions; the escape loop; cycles, and
+// sequences in pairs; colours and the mapping; the scan.
 #pragma once
 #include <algorithm>
 #include <bit>
@@ -10,6 +13,8 @@
 #include <cstdint>
 
 namespace mandel {
+
+// --- records and the recursions ---
 
 // The four recursions z(n+1) := f(z(n)) + c.
 enum class recursion : uint8_t {
@@ -86,6 +91,8 @@ inline cpoint complexstep(recursion type, cpoint c, cpoint z) {
     }
 }
 
+// --- the escape loop ---
+
 // The count k at which the sequence from z leaves the bound, or depth when
 // it stays inside for depth - 1 steps; the loop goes on from count k with z.
 // Values that overflow or stop being finite (an infinite or undefined
@@ -106,7 +113,7 @@ inline int escapeof(cpoint z, cpoint c, double bound2, int depth) {
     return escapefrom<T>(z, c, bound2, depth);
 }
 
-// --- cycles ---
+// --- cycles, and sequences in pairs ---
 
 // Counts below this are worked without watching for cycles, so that points
 // that escape soon, and every picture of a small depth, pay nothing for it.
@@ -207,6 +214,8 @@ inline int escapecount(recursion type, cpoint z, cpoint c, double bound, int dep
         default: return escapeof<recursion::quadratic>(z, c, b2, depth);
     }
 }
+
+// --- colours and the mapping ---
 
 // Bounded points are black; escaping ones cycle through the colours by their
 // count (0 shown as brown, so that no escaping point looks bounded), or in

@@ -247,9 +247,9 @@ int main(int argc, char** argv) {
     const int cores = std::min(threads, cpus);
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
-    std::printf("\n%u cores on this machine, %d of them allowed to this process, %d threads in the pool "
-                "(MW_THREADS), load average %.1f\n",
-                std::thread::hardware_concurrency(), cpus, threads, load[0]);
+    std::printf("\n%u cores on this machine, %d of them allowed to this process, pictures computed on %d "
+                "thread%s (MW_THREADS), load average %.1f\n",
+                std::thread::hardware_concurrency(), cpus, threads, threads == 1 ? "" : "s", load[0]);
     // The deep pictures take the single-threaded loops a second or more a turn.
     const int slow = std::max(1, turns / 3);
     std::printf("Fastest of %d turns (%d for the default picture; of %d for the single-threaded loops of the "

@@ -281,7 +281,7 @@ void twopages(mandelstate& s) {
     WriteLn("Bei dieser Option kann zwischen dem Apfelmännchen"_cp);
     WriteLn("und der Juliamenge beliebig hin und her geblättert werden."_cp);
     WriteLn();
-    WriteLn("Allerdings gibt es senkrecht jetzt nur noch 350 statt 180 Pixel.");
+    WriteLn("Allerdings gibt es senkrecht jetzt nur noch 350 statt 480 Pixel.");
     WriteLn("Es erscheint dennoch derselbe Ausschnitt.");
     WriteLn();
     WriteLn("Graphikexport ist aber nur von der Hauptseite aus möglich."_cp);

@@ -217,6 +217,8 @@ TEST(Mandel, EachRegionDialogStandsUnderTheHeadingOfItsKind) {
 TEST(Mandel, TwoPagesOwnLetterLeavesTheSecondPageEmpty) {
     const result res = run("xba" + wholemandelbrot + wholejulia + " awe");
     ASSERT_EQ(res.code, 0);
+    // The normal screen has 480 rows.
+    EXPECT_NE(res.transcript.find("nur noch 350 statt 480 Pixel."), std::string::npos);
     ASSERT_EQ(res.pictures.size(), 1u);
     const picture& p = res.pictures[0];
     ASSERT_EQ(p.height, 350);

@@ -539,7 +539,11 @@ bool attachmentpicture(engine& e, const picturestate& p) {
 }  // namespace
 
 bool escapewaiting() {
-    if (host().peekkey() != 27) return false;
+    // KeyPressed first, so that a drawing polls as any other loop does (a key
+    // script's idle counts and its end hold for it); then a look at the key
+    // without taking it, so that any other key waits for the question after
+    // the picture.
+    if (!KeyPressed() || host().peekkey() != 27) return false;
     ReadKey();
     return true;
 }

@@ -195,6 +195,11 @@ TEST(Gallery, EscapeStopsADrawingAndIsUsedUp) {
     EXPECT_EQ(count(stopped.transcript, "Fraktal  "), 1);
     EXPECT_GT(inkedpixels(stopped.pictures.back()), 0);
     EXPECT_LT(inkedpixels(stopped.pictures.back()), inkedpixels(whole.pictures.back()));
+    // An Escape typed a few looks later stops the drawing later.
+    auto later = play("rk6\n{idle 2}{esc}xze");
+    EXPECT_EQ(count(later.transcript, "Fraktal  "), 1);
+    EXPECT_GT(inkedpixels(later.pictures.back()), inkedpixels(stopped.pictures.back()));
+    EXPECT_LT(inkedpixels(later.pictures.back()), inkedpixels(whole.pictures.back()));
     // The grid still comes, and a j typed during the drawing still prints.
     auto grid = play("xj\nrk6\n{esc}xze");
     EXPECT_EQ(grid.pictures.back().at(10, 400), 15);

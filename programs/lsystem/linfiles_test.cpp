@@ -189,3 +189,13 @@ TEST_F(drives, ASetWhoseBlocksContainThemselvesIsRefusedOnLoading) {
         if (r.expected == loadresult::damaged) EXPECT_EQ(kept, sample("bisher"));
     }
 }
+
+TEST_F(drives, NamesWithDotDotStayOnTheirDrive) {
+    // A data directory typed after key 6 and a file name climbing out of it.
+    ASSERT_TRUE(writelinfile("c:\\..\\..\\..\\tmp\\" + std::string("..\\..\\x") + ".LIN", sample("Weg")));
+    EXPECT_EQ(fs::file_size(c / "x.LIN"), linrecordsize);
+    linrecord back;
+    ASSERT_EQ(readlinfile("c:\\fraktale\\..\\..\\X.LIN", back), loadresult::loaded);
+    EXPECT_EQ(back, sample("Weg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(c.parent_path()), fs::directory_iterator()), 2);  // a and c
+}

@@ -2,11 +2,10 @@
 // play one generation per key, the field-file dialogs and the rhythm dialog.
 //
 // Sections: main screen, field on the screen, editor, play, dialogs, program.
-#include <cstring>
 #include <string>
 
-#include "platform.h"
 #include "kit.h"
+#include "platform.h"
 #include "wireworld.h"
 
 namespace wireworld {
@@ -107,9 +106,8 @@ editend editkeys(wirestate& s) {
     for (;;) {
         GotoXY(column, row + 1);
         // An extended key acts by its code: the cursor keys' codes are H, P, K and M.
-        int key = ReadKey();
-        if (key == 0) key = ReadKey();
-        switch (key) {
+        keypress k = readkeypress();
+        switch (k.extended ? k.scan : k.ch) {
             case ' ': put(cellkind::wire, wire); break;
             case 'k': put(cellkind::head, head); break;
             case '.': put(cellkind::tail, tail); break;

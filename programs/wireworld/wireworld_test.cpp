@@ -25,16 +25,6 @@ std::string line(const std::string& screen, int row) {
     return screen.substr(pos, screen.find('\n', pos) - pos);
 }
 
-// A run whose dump directory goes away with it.
-struct session {
-    scriptedrun r;
-    session(const std::string& keys, const std::vector<std::string>& env = {}) : r(runbinary(PROGRAM_BIN, keys, env)) {}
-    ~session() {
-        std::error_code ec;
-        fs::remove_all(r.dir, ec);
-    }
-};
-
 std::string fresh() { return std::string(1716, static_cast<char>(wall)) + std::string(78, '\0'); }
 
 char at(const std::string& field, int row, int column) { return field[(row - 1) * 78 + column - 1]; }
@@ -64,8 +54,8 @@ std::string begin(const std::string& text, const std::string& start) { return te
 }  // namespace
 
 TEST(Mainscreen, ShowsTheRulesAndTheMenuAndEndsOnZ) {
-    session x("x9{f1}{#0}{#44}z");
-    EXPECT_EQ(x.r.exitcode, 0);
+    scriptedrun r = runbinary(PROGRAM_BIN, "x9{f1}{#0}{#44}z");
+    EXPECT_EQ(r.exitcode, 0);
     const std::vector<std::string> expected = {
         "DRAHTWELT",
         "",
@@ -88,9 +78,9 @@ TEST(Mainscreen, ShowsTheRulesAndTheMenuAndEndsOnZ) {
         "-z- Programm verlassen",
         "",
     };
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(line(x.r.screen, static_cast<int>(i + 1)), expected[i]);
-    EXPECT_EQ(count(x.r.transcript, "\f"), 1);  // the keys that are no choice left it standing
-    EXPECT_EQ(x.r.sound, "");
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(line(r.screen, static_cast<int>(i + 1)), expected[i]);
+    EXPECT_EQ(count(r.transcript, "\f"), 1);  // the keys that are no choice left it standing
+    EXPECT_EQ(r.sound, "");
 }
 
 TEST(Mainscreen, LabelsAreBrightAndTextsDimButPlayStaysBright) {
@@ -109,9 +99,9 @@ TEST(Mainscreen, LabelsAreBrightAndTextsDimButPlayStaysBright) {
 TEST(Editor, PlacesCellsAndItsCursorWrapsInAllFourDirections) {
     // From row 1, column 1: up to row 22, left to column 78; the cell keys move right, 78 to 1;
     // down from 22 to 1, and the letters H, P, K, M as the cursor keys.
-    session x("1{up}{left}k.q{down}PKMH {#0}{#72}wm4feld1.dat\nz");
-    ASSERT_EQ(x.r.exitcode, 0);
-    std::string f = x.r.file("feld1.dat");  // where the program was started
+    scriptedrun r = runbinary(PROGRAM_BIN, "1{up}{left}k.q{down}PKMH {#0}{#72}wm4feld1.dat\nz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::string f = r.file("feld1.dat");  // where the program was started
     ASSERT_EQ(f.size(), 1794u);
     EXPECT_EQ(at(f, 22, 78), static_cast<char>(head));
     EXPECT_EQ(at(f, 22, 1), static_cast<char>(tail));
@@ -122,31 +112,31 @@ TEST(Editor, PlacesCellsAndItsCursorWrapsInAllFourDirections) {
     for (auto [r, c] : {std::pair{22, 78}, {22, 1}, {22, 2}, {1, 3}}) rest[(r - 1) * 78 + c - 1] = static_cast<char>(wall);
     EXPECT_EQ(rest, fresh());
     // The editor's screen: its header, the rows from screen row 2, its footer.
-    const std::string t = x.r.transcript;
+    const std::string t = r.transcript;
     EXPECT_NE(t.find("AUFBAU: Draht:<Space> Kopf:<k> Schwanz:<.> Wand:<w> Quelle<q>\n"), std::string::npos);
     EXPECT_NE(t.find("SPIELEN:<s> Draht_Inhalt löschen:<l> alles löschen:<!>, zum Menue <m>"), std::string::npos);
 }
 
 TEST(Editor, ClearingTheWiresKeepsSourcesAndClearingAllStartsAgain) {
     // A head, a tail, a source and a wall; "l" makes the first three wire, the source stays one.
-    session x("1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz");
-    ASSERT_EQ(x.r.exitcode, 0);
-    std::string a = x.r.file("a.dat");
+    scriptedrun r = runbinary(PROGRAM_BIN, "1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::string a = r.file("a.dat");
     EXPECT_EQ(a.substr(0, 5), std::string("  Q") + static_cast<char>(wall) + " ");
     // After "!" the field is walls again and the cursor back at row 1, column 1.
-    std::string b = x.r.file("b.dat");
+    std::string b = r.file("b.dat");
     std::string expected = fresh();
     expected[0] = static_cast<char>(head);
     expected[1] = static_cast<char>(tail);
     EXPECT_EQ(b, expected);
-    EXPECT_EQ(count(x.r.transcript, "AUFBAU:"), 3);
+    EXPECT_EQ(count(r.transcript, "AUFBAU:"), 3);
 }
 
 TEST(Play, ShowsEachGenerationBeforeTheNextAndASourceFiringAsTheta) {
     // A source in column 3 with wire to its right; "s" plays, twelve keys make twelve more passes.
-    session x("1{right}{right}q    s" + std::string(12, ' ') + "m2mz");
-    ASSERT_EQ(x.r.exitcode, 0);
-    std::vector<std::string> p = passes(x.r.transcript);
+    scriptedrun r = runbinary(PROGRAM_BIN, "1{right}{right}q    s" + std::string(12, ' ') + "m2mz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::vector<std::string> p = passes(r.transcript);
     ASSERT_EQ(p.size(), 13u + 1u);
     std::vector<int> firing;
     for (size_t k = 0; k < 13; ++k) {
@@ -165,21 +155,21 @@ TEST(Play, ShowsEachGenerationBeforeTheNextAndASourceFiringAsTheta) {
     EXPECT_EQ(passline(p[4], 22), walls);
     // Playing again starts the count again, from the last generation.
     EXPECT_EQ(p[13].substr(0, 30), "DRAHT_WELT_SPIEL        Zug 0<");
-    EXPECT_EQ(count(x.r.transcript, "▓bleibt▓  ■ wird ∙  ∙ wird Draht  Draht wird ■ <-->( ■ oder■■ unter 8 Nachbarn)\n"), 2);
+    EXPECT_EQ(count(r.transcript, "▓bleibt▓  ■ wird ∙  ∙ wird Draht  Draht wird ■ <-->( ■ oder■■ unter 8 Nachbarn)\n"), 2);
 }
 
 TEST(Play, AnExtendedKeyIsOnePassAndItsScanCodeNoM) {
-    session x("2{#0}{#109}{f1}mz");
-    ASSERT_EQ(x.r.exitcode, 0);
-    EXPECT_EQ(passes(x.r.transcript).size(), 3u);
+    scriptedrun r = runbinary(PROGRAM_BIN, "2{#0}{#109}{f1}mz");
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(passes(r.transcript).size(), 3u);
 }
 
 TEST(Play, ASourceClearedWithTheWiresIsWireOnceAndFiresAgain) {
     // Rhythm 5 without phase shift: the source in column 1 fires at Zug 4; "l" after Zug 5
     // leaves it wire for the first pass of the next play, then "Q", and it fires at Zug 4 again.
-    session x("55\nn1qm2     m1lm2     mz");
-    ASSERT_EQ(x.r.exitcode, 0);
-    std::vector<std::string> p = passes(x.r.transcript);
+    scriptedrun r = runbinary(PROGRAM_BIN, "55\nn1qm2     m1lm2     mz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::vector<std::string> p = passes(r.transcript);
     ASSERT_EQ(p.size(), 12u);
     EXPECT_EQ(begin(passline(p[4], 1), "Θ▓"), "Θ▓");
     EXPECT_EQ(begin(passline(p[5], 1), "■▓"), "■▓");
@@ -195,12 +185,12 @@ TEST(Fieldfiles, ForeignBytesAreShownAsGlyphsAndComeBackWhenSaved) {
     f.replace(0, 6, foreign);
     f[1716] = 'Q';
     std::ofstream(d.path + "/alt.dat", std::ios::binary) << f;
-    session x("3a:\\ALT.DAT\n1m4a:\\neu.dat\nz", {"MW_DRIVE_A=" + d.path});
-    ASSERT_EQ(x.r.exitcode, 0);
-    EXPECT_EQ(x.r.sound, "");
+    scriptedrun r = runbinary(PROGRAM_BIN, "3a:\\ALT.DAT\n1m4a:\\neu.dat\nz", {"MW_DRIVE_A=" + d.path});
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.sound, "");
     EXPECT_EQ(d.file("neu.dat"), f);
     // The editor's row 1 holds the six glyphs where the bytes are.
-    EXPECT_NE(x.r.transcript.find("\n•◘◙♪ ←▓▓▓"), std::string::npos);
+    EXPECT_NE(r.transcript.find("\n•◘◙♪ ←▓▓▓"), std::string::npos);
 }
 
 TEST(Fieldfiles, WhatCannotBeReadOrWrittenIsReportedAndTheFieldStays) {
@@ -210,12 +200,12 @@ TEST(Fieldfiles, WhatCannotBeReadOrWrittenIsReportedAndTheFieldStays) {
     std::ofstream(d.path + "/kurz.dat", std::ios::binary) << f.substr(0, 1793);
     std::ofstream(d.path + "/alt.dat", std::ios::binary) << "alt";
     std::ofstream(d.path + "/datei", std::ios::binary) << "keine Mappe";
-    session x("1q m3a:\\kurz.dat\nx3a:\\nichtda\nx4a:\\datei\\x.dat\nx4a:\\neu.dat\nz", {"MW_DRIVE_A=" + d.path});
-    ASSERT_EQ(x.r.exitcode, 0);
-    EXPECT_NE(x.r.transcript.find("Name :\na:\\kurz.dat\nDie Datei a:\\kurz.dat kann nicht gelesen werden.\n"),
+    scriptedrun r = runbinary(PROGRAM_BIN, "1q m3a:\\kurz.dat\nx3a:\\nichtda\nx4a:\\datei\\x.dat\nx4a:\\neu.dat\nz", {"MW_DRIVE_A=" + d.path});
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_NE(r.transcript.find("Name :\na:\\kurz.dat\nDie Datei a:\\kurz.dat kann nicht gelesen werden.\n"),
               std::string::npos);
-    EXPECT_NE(x.r.transcript.find("Die Datei a:\\nichtda kann nicht gelesen werden.\n"), std::string::npos);
-    EXPECT_NE(x.r.transcript.find("Die Datei a:\\datei\\x.dat kann nicht geschrieben werden.\n"), std::string::npos);
+    EXPECT_NE(r.transcript.find("Die Datei a:\\nichtda kann nicht gelesen werden.\n"), std::string::npos);
+    EXPECT_NE(r.transcript.find("Die Datei a:\\datei\\x.dat kann nicht geschrieben werden.\n"), std::string::npos);
     std::string expected = fresh();
     expected[0] = 'Q';
     expected[1] = ' ';
@@ -224,10 +214,10 @@ TEST(Fieldfiles, WhatCannotBeReadOrWrittenIsReportedAndTheFieldStays) {
 }
 
 TEST(Rhythm, OnlyWholeNumbersFrom1To255AreTaken) {
-    session x("5\n0\n256\nabc\n3.5\n255\nj5 7\nnz");
-    ASSERT_EQ(x.r.exitcode, 0);
-    EXPECT_EQ(x.r.sound, "220 200\n220 200\n220 200\n220 200\n220 200\n");
-    const std::string t = x.r.transcript;
+    scriptedrun r = runbinary(PROGRAM_BIN, "5\n0\n256\nabc\n3.5\n255\nj5 7\nnz");
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.sound, "220 200\n220 200\n220 200\n220 200\n220 200\n");
+    const std::string t = r.transcript;
     EXPECT_NE(t.find("Eine Quelle Q gibt z.Z. nach 5 Takten neue Köpfe aus.\nNeuer Quellrhythmus: \n"), std::string::npos);
     EXPECT_EQ(count(t, "Neuer Quellrhythmus: "), 6 + 1);
     EXPECT_NE(t.find("Eine Quelle Q gibt z.Z. nach 255 Takten neue Köpfe aus."), std::string::npos);

@@ -64,7 +64,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
     std::vector<scriptkey> out;
     long idle = 0;
     auto add = [&](int code) {
-        out.push_back({static_cast<uint8_t>(code), idle});
+        out.push_back({static_cast<uint8_t>(code), idle, false});
         idle = 0;
     };
     for (size_t pos = 0; pos < s.size();) {
@@ -82,7 +82,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                     if (name == k.name) {
                         if (k.extended) {
                             add(0);
-                            out.push_back({static_cast<uint8_t>(k.code), 0});
+                            out.push_back({static_cast<uint8_t>(k.code), 0, false});
                         } else {
                             add(k.code);
                         }
@@ -93,6 +93,11 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                 if (!known && name.size() > 1 && name[0] == '#') {
                     long v = number(name.substr(1));
                     if (v >= 0 && v <= 255) add(static_cast<int>(v)), known = true;
+                }
+                if (!known && name == "print") {
+                    // The idle count so far stays with the next real key.
+                    out.push_back({0, 0, true});
+                    known = true;
                 }
                 if (!known && name.substr(0, 5) == "idle ") {
                     long v = number(name.substr(5));
@@ -132,6 +137,12 @@ headlesshost headlesshost::fromsettings(const hostsettings& s) {
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     if (s.seed) h.seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
     return h;
+}
+
+bool headlesshost::printrequested() {
+    if (keys.empty() || !keys.front().print) return false;
+    keys.pop_front();
+    return true;
 }
 
 int headlesshost::peekkey() { return keys.empty() ? -1 : keys.front().code; }
@@ -174,11 +185,14 @@ void headlesshost::leavinggraphics() {
 }
 
 std::string headlesshost::screentext() const {
+    frame now;
+    if (!finished) snapshot(now);
+    const frame& f = finished ? ending : now;
     std::string out;
     for (int row = 0; row < textrows; ++row) {
         std::string line;
         for (int col = 0; col < textcols; ++col) {
-            uint8_t c = plat.t.cells[row * textcols + col].ch;
+            uint8_t c = f.text[row * textcols + col].ch;
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         line.erase(line.find_last_not_of(' ') + 1);
@@ -188,11 +202,13 @@ std::string headlesshost::screentext() const {
     return out;
 }
 
-void headlesshost::finish(int code) {
+void headlesshost::finish(const runresult& r) {
     nosound();
-    exitcode = code;
-    transcript = plat.t.transcript;
-    printer = plat.p.bytes;
+    exitcode = r.exitcode;
+    transcript = r.transcript;
+    printer = r.printer;
+    ending = r.screen;
+    finished = true;
     if (!dumpdir.empty()) writedumps();
 }
 

@@ -61,8 +61,21 @@ struct hostsettings {
     static hostsettings fromenvironment();
 };
 
+// What a run produced, handed to the host when it is over.
+struct runresult {
+    int exitcode = 0;
+    std::string transcript;  // UTF-8, when the host asked for recording
+    std::string printer;     // every printer byte, when the host asked for recording
+    frame screen;            // what the screen showed at the end
+};
+
 class Host {
 public:
+    Host() = default;
+    // A host is set up before its run and may be handed on by value; a fresh
+    // copy wants no frame yet.
+    Host(const Host&) {}
+    Host& operator=(const Host&) { return *this; }
     virtual ~Host() = default;
     virtual runsetup setup() const { return {}; }
     // A run starts from a fresh platform state: the host sets up what it keeps.
@@ -83,14 +96,18 @@ public:
     // Seed for Randomize.
     virtual uint32_t clockseed();
     // The run is over (normal end, halt, error); write whatever the host keeps.
-    virtual void finish(int exitcode) { (void)exitcode; }
+    virtual void finish(const runresult& result) { (void)result; }
+    // Print the screen as it stands at the next moment the program reads or
+    // polls the keyboard: true once for each such request.
+    virtual bool printrequested() { return false; }
+
+    // Set by a window host when it wants a fresh picture; drawing calls look
+    // at it so that the screen keeps up with a long drawing without a clock
+    // read per pixel.
+    std::atomic<bool> framewanted{false};
 };
 
 Host& host();
-
-// Set by a window host when it wants a fresh picture; drawing calls look at it
-// so that the screen keeps up with a long drawing without a clock read per pixel.
-extern std::atomic<bool> framewanted;
 
 // Ends the running program from anywhere inside it with the given exit code.
 struct programhalt {

@@ -279,7 +279,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
         auto now = clock::now();
         if (now - lastframe >= std::chrono::milliseconds(16)) {
             lastframe = now;
-            framewanted.store(true, std::memory_order_relaxed);
+            h.framewanted.store(true, std::memory_order_relaxed);
         }
         blink = (std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() / 267) % 2 == 0;
         bool fresh = false;
@@ -312,7 +312,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
 
     // Closing the window ends the program at once.
     h.quitting.store(true);
-    framewanted.store(true);
+    h.framewanted.store(true);
     {
         std::lock_guard<std::mutex> g(h.lock);
         h.keyarrived.notify_all();

@@ -362,27 +362,21 @@ int xconnectionlost(Display*) {
 class screen {
 public:
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
 
     ~screen() { close(); }
     void close() {
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        renderer = nullptr;
         window = nullptr;
     }
     bool open(const char* name) {
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 60) scale = 2;
-        // Hidden until the renderer is made, which may make the window anew:
-        // so it is mapped once.
+        // Drawn through its surface, with no renderer that might make it anew
+        // (and so map it twice), and shown once it is whole.
         window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-        if (!window) return false;
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) return false;
+        if (!window || !SDL_GetWindowSurface(window)) return false;
         SDL_ShowWindow(window);
         SDL_SysWMinfo wm;
         SDL_VERSION(&wm.version);
@@ -453,6 +447,9 @@ bool windowframe(frame& out) {
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
     const char* name = info.name.c_str();
+    // The window's own pixels, not a texture of a renderer: the scaling is
+    // done here already, and a GL renderer's threads cost an idle window most of its time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n", name,
                      SDL_GetError());
@@ -468,7 +465,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
             SDL_Quit();
             return 2;
         }
-        presenter p(s.renderer);
+        presenter p(s.window);
         Uint32 wakeevent = SDL_RegisterEvents(2);
         Uint32 doneevent = wakeevent + 1;
         windowhost h(settings, wakeevent);
@@ -550,9 +547,12 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
             if (fresh) haveframe = true;
             if (!haveframe) continue;
             if (!fresh && !redraw && (shown.graphics || blink == lastblink)) continue;
+            if (!fresh && !redraw)
+                p.blink(shown, blink);
+            else
+                p.present(shown, blink);
             lastblink = blink;
             redraw = false;
-            p.present(shown, blink);
             if (fresh) h.presents.fetch_add(1);
         }
 

@@ -261,3 +261,41 @@ TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
     EXPECT_EQ(keys[3].code, 75);
     EXPECT_EQ(keys[4].code, 'z');
 }
+
+TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    frame f;
+    for (int i = 0; i < textcols * textrows; ++i) f.text[i] = textcell{static_cast<uint8_t>('A' + i % 50), 7};
+    f.cursorx = 37, f.cursory = 12;
+    for (auto [w, h] : {std::pair{1366, 768}, {1280, 960}, {1001, 703}, {640, 400}}) {
+        SDL_Window* win = SDL_CreateWindow("t", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(win, nullptr);
+        auto pixels = [&] {
+            SDL_Surface* s = SDL_GetWindowSurface(win);
+            const auto* p = static_cast<const uint8_t*>(s->pixels);
+            return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+        };
+        {
+            presenter whole(win);
+            whole.present(f, false);
+        }
+        std::vector<uint8_t> want = pixels();
+        presenter blinking(win);
+        blinking.present(f, true);
+        std::vector<uint8_t> on = pixels();
+        blinking.blink(f, false);
+        EXPECT_NE(on, want) << w << "x" << h;  // the cursor was seen
+        std::vector<uint8_t> got = pixels();
+        int differ = 0, most = 0, first = -1;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ++differ;
+                most = std::max(most, std::abs(got[i] - want[i]));
+                if (first < 0) first = static_cast<int>(i);
+            }
+        EXPECT_EQ(differ, 0) << w << "x" << h << " most " << most << " first " << first / 4 % w << "," << first / 4 / w;
+        SDL_DestroyWindow(win);
+    }
+    SDL_Quit();
+}

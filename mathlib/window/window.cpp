@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -433,6 +434,17 @@ private:
     }
 };
 
+// Whether the video driver shows its windows to someone, or was asked for by
+// name (the tests and benchmarks draw offscreen on purpose).
+bool visible() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string d = driver;
+    if (d != "offscreen" && d != "dummy" && d != "evdev") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && d == asked;
+}
+
 }  // namespace
 
 // --- the main loop ---
@@ -453,6 +465,14 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n", name,
                      SDL_GetError());
+        return 2;
+    }
+    if (!visible()) {
+        // Where no display exists SDL may fall back on a driver that shows
+        // nothing: a program would then wait unseen for keys nobody can type.
+        std::fprintf(stderr, "%s: no window could be opened (no display); for a scripted run set MW_HOST=headless\n",
+                     name);
+        SDL_Quit();
         return 2;
     }
     int exitcode = 0;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "present.h"
 #include "platform.h"
 
 namespace {
@@ -142,6 +143,32 @@ void BM_Snapshot(benchmark::State& state) {
         return 0;
     }));
 }
+
+// One whole graphics frame brought to a window of the given size: the
+// enlargement by the whole factor and the filter for the rest, on the main
+// thread while a long drawing goes on.
+void BM_Present(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("platform_bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    mw::frame f;
+    f.graphics = true;
+    f.page.width = 640, f.page.height = 480;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) f.page.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) & 15));
+    {
+        mw::presenter p(window);
+        for (auto _ : state) p.present(f, false);
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Args({1366, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 #define BOTH_HOSTS(fn, ...)                                                          \
     BENCHMARK_CAPTURE(fn, headless, hostkind::headless)->UseRealTime() __VA_ARGS__; \

@@ -138,7 +138,7 @@ void BM_Snapshot(benchmark::State& state) {
         mw::frame f;
         for (auto _ : state) {
             mw::snapshot(f);
-            benchmark::DoNotOptimize(f.page.pixels.data());
+            benchmark::DoNotOptimize(f.pixels.data());
         }
         return 0;
     }));
@@ -157,9 +157,8 @@ void BM_Present(benchmark::State& state) {
     SDL_Window* window = SDL_CreateWindow("platform_bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     mw::frame f;
     f.graphics = true;
-    f.page.width = 640, f.page.height = 480;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) f.page.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) & 15));
+        for (int x = 0; x < 640; ++x) f.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) & 15));
     {
         mw::presenter p(window);
         for (auto _ : state) p.present(f, false);

@@ -185,7 +185,12 @@ void headlesshost::delay(int ms) { now += ms; }
 
 void headlesshost::leavinggraphics() {
     snapshot(last);
-    pictures.push_back(std::move(last.page));
+    picture p;
+    p.width = last.width;
+    p.height = last.height;
+    p.bkcolour = last.bkcolour;
+    p.pixels = std::move(last.pixels);
+    pictures.push_back(std::move(p));
 }
 
 std::string headlesshost::screentext() const {
@@ -200,7 +205,8 @@ std::string headlesshost::screentext() const {
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        out += cp437toutf8(line);
+        // Every cell is a glyph, a line feed's too, so a row stays one line.
+        for (unsigned char c : line) appendutf8(out, cp437unicode[c]);
         out += '\n';
     }
     return out;

@@ -25,7 +25,9 @@ struct textcell {
 // A copy of what the screen shows: the text screen or the visual graphics page.
 struct frame {
     bool graphics = false;
-    picture page;  // the visual page in graphics mode: colour numbers 0..15
+    int width = 640, height = 480;
+    std::vector<uint8_t> pixels;  // colour numbers 0..15, row by row
+    int bkcolour = 0;             // colour shown for pixel value 0
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
 };
@@ -58,6 +60,7 @@ struct runsetup {
 // when the executable starts; a setting that is not there stays empty.
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
+    std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
     static hostsettings fromenvironment();
 };
 

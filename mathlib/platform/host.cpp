@@ -12,7 +12,6 @@
 namespace mw {
 
 platformstate plat;
-std::atomic<bool> framewanted{false};
 
 namespace {
 // Stands in before any run has started, so that a stray call has somewhere to go.
@@ -81,7 +80,7 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.p.recording = s.recording;
         plat.p.recordpath = s.printerrecord;
     }
-    framewanted.store(false, std::memory_order_relaxed);
+    if (h) h->framewanted.store(false, std::memory_order_relaxed);
 }
 
 namespace {
@@ -119,7 +118,14 @@ int runprogram(Host& h, const programinfo& info, const programfn& program) {
     ending("picture", [&] {
         if (plat.g.active) h.leavinggraphics();
     });
-    ending("dump", [&] { h.finish(code); });
+    ending("dump", [&] {
+        runresult result;
+        result.exitcode = code;
+        result.transcript = std::move(plat.t.transcript);
+        result.printer = std::move(plat.p.bytes);
+        snapshot(result.screen);
+        h.finish(result);
+    });
     ending("printer", [] { closeprinter(); });
     plat.host = nullptr;
     return code;
@@ -129,11 +135,11 @@ void snapshot(frame& f) {
     const graphstate& g = plat.g;
     f.graphics = g.active;
     if (g.active) {
-        f.page.width = g.width;
-        f.page.height = g.height;
-        f.page.bkcolour = g.bkcolour;
+        f.width = g.width;
+        f.height = g.height;
+        f.bkcolour = g.bkcolour;
         const std::vector<uint8_t>& page = g.pages[g.visualpage];
-        f.page.pixels.assign(page.begin(), page.end());
+        f.pixels.assign(page.begin(), page.end());
     }
     std::memcpy(f.text.data(), plat.t.cells, sizeof plat.t.cells);
     f.cursorx = plat.t.x;

@@ -25,7 +25,9 @@ struct textcell {
 // A copy of what the screen shows: the text screen or the visual graphics page.
 struct frame {
     bool graphics = false;
-    picture page;  // the visual page in graphics mode: colour numbers 0..15
+    int width = 640, height = 480;
+    std::vector<uint8_t> pixels;  // colour numbers 0..15, row by row
+    int bkcolour = 0;             // colour shown for pixel value 0
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
 };
@@ -63,13 +65,30 @@ struct hostsettings {
     static hostsettings fromenvironment();
 };
 
+// What a run produced, handed to the host when it is over.
+struct runresult {
+    int exitcode = 0;
+    std::string transcript;  // UTF-8, when the host asked for recording
+    std::string printer;     // every printer byte, when the host asked for recording
+    frame screen;            // what the screen showed at the end
+};
+
+// What takekey gives for the print key: no key byte, a request to print the screen.
+constexpr int printkey = 0x100;
+
 class Host {
 public:
+    Host() = default;
+    // A host is set up before its run and may be handed on by value; a fresh
+    // copy wants no frame yet.
+    Host(const Host&) {}
+    Host& operator=(const Host&) { return *this; }
     virtual ~Host() = default;
     virtual runsetup setup() const { return {}; }
     // A run starts from a fresh platform state: the host sets up what it keeps.
     virtual void begin() {}
-    // Blocks until a key byte is there. Extended keys arrive as two bytes, 0 and the scan code.
+    // Blocks until a key byte is there. Extended keys arrive as two bytes, 0
+    // and the scan code; printkey where the print key was pressed.
     virtual int takekey() = 0;
     virtual bool keyready() = 0;
     // The next key byte without taking it, or -1 when none is waiting. Unlike
@@ -88,14 +107,18 @@ public:
     // that takes no bytes), in UTF-8; the platform has said it on standard error.
     virtual void notice(const std::string& utf8) { (void)utf8; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
-    virtual void finish(int exitcode) { (void)exitcode; }
+    virtual void finish(const runresult& result) { (void)result; }
+    // The print key is next, due when the program polls the keyboard: true
+    // once for each press. A read that waits gets it from takekey instead.
+    virtual bool printrequested() { return false; }
+
+    // Set by a window host when it wants a fresh picture; drawing calls look
+    // at it so that the screen keeps up with a long drawing without a clock
+    // read per pixel.
+    std::atomic<bool> framewanted{false};
 };
 
 Host& host();
-
-// Set by a window host when it wants a fresh picture; drawing calls look at it
-// so that the screen keeps up with a long drawing without a clock read per pixel.
-extern std::atomic<bool> framewanted;
 
 // Ends the running program from anywhere inside it with the given exit code.
 struct programhalt {

@@ -232,7 +232,7 @@ namespace {
 struct failingend final : Host {
     int takekey() override { halt(3); }
     bool keyready() override { return false; }
-    void finish(int) override { throw std::bad_alloc(); }
+    void finish(const runresult&) override { throw std::bad_alloc(); }
 };
 
 }  // namespace

@@ -186,7 +186,9 @@ TEST_F(drives, ASetWhoseBlocksContainThemselvesIsRefusedOnLoading) {
         put(c / "bau.LIN", std::string(bytes.begin(), bytes.end()));
         linrecord kept = sample("bisher");
         EXPECT_EQ(readlinfile("c:\\bau.LIN", kept), r.expected) << r.blocks[0] << "," << r.blocks[1];
-        if (r.expected == loadresult::damaged) EXPECT_EQ(kept, sample("bisher"));
+        if (r.expected == loadresult::damaged) {
+            EXPECT_EQ(kept, sample("bisher"));
+        }
     }
 }
 

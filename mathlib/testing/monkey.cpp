@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
             fs::copy_file(dir / "stderr.txt", kept / "stderr.txt", ec);
             std::printf("%s seed %d: %s; keys and standard error in %s\n", name.c_str(), seed, wrong.c_str(),
                         kept.c_str());
-            std::printf("  again: MW_HOST=headless MW_KEYS=%s/keys.txt %s\n", kept.c_str(), program.c_str());
+            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s\n", seed, kept.c_str(),
+                        program.c_str());
             std::string head = o.errors.substr(0, 1500);
             std::printf("%s\n", head.c_str());
         }

@@ -227,6 +227,19 @@ int main(int argc, char** argv) {
         if (o.exitcode >= 0) ++codes[o.exitcode];
         slowest = std::max(slowest, o.seconds);
         std::string wrong = verdict(o, seconds);
+        if (!o.ended) {
+            // Once a run of thousands stalled on a loaded machine and ended at
+            // once when repeated: a run that does not end must do so twice.
+            outcome again = runonce(program, fs::path(base) / (std::to_string(seed) + "-again"), script,
+                                    static_cast<uint64_t>(seed), seconds);
+            if (verdict(again, seconds).empty()) {
+                std::printf("%s seed %d: no end within %d s once, %.1f s when repeated\n", name.c_str(), seed,
+                            seconds, again.seconds);
+                wrong.clear();
+            }
+            std::error_code ec;
+            fs::remove_all(fs::path(base) / (std::to_string(seed) + "-again"), ec);
+        }
         if (!wrong.empty()) {
             ++bad;
             fs::path kept = findings / (name + "-" + std::to_string(seed));

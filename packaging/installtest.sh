@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs an installed program
-# from elsewhere, as a user of the installed suite would.
+# from elsewhere, as a user of the installed suite would. The prefix has a
+# blank in its name, as a teacher's "Mathe Werkstatt" folder would.
 set -euo pipefail
 build="$1"
-prefix="$(mktemp -d)"
+top="$(mktemp -d)"
+prefix="$top/Mathe Werkstatt"
 work="$(mktemp -d)"
-trap 'rm -rf "$prefix" "$work"' EXIT
+trap 'rm -rf "$top" "$work"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -15,6 +17,11 @@ done
 [ -f "$prefix/share/applications/mathe-werkstatt.desktop" ] || fail "no desktop entry of the start menu"
 for desktop in "$prefix"/share/applications/*.desktop; do
   exec="$(sed -n 's/^Exec=//p' "$desktop")"
+  # A path with a blank must be quoted, or the desktop starts its first word.
+  case "$exec" in
+    \"*\") exec="${exec:1:-1}" ;;
+    *" "*) fail "$desktop: Exec=$exec is cut at its blank" ;;
+  esac
   icon="$(sed -n 's/^Icon=//p' "$desktop")"
   [ -x "$exec" ] || fail "$desktop starts $exec, which is not there"
   [ -f "$icon" ] || fail "$desktop shows $icon, which is not there"

@@ -47,7 +47,7 @@ void showmenu(const std::vector<entry>& entries, int chosen, const std::string& 
     int row = firstrow;
     for (size_t i = 0; i < entries.size(); ++i) entryline(entries[i], row++, static_cast<int>(i) == chosen);
     GotoXY(1, row + 1);
-    Write(" <e>  Ende");
+    Write("  <e>  Ende");
     GotoXY(1, 23);
     Write(utf8tocp437("Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet."));
     if (!status.empty()) {

@@ -56,6 +56,10 @@ TEST(Launcher, ListsEveryProgramThatWasBuiltOnceInItsOrder) {
         EXPECT_NE(screen.find(e.description), std::string::npos) << e.executable;
         last = at;
     }
+    // The end stands in the column of the programs' keys, below them.
+    const size_t end = screen.find("\n  <e>  Ende");
+    ASSERT_NE(end, std::string::npos) << screen;
+    EXPECT_GT(end, last);
     EXPECT_TRUE(s.paths.empty());
 }
 

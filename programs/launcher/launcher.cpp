@@ -144,6 +144,9 @@ int menu(const std::vector<entry>& entries, const std::string& bindir, const sta
         if (pick < 0) continue;
         chosen = pick;
         status = report(entries[pick], start(bindir + "/" + entries[pick].executable));
+        // Keys typed into the menu while the program ran (a second press of its
+        // key, say) were not meant for the menu: they would start it again.
+        while (KeyPressed()) ReadKey();
     }
 }
 

@@ -27,7 +27,8 @@ for desktop in "$prefix"/share/applications/*.desktop; do
   [ -f "$icon" ] || fail "$desktop shows $icon, which is not there"
   if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "$desktop"; fi
 done
-if grep -rqs "$build" "$prefix/share/applications"; then fail "an entry points into the build tree"; fi
+# (The programs themselves may carry source names for diagnostics, as a sanitizer build does.)
+if grep -rlqsF "$build" "$prefix/share"; then fail "an installed file points into the build tree: $(grep -rlsF "$build" "$prefix/share" | head -1)"; fi
 
 cd "$work"
 printf 'Guten Tag\n' > keys.txt

@@ -364,7 +364,7 @@ TEST(Program, EntrySevenAsksTheDisplayModeAndTheColours) {
                                      "Zeichenfarbe    : Es gilt 15 ,"),
               std::string::npos)
         << colour.transcript;
-    EXPECT_EQ(count(colour.transcript, "< 7 > farbig\n"), 3);
+    EXPECT_EQ(count(colour.transcript, "Farben ändern und evt. Edeldruck       < 7 > Modus farbig\n"), 3);
     // The pen 14 steps in 14 + 4 and 14 + 5; the label takes the last step's 3.
     ASSERT_EQ(colour.pictures.size(), 2u);
     EXPECT_EQ(labelcolours(colour.pictures[1], method::euler), std::set<int>{3});
@@ -373,6 +373,6 @@ TEST(Program, EntrySevenAsksTheDisplayModeAndTheColours) {
     session mono = keyed("x7s\n1\n\n" + answers("", "", "", "") + exactkeys + "\n" + theend);
     ASSERT_EQ(mono.code, 0);
     EXPECT_EQ(count(mono.transcript, "Hintergrundfarbe"), 0);
-    EXPECT_EQ(count(mono.transcript, "< 7 > schwarz-weiß\n"), 2);
+    EXPECT_EQ(count(mono.transcript, "< 7 > Modus schwarz-weiß\n"), 2);
     EXPECT_EQ(mono.pictures[1].at(214, 10), 15);  // the y axis
 }

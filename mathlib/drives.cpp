@@ -153,6 +153,11 @@ bool replacehostfile(const fs::path& p, std::string_view bytes) {
     // A directory picked from a menu may not exist yet on a fresh disk.
     fs::create_directories(dir, ec);
     if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) return false;
+    struct stat old;
+    const bool replacing = stat(p.c_str(), &old) == 0;
+    // A file marked read-only, or one this user may not write, was protected on
+    // purpose: putting a new one in its place would undo that.
+    if (replacing && ((old.st_mode & 0222) == 0 || access(p.c_str(), W_OK) != 0)) return false;
     std::string leaf = ".";
     leaf += p.filename().string();
     leaf += ".XXXXXX";
@@ -161,9 +166,8 @@ bool replacehostfile(const fs::path& p, std::string_view bytes) {
     if (fd < 0) return false;
     // mkstemp makes the file private; a saved file gets the rights of the file
     // it replaces, or those of any new file, so classmates can read it.
-    struct stat old;
     mode_t mode;
-    if (stat(p.c_str(), &old) == 0) {
+    if (replacing) {
         mode = old.st_mode & 07777;
     } else {
         mode_t mask = umask(0);

@@ -162,4 +162,9 @@ TEST_F(drives, AReplacedFileIsWholeOrAsItWas) {
         EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
     }
     fs::permissions(c / "neu" / "tief", fs::perms::owner_all);
+    // A file marked read-only is protected, as on a DOS disk, even for root.
+    fs::permissions(c / "neu" / "tief" / "f.dat", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(replacehostfile(c / "neu" / "tief" / "f.dat", "xyz"));
+    EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
+    EXPECT_EQ(std::distance(fs::directory_iterator(c / "neu" / "tief"), fs::directory_iterator()), 1);
 }

@@ -145,9 +145,16 @@ std::optional<std::string> readhostfile(const fs::path& p, size_t limit) {
     return bytes;
 }
 
-bool replacehostfile(const fs::path& p, std::string_view bytes) {
-    if (p.filename().empty()) return false;
+bool replacehostfile(const fs::path& given, std::string_view bytes) {
+    if (given.filename().empty()) return false;
     std::error_code ec;
+    // A link placed in a drive leads to its file for saving as for loading; the
+    // new file goes beside that one, and the link stays.
+    fs::path p = given;
+    if (fs::is_symlink(given, ec)) {
+        fs::path target = fs::canonical(given, ec);
+        if (!ec) p = target;
+    }
     fs::path dir = p.parent_path();
     if (dir.empty()) dir = ".";
     // A directory picked from a menu may not exist yet on a fresh disk.

@@ -35,8 +35,8 @@ std::optional<std::string> readhostfile(const std::filesystem::path& p, size_t l
 
 // Writes the file beside its name and puts it in place when complete, so a
 // full or protected disk leaves the old file as it was; a read-only file is not
-// replaced. Missing directories are made, a replaced file keeps its rights.
-// False when it could not be written.
+// replaced, and a link is followed to its file. Missing directories are made,
+// a replaced file keeps its rights. False when it could not be written.
 bool replacehostfile(const std::filesystem::path& p, std::string_view bytes);
 
 }  // namespace mw

@@ -162,6 +162,14 @@ TEST_F(drives, AReplacedFileIsWholeOrAsItWas) {
         EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
     }
     fs::permissions(c / "neu" / "tief", fs::perms::owner_all);
+    // A link placed in the drive is followed when saving, as when loading: the
+    // file it points to gets the new bytes and the link stays.
+    put(base / "geteilt" / "klasse.dat", "alt");
+    fs::create_symlink(base / "geteilt" / "klasse.dat", c / "klasse.dat");
+    ASSERT_TRUE(replacehostfile(c / "klasse.dat", "neu"));
+    EXPECT_TRUE(fs::is_symlink(c / "klasse.dat"));
+    EXPECT_EQ(get(base / "geteilt" / "klasse.dat"), "neu");
+    EXPECT_EQ(std::distance(fs::directory_iterator(base / "geteilt"), fs::directory_iterator()), 1);
     // A file marked read-only is protected, as on a DOS disk, even for root.
     fs::permissions(c / "neu" / "tief" / "f.dat", fs::perms::owner_read | fs::perms::group_read);
     EXPECT_FALSE(replacehostfile(c / "neu" / "tief" / "f.dat", "xyz"));

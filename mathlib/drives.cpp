@@ -26,13 +26,17 @@ std::string getenvstring(const char* name) {
 }
 
 // The entry of dir whose name matches name without regard to case: the name as
-// it stands first, so that of two spellings the exact one wins.
+// it stands first, so that of two spellings the exact one wins. An entry whose
+// name has no spelling in code page 437 cannot be typed; its "?" stands for
+// nothing, or a save could replace a file nobody named.
 fs::path lookup(const fs::path& dir, const std::string& name) {
     fs::path candidate = dir / cp437toutf8(name);
     std::error_code ec;
     if (fs::exists(candidate, ec)) return candidate;
     for (fs::directory_iterator it(dir, ec), last; !ec && it != last; it.increment(ec)) {
-        if (namesmatch(utf8tocp437(it->path().filename().string()), name)) return it->path();
+        const std::string host = it->path().filename().string();
+        const std::string typed = utf8tocp437(host);
+        if (cp437toutf8(typed) == host && namesmatch(typed, name)) return it->path();
     }
     return candidate;
 }

@@ -76,6 +76,11 @@ TEST_F(drives, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(*hostpath("c:\\\x9A" "BER\\\x84STE.LIN"), c / "Über" / "Äste.LIN");  // ÜBER\äSTE in code page 437
     // A new name keeps the spelling it was typed in.
     EXPECT_EQ(*hostpath("c:\\FRAKTALE\\Neu.dat"), c / "FRAKTALE" / "Neu.dat");
+    // A name without a spelling in code page 437 cannot be typed, so no "?" stands for its letters.
+    put(c / "€uro.dat", "x");
+    put(c / "\xff.dat", "x");
+    EXPECT_EQ(*hostpath("c:\\?uro.dat"), c / "?uro.dat");
+    EXPECT_EQ(*hostpath("c:\\?.DAT"), c / "?.DAT");
 }
 
 TEST_F(drives, DotDotAtTheRootOfADriveStaysThere) {

@@ -113,6 +113,8 @@ std::optional<fs::path> hostpath(std::string_view dospath) {
         if (end == std::string_view::npos) end = rest.size();
         std::string name(rest.substr(pos, end - pos));
         pos = end + 1;
+        // On a DOS disk blanks at the end of a name are no part of it.
+        while (!name.empty() && name.back() == ' ') name.pop_back();
         if (name.empty() || name == ".") continue;
         if (name == "..") {
             if (!walked.empty()) walked.pop_back();

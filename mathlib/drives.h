@@ -17,8 +17,9 @@ std::string drivedirectory(char letter);
 // The host path of a DOS path ("c:\x\y.LIN", "\x", "x\y"; "/" counts as "\").
 // A path with a drive lies in that drive's directory, one from a backslash in
 // C:'s, any other in the current directory; as in DOS, ".." at that root stays
-// there, so no typed path leads outside it. Existing names match without regard
-// to case; a name found nowhere is kept as typed, for creating. Nothing when
+// there, so no typed path leads outside it. Blanks at the end of a name are no
+// part of it. Existing names match without regard to case; a name found nowhere
+// is kept as typed, for creating. Nothing when
 // the path leads nowhere (no such drive, a character no host name can hold).
 std::optional<std::filesystem::path> hostpath(std::string_view dospath);
 

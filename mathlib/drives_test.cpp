@@ -65,6 +65,12 @@ TEST_F(drives, PathsMapToTheDriveDirectories) {
     EXPECT_EQ(*hostpath("feld1.dat"), fs::path(".") / "feld1.dat");
     // The directory c:\x typed without its backslash is glued to the name.
     EXPECT_EQ(*hostpath(std::string("c:\\x") + "koch" + ".LIN"), c / "xkoch.LIN");
+    // Blanks at the end of a name are no part of it, as on a DOS disk: a slip of
+    // the space bar makes no file that a name typed without it never finds.
+    EXPECT_EQ(*hostpath("feld1.dat "), fs::path(".") / "feld1.dat");
+    EXPECT_EQ(*hostpath("c:\\daten  \\x.LIN  "), c / "daten" / "x.LIN");
+    EXPECT_EQ(*hostpath("c:\\ x"), c / " x");
+    EXPECT_EQ(*hostpath("   "), fs::path("."));
     EXPECT_FALSE(hostpath("q:\\x.LIN"));  // a drive nobody set up
     EXPECT_FALSE(hostpath(std::string("c:\\a\0b.LIN", 10)));
 }

@@ -121,6 +121,7 @@ namespace {
 bool namesdirectory(const std::string& dospath) {
     size_t cut = dospath.find_last_of("\\/:");
     std::string last = cut == std::string::npos ? dospath : dospath.substr(cut + 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
     return last.empty() || last == "." || last == "..";
 }
 

@@ -258,7 +258,7 @@ TEST_F(drivea, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);  // neu, alt.dat
 
     // A name that ends in a directory makes no file of the directory's name.
-    for (const char* name : {"a:\\mappe\\", "a:\\mappe/", "a:\\mappe\\.", "a:\\mappe\\x\\..", "a:"})
+    for (const char* name : {"a:\\mappe\\", "a:\\mappe/", "a:\\mappe\\.", "a:\\mappe\\x\\..", "a:", "a:\\mappe\\ ", "  "})
         EXPECT_FALSE(writefield(name, encodefield(s))) << name;
     EXPECT_FALSE(fs::exists(dir.path + "/mappe"));
 

@@ -171,8 +171,9 @@ bool replacehostfile(const fs::path& given, std::string_view bytes) {
     // A file marked read-only, or one this user may not write, was protected on
     // purpose: putting a new one in its place would undo that.
     if (replacing && ((old.st_mode & 0222) == 0 || access(p.c_str(), W_OK) != 0)) return false;
+    // Short enough beside the longest name the disk takes.
     std::string leaf = ".";
-    leaf += p.filename().string();
+    leaf += p.filename().string().substr(0, 200);
     leaf += ".XXXXXX";
     std::string temp = (dir / leaf).string();
     int fd = mkstemp(temp.data());

@@ -173,6 +173,11 @@ TEST_F(drives, AReplacedFileIsWholeOrAsItWas) {
         EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
     }
     fs::permissions(c / "neu" / "tief", fs::perms::owner_all);
+    // The longest name the disk takes can be saved, although the file beside it is written first.
+    const std::string longest(255, 'x');
+    ASSERT_TRUE(replacehostfile(c / longest, "lang"));
+    EXPECT_EQ(get(c / longest), "lang");
+    EXPECT_FALSE(replacehostfile(c / (longest + "x"), "zu lang"));
     // A link placed in the drive is followed when saving, as when loading: the
     // file it points to gets the new bytes and the link stays.
     put(base / "geteilt" / "klasse.dat", "alt");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hardcopy.h"
 #include "printer.h"
 #include "state.h"
 
@@ -116,14 +117,49 @@ std::string fmtreal(double value, int width, int decimals) {
     return s;
 }
 
+// The print key is served wherever the program reads or polls the keyboard,
+// and never reaches it as a key.
+void serveprintkey() {
+    while (host().printrequested()) printscreen();
+}
+
+// The next key byte, the print key served on the way.
+int nextkey() {
+    for (;;) {
+        serveprintkey();
+        host().show();
+        int k = host().takekey();
+        if (k != printkey) return k & 0xFF;
+        printscreen();
+    }
+}
+
 int ReadKey() {
     // Text sent to the printer before the program waits is one print job.
     endprintjob();
-    host().show();
-    return host().takekey() & 0xFF;
+    return nextkey();
 }
 
-bool KeyPressed() { return host().keyready(); }
+bool KeyPressed() {
+    serveprintkey();
+    return host().keyready();
+}
+
+namespace {
+
+// Erases the last typed character from the screen, over a row end if need be.
+void eraseback() {
+    if (plat.t.x > 1) {
+        --plat.t.x;
+    } else if (plat.t.y > 1) {
+        plat.t.x = textcols;
+        --plat.t.y;
+    }
+    *cell(plat.t.x, plat.t.y) = textcell{' ', plat.t.attr};
+    record("\b");
+}
+
+}  // namespace
 
 std::string ReadLine() {
     std::string line;
@@ -131,29 +167,29 @@ std::string ReadLine() {
     for (;;) {
         // Every echo is handed to the screen before the wait, or a window would
         // show the line one key behind while the user types fast.
-        host().show();
-        int k = host().takekey() & 0xFF;
+        int k = nextkey();
         if (k == 13) break;
         if (k == 8) {
             if (!line.empty()) {
                 line.pop_back();
-                if (plat.t.x > 1) {
-                    --plat.t.x;
-                } else if (plat.t.y > 1) {
-                    plat.t.x = textcols;
-                    --plat.t.y;
-                }
-                *cell(plat.t.x, plat.t.y) = textcell{' ', plat.t.attr};
-                record("\b");
+                eraseback();
                 drawn();
             }
             continue;
         }
-        if (k == 0) {
-            // An extended key has no character to type; its scan code follows and is dropped too.
-            host().takekey();
+        if (k == 27) {
+            // Escape starts the line afresh, as the line input of DOS did.
+            for (; !line.empty(); line.pop_back()) eraseback();
+            drawn();
             continue;
         }
+        if (k == 0) {
+            // An extended key has no character to type; its scan code follows and is dropped too.
+            nextkey();
+            continue;
+        }
+        // Tab and the other control characters are no part of a typed line.
+        if (k < 32) continue;
         if (line.size() < 255) {
             line += static_cast<char>(k);
             Write(static_cast<char>(k));

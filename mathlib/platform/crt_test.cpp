@@ -110,6 +110,32 @@ private:
 
 }  // namespace
 
+TEST(Readline, EscapeStartsTheLineAfreshAndControlCharactersAreNotKept) {
+    struct row {
+        const char* keys;
+        const char* line;
+    };
+    const row rows[] = {
+        {"ab{esc}{tab}c\n", "c"},
+        {"{esc}ab\n", "ab"},
+        {"a{tab}b{#1}{#31}{#127}c\n", "ab\x7f" "c"},  // 127 is a glyph of its own
+        // Typed over a row end, Escape takes the whole line back, never the prompt.
+        {"0123456789012345678901234567890123456789012345678901234567890123456789{esc}z\n", "z"},
+    };
+    for (const row& r : rows) {
+        headlesshost h(r.keys);
+        std::string typed;
+        runprogram(h, [&] {
+            Write("Eingabe: ");
+            typed = ReadLine();
+            return 0;
+        });
+        EXPECT_EQ(typed, r.line) << r.keys;
+        EXPECT_EQ(line(h.screentext(), 1), cp437toutf8("Eingabe: " + typed)) << r.keys;
+        EXPECT_EQ(line(h.screentext(), 2), "") << r.keys;
+    }
+}
+
 TEST(Readline, EveryEchoIsShownBeforeTheNextKeyIsAwaited) {
     // A window shows only what the program has handed over; a typed letter
     // that is not must not stay invisible until the next key.

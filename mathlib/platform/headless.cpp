@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cp437.h"
+#include "palette.h"
 #include "png.h"
 #include "state.h"
 
@@ -63,7 +64,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
     std::vector<scriptkey> out;
     long idle = 0;
     auto add = [&](int code) {
-        out.push_back({static_cast<uint8_t>(code), idle});
+        out.push_back({static_cast<uint8_t>(code), idle, false});
         idle = 0;
     };
     for (size_t pos = 0; pos < s.size();) {
@@ -81,7 +82,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                     if (name == k.name) {
                         if (k.extended) {
                             add(0);
-                            out.push_back({static_cast<uint8_t>(k.code), 0});
+                            out.push_back({static_cast<uint8_t>(k.code), 0, false});
                         } else {
                             add(k.code);
                         }
@@ -92,6 +93,11 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                 if (!known && name.size() > 1 && name[0] == '#') {
                     long v = number(name.substr(1));
                     if (v >= 0 && v <= 255) add(static_cast<int>(v)), known = true;
+                }
+                if (!known && name == "print") {
+                    out.push_back({0, idle, true});
+                    idle = 0;
+                    known = true;
                 }
                 if (!known && name.substr(0, 5) == "idle ") {
                     long v = number(name.substr(5));
@@ -133,18 +139,28 @@ headlesshost headlesshost::fromsettings(const hostsettings& s) {
     return h;
 }
 
-int headlesshost::peekkey() { return keys.empty() ? -1 : keys.front().code; }
+bool headlesshost::printrequested() {
+    if (keys.empty() || !keys.front().print || keys.front().idle > 0) return false;
+    keys.pop_front();
+    return true;
+}
+
+int headlesshost::peekkey() {
+    for (const scriptkey& k : keys)
+        if (!k.print) return k.code;
+    return -1;
+}
 
 int headlesshost::takekey() {
     if (keys.empty()) halt(3);
     emptypolls = 0;
-    int code = keys.front().code;
+    int code = keys.front().print ? printkey : keys.front().code;
     keys.pop_front();
     return code;
 }
 
 bool headlesshost::keyready() {
-    if (!keys.empty() && keys.front().idle <= 0) {
+    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
         emptypolls = 0;
         return true;
     }
@@ -178,11 +194,14 @@ void headlesshost::leavinggraphics() {
 }
 
 std::string headlesshost::screentext() const {
+    frame now;
+    if (!finished) snapshot(now);
+    const frame& f = finished ? ending : now;
     std::string out;
     for (int row = 0; row < textrows; ++row) {
         std::string line;
         for (int col = 0; col < textcols; ++col) {
-            uint8_t c = plat.t.cells[row * textcols + col].ch;
+            uint8_t c = f.text[row * textcols + col].ch;
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         line.erase(line.find_last_not_of(' ') + 1);
@@ -193,11 +212,13 @@ std::string headlesshost::screentext() const {
     return out;
 }
 
-void headlesshost::finish(int code) {
+void headlesshost::finish(const runresult& r) {
     nosound();
-    exitcode = code;
-    transcript = plat.t.transcript;
-    printer = plat.p.bytes;
+    exitcode = r.exitcode;
+    transcript = r.transcript;
+    printer = r.printer;
+    ending = r.screen;
+    finished = true;
     if (!dumpdir.empty()) writedumps();
 }
 
@@ -216,11 +237,10 @@ void headlesshost::writedumps() const {
     for (size_t i = 0; i < pictures.size(); ++i) {
         const picture& p = pictures[i];
         rgb palette[16];
-        std::memcpy(palette, standardpalette, sizeof palette);
-        palette[0] = standardpalette[p.bkcolour & 15];
+        screenpalette(p.bkcolour, palette);
         char name[48];
         std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
-        ok = writepng(d + name, p.width, p.height, p.pixels.data(), palette, 16) && ok;
+        ok = writepng(d + name, p, palette, 16) && ok;
     }
     if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
 }

@@ -14,22 +14,17 @@ namespace mw {
 struct scriptkey {
     uint8_t code;
     long idle;  // empty KeyPressed answers owed before KeyPressed may see this key
+    bool print = false;  // no key but the print key (its idle count delays it as it would a key)
 };
 
 // Key script: UTF-8 text, each character one key in code page 437; a line feed
 // is Enter, a carriage return is dropped; named keys in braces ({enter}, {up},
-// {f1}, {#N}, {{, {idle N}). An unknown name is taken as plain text.
+// {f1}, {#N}, {{, {idle N}, {print}). An unknown name is taken as plain text.
 std::vector<scriptkey> parsekeys(std::string_view script);
 
 struct tone {
     int hz;
     long ms;
-};
-
-struct picture {
-    int width = 0, height = 0, bkcolour = 0;
-    std::vector<uint8_t> pixels;
-    int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 class headlesshost final : public Host {
@@ -56,12 +51,13 @@ public:
     int takekey() override;
     bool keyready() override;
     int peekkey() override;
+    bool printrequested() override;
     void sound(int hz) override;
     void nosound() override;
     void delay(int ms) override;
     void leavinggraphics() override;
     uint32_t clockseed() override { return seed; }
-    void finish(int code) override;
+    void finish(const runresult& result) override;
 
 private:
     std::deque<scriptkey> keys;
@@ -70,6 +66,8 @@ private:
     int soundhz = 0;
     long soundstart = -1;
     frame last;
+    bool finished = false;
+    frame ending;  // the screen at the end of the run
     void writedumps() const;
 };
 

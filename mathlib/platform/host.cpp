@@ -12,7 +12,6 @@
 namespace mw {
 
 platformstate plat;
-std::atomic<bool> framewanted{false};
 
 namespace {
 // Stands in before any run has started, so that a stray call has somewhere to go.
@@ -80,7 +79,7 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.t.recording = s.recording;
         plat.p.recording = s.recording;
     }
-    framewanted.store(false, std::memory_order_relaxed);
+    if (h) h->framewanted.store(false, std::memory_order_relaxed);
 }
 
 int runprogram(Host& h, const programinfo& info, const programfn& program) {
@@ -99,7 +98,12 @@ int runprogram(Host& h, const programinfo& info, const programfn& program) {
     }
     NoSound();
     if (plat.g.active) h.leavinggraphics();
-    h.finish(code);
+    runresult result;
+    result.exitcode = code;
+    result.transcript = std::move(plat.t.transcript);
+    result.printer = std::move(plat.p.bytes);
+    snapshot(result.screen);
+    h.finish(result);
     closeprinter();
     plat.host = nullptr;
     return code;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "image.h"
+
 namespace mw {
 
 constexpr int textcols = 80;
@@ -62,13 +64,30 @@ struct hostsettings {
     static hostsettings fromenvironment();
 };
 
+// What a run produced, handed to the host when it is over.
+struct runresult {
+    int exitcode = 0;
+    std::string transcript;  // UTF-8, when the host asked for recording
+    std::string printer;     // every printer byte, when the host asked for recording
+    frame screen;            // what the screen showed at the end
+};
+
+// What takekey gives for the print key: no key byte, a request to print the screen.
+constexpr int printkey = 0x100;
+
 class Host {
 public:
+    Host() = default;
+    // A host is set up before its run and may be handed on by value; a fresh
+    // copy wants no frame yet.
+    Host(const Host&) {}
+    Host& operator=(const Host&) { return *this; }
     virtual ~Host() = default;
     virtual runsetup setup() const { return {}; }
     // A run starts from a fresh platform state: the host sets up what it keeps.
     virtual void begin() {}
-    // Blocks until a key byte is there. Extended keys arrive as two bytes, 0 and the scan code.
+    // Blocks until a key byte is there. Extended keys arrive as two bytes, 0
+    // and the scan code; printkey where the print key was pressed.
     virtual int takekey() = 0;
     virtual bool keyready() = 0;
     // The next key byte without taking it, or -1 when none is waiting. Unlike
@@ -84,14 +103,18 @@ public:
     // Seed for Randomize.
     virtual uint32_t clockseed();
     // The run is over (normal end, halt, error); write whatever the host keeps.
-    virtual void finish(int exitcode) { (void)exitcode; }
+    virtual void finish(const runresult& result) { (void)result; }
+    // The print key is next, due when the program polls the keyboard: true
+    // once for each press. A read that waits gets it from takekey instead.
+    virtual bool printrequested() { return false; }
+
+    // Set by a window host when it wants a fresh picture; drawing calls look
+    // at it so that the screen keeps up with a long drawing without a clock
+    // read per pixel.
+    std::atomic<bool> framewanted{false};
 };
 
 Host& host();
-
-// Set by a window host when it wants a fresh picture; drawing calls look at it
-// so that the screen keeps up with a long drawing without a clock read per pixel.
-extern std::atomic<bool> framewanted;
 
 // Ends the running program from anywhere inside it with the given exit code.
 struct programhalt {

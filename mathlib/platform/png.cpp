@@ -1,144 +1,110 @@
 #include "png.h"
 
-#include <zlib.h>
+// Through its versioned directory: this folder has a png.h of its own.
+#include <libpng16/png.h>
 
+#include <cmath>
+#include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace mw {
 
-const rgb standardpalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
 namespace {
 
-void put32(std::string& s, uint32_t v) {
-    s += static_cast<char>(v >> 24);
-    s += static_cast<char>(v >> 16);
-    s += static_cast<char>(v >> 8);
-    s += static_cast<char>(v);
+// libpng reports its errors by a long jump back to the setjmp below; only
+// plain values live in these two functions, so the jump skips no destructor.
+bool writefile(FILE* f, int width, int height, const uint8_t* pixels, const rgb* palette, int palettesize,
+               int dotsperinch) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < palettesize && i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    png_set_PLTE(png, info, colours, palettesize);
+    if (dotsperinch > 0) {
+        auto permetre = static_cast<png_uint_32>(dotsperinch / 0.0254 + 0.5);
+        png_set_pHYs(png, info, permetre, permetre, PNG_RESOLUTION_METER);
+    }
+    // Indexed pictures of few colours pack best unfiltered.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * width);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
-void chunk(std::string& out, const char* type, const std::string& data) {
-    put32(out, static_cast<uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-}
+struct header {
+    png_uint_32 width = 0, height = 0;
+    int palettesize = 0;
+    png_color palette[256];
+    png_uint_32 resx = 0, resy = 0;
+    int resunit = -1;
+};
 
-uint32_t get32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+// Reads the header and, where the file is one this suite writes, the rows.
+bool readfile(FILE* f, header& h, std::vector<uint8_t>& pixels) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    int depth = 0, type = 0, interlace = 0;
+    png_get_IHDR(png, info, &h.width, &h.height, &depth, &type, &interlace, nullptr, nullptr);
+    png_colorp colours = nullptr;
+    bool ok = depth == 8 && type == PNG_COLOR_TYPE_PALETTE && interlace == PNG_INTERLACE_NONE &&
+              png_get_PLTE(png, info, &colours, &h.palettesize) && h.width <= 1u << 15 && h.height <= 1u << 15;
+    if (ok) {
+        for (int i = 0; i < h.palettesize; ++i) h.palette[i] = colours[i];
+        png_get_pHYs(png, info, &h.resx, &h.resy, &h.resunit);
+        pixels.assign(static_cast<size_t>(h.width) * h.height, 0);
+        for (png_uint_32 y = 0; y < h.height; ++y) png_read_row(png, pixels.data() + static_cast<size_t>(y) * h.width, nullptr);
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
 }
 
 }  // namespace
 
 bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
               int palettesize, int dotsperinch) {
-    std::string raw;
-    raw.reserve(static_cast<size_t>(width + 1) * height);
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        raw.append(reinterpret_cast<const char*>(pixels + static_cast<size_t>(y) * width), width);
-    }
-    uLongf packedsize = compressBound(raw.size());
-    std::string packed(packedsize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedsize, reinterpret_cast<const Bytef*>(raw.data()),
-                  raw.size(), 6) != Z_OK)
-        return false;
-    packed.resize(packedsize);
-
-    std::string out = "\x89PNG\r\n\x1a\n";
-    std::string ihdr;
-    put32(ihdr, static_cast<uint32_t>(width));
-    put32(ihdr, static_cast<uint32_t>(height));
-    ihdr += std::string("\x08\x03\x00\x00\x00", 5);
-    chunk(out, "IHDR", ihdr);
-    std::string plte;
-    for (int i = 0; i < palettesize; ++i) {
-        plte.push_back(static_cast<char>(palette[i].r));
-        plte.push_back(static_cast<char>(palette[i].g));
-        plte.push_back(static_cast<char>(palette[i].b));
-    }
-    chunk(out, "PLTE", plte);
-    if (dotsperinch > 0) {
-        std::string phys;
-        uint32_t permetre = static_cast<uint32_t>(dotsperinch / 0.0254 + 0.5);
-        put32(phys, permetre);
-        put32(phys, permetre);
-        phys += '\x01';  // the unit is the metre
-        chunk(out, "pHYs", phys);
-    }
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", "");
-
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    bool ok = writefile(f, width, height, pixels, palette, palettesize, dotsperinch);
     return std::fclose(f) == 0 && ok;
 }
 
-bool readpng(const std::string& path, pngimage& image) {
+bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
+    return writepng(path, img.width, img.height, img.pixels.data(), palette, palettesize, dotsperinch);
+}
+
+bool readpng(const std::string& path, pngimage& img) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::string data;
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) data.append(buf, n);
+    header h;
+    bool ok = readfile(f, h, img.pixels);
     std::fclose(f);
-    if (data.size() < 8 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
-    std::string idat;
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    for (size_t pos = 8; pos + 12 <= data.size();) {
-        uint32_t len = get32(p + pos);
-        if (pos + 12 + len > data.size()) return false;
-        std::string type(data, pos + 4, 4);
-        const unsigned char* body = p + pos + 8;
-        if (type == "IHDR") {
-            image.width = static_cast<int>(get32(body));
-            image.height = static_cast<int>(get32(body + 4));
-            if (body[8] != 8 || body[9] != 3) return false;
-        } else if (type == "PLTE") {
-            image.palette.clear();
-            for (uint32_t i = 0; i + 2 < len; i += 3) image.palette.push_back({body[i], body[i + 1], body[i + 2]});
-        } else if (type == "IDAT") {
-            idat.append(reinterpret_cast<const char*>(body), len);
-        }
-        pos += 12 + len;
-    }
-    size_t stride = static_cast<size_t>(image.width) + 1;
-    std::string raw(stride * image.height, '\0');
-    uLongf rawsize = raw.size();
-    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawsize, reinterpret_cast<const Bytef*>(idat.data()),
-                   idat.size()) != Z_OK ||
-        rawsize != raw.size())
-        return false;
-    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
-    for (int y = 0; y < image.height; ++y) {
-        const auto* line = reinterpret_cast<const unsigned char*>(raw.data()) + y * stride;
-        uint8_t* out = image.pixels.data() + static_cast<size_t>(y) * image.width;
-        const uint8_t* prev = y > 0 ? out - image.width : nullptr;
-        for (int x = 0; x < image.width; ++x) {
-            int a = x > 0 ? out[x - 1] : 0, b = prev ? prev[x] : 0, c = (prev && x > 0) ? prev[x - 1] : 0;
-            int v = line[1 + x];
-            switch (line[0]) {
-                case 0: break;
-                case 1: v += a; break;
-                case 2: v += b; break;
-                case 3: v += (a + b) / 2; break;
-                case 4: {
-                    int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-                    v += (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-                    break;
-                }
-                default: return false;
-            }
-            out[x] = static_cast<uint8_t>(v);
-        }
-    }
+    if (!ok) return false;
+    img.width = static_cast<int>(h.width);
+    img.height = static_cast<int>(h.height);
+    img.palette.clear();
+    for (int i = 0; i < h.palettesize; ++i) img.palette.push_back({h.palette[i].red, h.palette[i].green, h.palette[i].blue});
+    img.dotsperinch = h.resunit == PNG_RESOLUTION_METER && h.resx == h.resy
+                          ? static_cast<int>(std::lround(h.resx * 0.0254))
+                          : 0;
     return true;
 }
 

@@ -94,7 +94,7 @@ std::string endprintjob() {
         if (image) {
             escppage page = escpdecode(job);
             const rgb paperandink[2] = {{255, 255, 255}, {0, 0, 0}};
-            ok = writepng(path, page.width, page.height, page.dots.data(), paperandink, 2, escpdpi);
+            ok = writepng(path, page, paperandink, 2, escpdpi);
         } else {
             ok = writetext(path, escptext(job));
         }

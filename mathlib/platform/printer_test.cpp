@@ -68,6 +68,7 @@ TEST(Printfiles, EachJobLandsInItsOwnFileInOrder) {
     EXPECT_EQ(page.pixels[static_cast<size_t>(escptopmargin) * page.width + escpleftmargin + 3 * 479], 1);
     // 180 dots to the inch, so that it prints at its size.
     EXPECT_NE(dir.file("druck-003.png").find(std::string("pHYs\0\0\x1b\xaf\0\0\x1b\xaf\x01", 13)), std::string::npos);
+    EXPECT_EQ(page.dotsperinch, escpdpi);
 }
 
 TEST(Printfiles, FilesThereAlreadyAreKept) {

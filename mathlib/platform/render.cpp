@@ -1,7 +1,7 @@
 #include "render.h"
 
 #include "fonts.h"
-#include "png.h"
+#include "palette.h"
 
 namespace mw {
 

@@ -81,7 +81,8 @@ void resetplatform(Host* h, const programinfo& info = {});
 
 inline void drawn() {
     ++plat.drawcounter;
-    if (framewanted.load(std::memory_order_relaxed)) host().show();
+    Host* h = plat.host;
+    if (h && h->framewanted.load(std::memory_order_relaxed)) h->show();
 }
 void closeprinter();
 

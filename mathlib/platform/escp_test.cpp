@@ -175,7 +175,7 @@ TEST(Escp, BrokenJobsDecodeAsFarAsTheyCame) {
     for (const std::string& r : rows) {
         escppage p = escpdecode(r);
         EXPECT_EQ(p.width, escppagewidth);
-        EXPECT_EQ(p.dots.size(), static_cast<size_t>(p.width) * p.height);
+        EXPECT_EQ(p.pixels.size(), static_cast<size_t>(p.width) * p.height);
     }
     EXPECT_EQ(inkbox(escpdecode(std::string("\x1b*\x21\x02\x00\xff\xff\xff\xff", 9))).x2, escpleftmargin);
     EXPECT_TRUE(inkbox(escpdecode(std::string("\x1b*\x63\x03\x00", 5) + std::string(9, '\xff'))).empty());

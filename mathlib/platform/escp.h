@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image.h"
+
 namespace mw {
 
 // The page is measured in the printer's dots, 180 to the inch each way.
@@ -23,11 +25,7 @@ constexpr int escpmaxsheets = 10;
 
 // Dots of ink (1) and paper (0), row by row. At least one sheet; longer when
 // the job runs past its bottom edge or feeds new sheets.
-struct escppage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> dots;
-    int at(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
-};
+using escppage = image;
 
 // Understood: ESC 3 n, ESC 2, ESC 0, ESC A n, ESC J n, ESC @, ESC * m with
 // its data (the 8- and 24-pin densities), CR, LF, FF, BS, HT and characters

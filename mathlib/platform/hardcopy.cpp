@@ -1,9 +1,12 @@
 #include "hardcopy.h"
 
 #include <cstdint>
+#include <string>
 
-#include "platform/graph.h"
-#include "platform/printer.h"
+#include "crt.h"
+#include "graph.h"
+#include "printer.h"
+#include "state.h"
 
 namespace mw {
 
@@ -60,6 +63,29 @@ void hardcopy(bool inverse) {
     send(27), send('2');
     SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
     MoveTo(cpx, cpy);
+    endprintjob();
+}
+
+void printscreen() {
+    graphstate& g = plat.g;
+    if (g.active) {
+        // What is shown, which in a two-page mode need not be where the program draws.
+        int active = g.activepage;
+        SetActivePage(g.visualpage);
+        hardcopy(false);
+        SetActivePage(active);
+        return;
+    }
+    endprintjob();
+    for (int row = 0; row < textrows; ++row) {
+        std::string line;
+        for (int col = 0; col < textcols; ++col) {
+            uint8_t c = plat.t.cells[row * textcols + col].ch;
+            line += static_cast<char>(c == 0 ? ' ' : c);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        LstWriteLn(line);
+    }
     endprintjob();
 }
 

@@ -9,4 +9,8 @@ namespace mw {
 // clip flag and current position are in force again afterwards. One print job.
 void hardcopy(bool inverse);
 
+// The print key: the graphics screen as it is shown with hardcopy(false), the
+// text screen as its 25 lines on the printer channel. One print job.
+void printscreen();
+
 }  // namespace mw

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/fonts.h"
+#include "cp437.h"
+#include "fonts.h"
 
 namespace mw {
 
@@ -97,7 +97,7 @@ struct canvas {
     canvas() {
         page.width = escppagewidth;
         page.height = escppageheight;
-        page.dots.assign(static_cast<size_t>(page.width) * page.height, 0);
+        page.pixels.assign(static_cast<size_t>(page.width) * page.height, 0);
     }
     // A dot at head position x (1/720 inch from the left margin), page row y.
     void ink(int x, int y) {
@@ -105,9 +105,9 @@ struct canvas {
         if (px >= page.width || y < 0 || y >= escpmaxsheets * escppageheight) return;
         if (y >= page.height) {
             page.height = std::min(std::max(y + 1, page.height + escppageheight), escpmaxsheets * escppageheight);
-            page.dots.resize(static_cast<size_t>(page.width) * page.height, 0);
+            page.pixels.resize(static_cast<size_t>(page.width) * page.height, 0);
         }
-        page.dots[static_cast<size_t>(y) * page.width + px] = 1;
+        page.pixels[static_cast<size_t>(y) * page.width + px] = 1;
         lowest = std::max(lowest, y);
     }
 };
@@ -184,7 +184,7 @@ escppage escpdecode(std::string_view b) {
     int needed = std::max(escppageheight, out.lowest + 1 + escptopmargin);
     if (needed < out.page.height) {
         out.page.height = needed;
-        out.page.dots.resize(static_cast<size_t>(out.page.width) * needed);
+        out.page.pixels.resize(static_cast<size_t>(out.page.width) * needed);
     }
     return std::move(out.page);
 }

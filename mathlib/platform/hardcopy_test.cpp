@@ -7,6 +7,8 @@
 #include <string>
 
 #include "graph.h"
+#include "crt.h"
+#include "escp.h"
 #include "headless.h"
 #include "state.h"
 
@@ -163,4 +165,68 @@ TEST(Hardcopy, WidthNotAMultipleOfEightEndsWithAPartialBand) {
     // Column 635 is pixel 3 of the partial band: pins 9 to 11; the missing columns print nothing.
     EXPECT_EQ(last.substr(5 + 6 * 479, 6), std::string("\0\x70\0\0\x70\0", 6));
     EXPECT_EQ(nonzero(last), 5 + 1 + 2);
+}
+
+TEST(Printkey, GraphicsScreenIsOneHardcopyOfWhatIsShown) {
+    // In the two-page mode the program may draw on the hidden page: the print
+    // shows what the screen shows.
+    struct row {
+        int mode;
+        size_t bytes;
+    };
+    for (const row r : {row{VGAHi, 230885}, row{VGAMed, 168485}}) {
+        headlesshost h("{print}x");
+        int key = 0;
+        std::vector<uint8_t> shown;
+        int w = 640, hgt = 0;
+        int code = runprogram(h, [&] {
+            int driver = VGA, mode = r.mode;
+            InitGraph(driver, mode, "");
+            hgt = GetMaxY() + 1;
+            Line(0, 0, 639, hgt - 1);
+            Circle(320, hgt / 2, 100);
+            if (r.mode == VGAMed) {
+                SetActivePage(1);
+                Bar(0, 0, 639, hgt - 1);  // never shown
+            }
+            for (int y = 0; y < hgt; ++y)
+                for (int x = 0; x < w; ++x) shown.push_back(static_cast<uint8_t>(plat.g.pages[0][y * w + x]));
+            key = ReadKey();
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(key, 'x');  // the print is no key of its own
+        ASSERT_EQ(h.printer.size(), r.bytes);
+        escppage page = escpdecode(h.printer);
+        int mismatches = 0;
+        for (int y = 0; y < hgt; ++y)
+            for (int x = 0; x < w; ++x)
+                mismatches += page.at(escpleftmargin + 3 * (hgt - 1 - y), escptopmargin + 3 * x) !=
+                              (shown[static_cast<size_t>(y) * w + x] != 0);
+        EXPECT_EQ(mismatches, 0) << r.mode;
+    }
+}
+
+TEST(Printkey, TextScreenIsItsLinesOnThePrinterChannel) {
+    headlesshost h("a{idle 3}{print}b");
+    std::string pressed;
+    runprogram(h, [&] {
+        ClrScr();
+        WriteLn("Zeile eins  ");
+        GotoXY(5, 25);
+        Write("unten"_cp);
+        while (!KeyPressed()) {
+        }
+        pressed += static_cast<char>(ReadKey());
+        // The print waits in line behind the keys typed before it, and is served where the keyboard is polled.
+        while (!KeyPressed()) {
+        }
+        pressed += static_cast<char>(ReadKey());
+        return 0;
+    });
+    EXPECT_EQ(pressed, "ab");
+    std::string want = "Zeile eins\r\n";
+    for (int row = 2; row < 25; ++row) want += "\r\n";
+    want += "    unten\r\n";
+    EXPECT_EQ(h.printer, want);
 }

@@ -1,0 +1,30 @@
+// One indexed image type for everything the suite keeps as pixels: the screen
+// as a snapshot, a printed page, a PNG file read or written.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mw {
+
+struct rgb {
+    uint8_t r, g, b;
+};
+
+// One byte per pixel, row by row: a colour number, or 1 for ink and 0 for paper.
+struct image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+
+    image() = default;
+    image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+    int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint8_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The visual graphics page as it was shown: pixel value 0 was shown in bkcolour.
+struct picture : image {
+    int bkcolour = 0;
+};
+
+}  // namespace mw

@@ -117,13 +117,18 @@ TEST(Launcher, RealStartOfAMissingOrFailingExecutable) {
     mw::testing::tempdir dir("launcher");
     {
         std::ofstream f(dir.path + "/mandel");
-        f << "#!/bin/sh\nexit 4\n";
+        f << "#!/bin/sh\necho erste Zeile >&2\necho 'mandel: no window could be opened' >&2\nexit 4\n";
     }
     std::filesystem::permissions(dir.path + "/mandel", std::filesystem::perms::owner_all);
     headlesshost h = menurun("1{idle 1}2{idle 1}e", two, launcher::startprocess, dir.path);
     EXPECT_EQ(h.exitcode, 0);
     EXPECT_NE(h.transcript.find("lsystem wurde nicht gefunden."), std::string::npos);
     EXPECT_NE(h.transcript.find("mandel endete mit dem Fehlercode 4."), std::string::npos);
+    // What it said last on its error output stands below, where a user who
+    // started the menu from the desktop can read it.
+    const std::string screen = h.screentext();
+    EXPECT_NE(screen.find("mandel endete mit dem Fehlercode 4.\nmandel: no window could be opened"), std::string::npos)
+        << screen;
 }
 
 TEST(Launcher, TheReadmeTableIsTheCatalogue) {

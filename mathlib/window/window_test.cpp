@@ -70,6 +70,12 @@ TEST(Windowkeys, EventsBecomeCodePage437Bytes) {
         {keyevent(SDLK_DELETE), std::string("\0\x53", 2), keyinput::none},
         {keyevent(SDLK_F1), std::string("\0\x3b", 2), keyinput::none},
         {keyevent(SDLK_F10), std::string("\0\x44", 2), keyinput::none},
+        // The keypad without Num Lock moves the cursor; with it, its digit comes as text.
+        {keyevent(SDLK_KP_6), std::string("\0\x4d", 2), keyinput::none},
+        {keyevent(SDLK_KP_7), std::string("\0\x47", 2), keyinput::none},
+        {keyevent(SDLK_KP_PERIOD), std::string("\0\x53", 2), keyinput::none},
+        {keyevent(SDLK_KP_6, KMOD_NUM), "", keyinput::none},
+        {keyevent(SDLK_KP_5), "", keyinput::none},
         // A letter's key press types nothing: its character comes as text.
         {keyevent(SDLK_a), "", keyinput::none},
         {keyevent(SDLK_F11), "", keyinput::fullscreen},

@@ -269,6 +269,28 @@ TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
     EXPECT_EQ(keys[4].code, 'z');
 }
 
+TEST(Windowhost, ARecordedSessionReplaysWithTheSameRandomNumbers) {
+    mw::testing::tempdir dir;
+    hostsettings s;
+    s.record = dir.path + "/tasten.txt";
+    bool inwindow = true;
+    std::vector<int> drawn;
+    auto program = [&] {
+        Randomize();
+        if (inwindow) push(textevent("q"));
+        ReadKey();
+        for (int i = 0; i < 4; ++i) drawn.push_back(Random(1000000));
+        return 0;
+    };
+    ASSERT_EQ(runoffscreen(program, s), 0);
+    std::vector<int> recorded = drawn;
+    drawn.clear();
+    inwindow = false;
+    headlesshost replay(dir.file("tasten.txt"));
+    ASSERT_EQ(runprogram(replay, program), 0);
+    EXPECT_EQ(drawn, recorded);
+}
+
 TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // The window's own pixels, as the window host draws them.

@@ -240,7 +240,9 @@ public:
     bool keyready() override {
         if (quitting.load()) halt(0);
         std::unique_lock<std::mutex> g(lock);
-        if (!keys.empty()) return true;
+        // A print key that came after the program served the last one is due
+        // at its next poll; until then it is no key that would stop a drawing.
+        if (!keys.empty()) return keys.front() != printkey;
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.

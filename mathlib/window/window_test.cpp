@@ -269,6 +269,28 @@ TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
     EXPECT_EQ(keys[4].code, 'z');
 }
 
+TEST(Windowhost, ThePrintKeyAloneIsNoKeyForAPollingProgram) {
+    mw::testing::tempdir dir;
+    hostsettings s;
+    s.printer = dir.path + "/drucker.prn";
+    bool ready = true, pressed = true;
+    int code = runoffscreen(
+        [&] {
+            WriteLn("Hallo");
+            push(keyevent(SDLK_PRINTSCREEN));
+            // The print key waits in the queue; a drawing that polls must go on.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ready = host().keyready();
+            pressed = KeyPressed();
+            return 0;
+        },
+        s);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(dir.file("drucker.prn").substr(0, 7), "Hallo\r\n");
+}
+
 TEST(Windowhost, ARecordedSessionReplaysWithTheSameRandomNumbers) {
     mw::testing::tempdir dir;
     hostsettings s;

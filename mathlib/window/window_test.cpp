@@ -273,6 +273,7 @@ TEST(Windowhost, ThePrintKeyAloneIsNoKeyForAPollingProgram) {
     mw::testing::tempdir dir;
     hostsettings s;
     s.printer = dir.path + "/drucker.prn";
+    s.printdir = dir.path;
     bool ready = true, pressed = true;
     int code = runoffscreen(
         [&] {

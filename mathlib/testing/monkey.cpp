@@ -7,7 +7,9 @@
 //   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 30);
 //                            MW_MONKEY_SECONDS per run (default 60);
 //                            MW_MONKEY_FINDINGS: where failing runs are kept
-//                            (default monkey-findings in the current directory)
+//                            (default monkey-findings in the current directory);
+//                            MW_MONKEY_KNOWN: seeds of known findings, passed
+//                            over with a word until their program is mended
 //
 // Contents: the key scripts, one run, the verdict, main.
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -220,7 +223,17 @@ int main(int argc, char** argv) {
     int bad = 0;
     int codes[256] = {};
     double slowest = 0;
+    std::vector<int> known;
+    if (const char* k = std::getenv("MW_MONKEY_KNOWN")) {
+        std::istringstream list(k);
+        for (std::string item; std::getline(list, item, ',');)
+            if (int n = std::atoi(item.c_str()); n > 0) known.push_back(n);
+    }
     for (int seed = 1; seed <= runs; ++seed) {
+        if (std::find(known.begin(), known.end(), seed) != known.end()) {
+            std::printf("%s seed %d: passed over, a known finding\n", name.c_str(), seed);
+            continue;
+        }
         fs::path dir = fs::path(base) / std::to_string(seed);
         std::string script = keyscript(static_cast<uint64_t>(seed));
         outcome o = runonce(program, dir, script, static_cast<uint64_t>(seed), seconds);

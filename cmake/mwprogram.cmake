@@ -23,6 +23,7 @@ function(mw_add_program name)
     add_executable(${exe} ${dir}/main.cpp)
     target_link_libraries(${exe} PRIVATE ${name}_core mwwindow)
     target_compile_definitions(${exe} PRIVATE MW_EXECUTABLE="${exe}")
+    install(TARGETS ${exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endforeach()
 
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)

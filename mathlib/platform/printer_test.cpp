@@ -17,35 +17,14 @@
 #include "hardcopy.h"
 #include "headless.h"
 #include "png.h"
+#include "testing.h"
 
 using namespace mw;
+using mw::testing::tempdir;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct tempdir {
-    std::string path;
-    tempdir() {
-        path = (fs::temp_directory_path() / "mwprint-XXXXXX").string();
-        if (!mkdtemp(path.data())) path.clear();
-    }
-    ~tempdir() {
-        std::error_code e;
-        fs::remove_all(path, e);
-    }
-    std::string file(const std::string& name) const {
-        std::ifstream in(path + "/" + name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
 
 }  // namespace
 

@@ -29,6 +29,10 @@ scriptedrun runbinary(const std::string& binary, const std::string& keys, const 
     std::string base = (std::filesystem::temp_directory_path() / "mwrun-XXXXXX").string();
     if (!mkdtemp(base.data())) return r;
     r.dir = base;
+    r.removal = std::shared_ptr<void>(nullptr, [base](void*) {
+        std::error_code e;
+        std::filesystem::remove_all(base, e);
+    });
     {
         std::ofstream k(r.dir + "/keys.txt", std::ios::binary);
         k << keys;

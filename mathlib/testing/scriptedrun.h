@@ -1,6 +1,7 @@
 // Runs a program's executable headless with a key script and reads back its
 // dump files: for tests that check a program as a user would run it.
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +10,8 @@ namespace mw {
 
 struct scriptedrun {
     int exitcode = -1;
-    std::string dir;  // the dump directory, kept for the caller to look into
+    std::string dir;  // the dump directory, there as long as a copy of this run is
+    std::shared_ptr<void> removal;  // removes dir with the last copy
     std::string transcript, screen, printer, sound;
     int picturecount = 0;
     std::string file(const std::string& name) const;  // any file of the dump

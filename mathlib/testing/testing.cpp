@@ -1,5 +1,6 @@
 #include "testing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,14 @@ std::string tempdir::file(const std::string& name) const {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::vector<std::string> tempdir::names() const {
+    std::vector<std::string> out;
+    std::error_code e;
+    for (const auto& entry : std::filesystem::directory_iterator(path, e)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace mw::testing

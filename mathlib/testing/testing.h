@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "headless.h"
 #include "scriptedrun.h"
@@ -35,6 +36,7 @@ struct tempdir {
     tempdir(const tempdir&) = delete;
     tempdir& operator=(const tempdir&) = delete;
     std::string file(const std::string& name) const;  // the contents of a file in it; empty when missing
+    std::vector<std::string> names() const;            // the names in it, sorted
 };
 
 }  // namespace mw::testing

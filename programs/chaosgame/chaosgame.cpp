@@ -35,7 +35,6 @@ void chaosstep(chaosstate& s, bool asline) {
 
 namespace {
 
-
 void emptylines(int n) {
     for (int i = 0; i < n; ++i) WriteLn();
 }
@@ -49,10 +48,11 @@ void startround(chaosstate& s) {
 
 // After a fast run: Enter (the key that stopped the run may be its first),
 // then the key that decides how to go on, printing first on "j".
-void askafterrun(chaosstate& s) {
+int askafterrun() {
     ReadLine();
-    s.key = onekey();
-    if (s.key == 'j') hardcopy(false);
+    int key = onekey();
+    if (key == 'j') hardcopy(false);
+    return key;
 }
 
 void firstpart(chaosstate& s) {
@@ -77,8 +77,7 @@ void firstpart(chaosstate& s) {
         do {
             ++s.counter;
             chaosstep(s, true);
-            s.key = onekey();
-        } while (s.key != 'w');
+        } while (onekey() != 'w');
         OutTextXY(10, 40, "   Halt: ret ");
         MoveTo(s.p.x, s.p.y);
         do {
@@ -95,8 +94,7 @@ void firstpart(chaosstate& s) {
         OutTextXY(10, 60, "  Druck: j ");
         OutTextXY(10, 70, "nochmal: bel. Taste ");
         OutTextXY(10, 80, "zweiter Teil    : z ");
-        askafterrun(s);
-    } while (s.key != 'z');
+    } while (askafterrun() != 'z');
     CloseGraph();
 }
 
@@ -121,8 +119,7 @@ void secondpart(chaosstate& s) {
         // The single points are not counted: the message waits for the thousandth fast one.
         do {
             chaosstep(s, false);
-            s.key = onekey();
-        } while (s.key != 'w');
+        } while (onekey() != 'w');
         MoveTo(s.p.x, s.p.y);
         do {
             ++s.counter;
@@ -139,8 +136,7 @@ void secondpart(chaosstate& s) {
         OutTextXY(10, 60, "  Druck: j ");
         OutTextXY(10, 70, "nochmal: bel. Taste ");
         OutTextXY(10, 80, "   Ende: e ");
-        askafterrun(s);
-    } while (s.key != 'e');
+    } while (askafterrun() != 'e');
     CloseGraph();
 }
 

@@ -20,7 +20,6 @@ struct chaosstate {
     point corner[3]{};       // bottom left, bottom right, apex
     point p{};               // the current point
     long counter = 0;
-    int key = 0;             // the last key read
 };
 
 // The triangle for the screen size in maxx and maxy.

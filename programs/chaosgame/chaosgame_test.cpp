@@ -13,9 +13,12 @@
 #include "platform.h"
 #include "png.h"
 #include "scriptedrun.h"
+#include "testing.h"
 #include "turtle.h"
 
 using namespace mw;
+using mw::testing::hardcopybytes;
+using mw::testing::inked;
 using chaosgame::chaosstate;
 using chaosgame::point;
 
@@ -30,25 +33,6 @@ std::string round(const std::string& singlekeys, long fastcount, char then) {
 
 // The title screens take any key.
 std::string run(const std::string& part1, const std::string& part2) { return "x" + part1 + "x" + part2; }
-
-bool inked(const picture& p, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (p.at(x, y) != 0) return true;
-    return false;
-}
-
-struct rundir {
-    std::string path;
-    rundir() {
-        path = (std::filesystem::temp_directory_path() / "chaosgame-XXXXXX").string();
-        if (!mkdtemp(path.data())) path.clear();
-    }
-    ~rundir() {
-        std::error_code e;
-        std::filesystem::remove_all(path, e);
-    }
-};
 
 }  // namespace
 
@@ -206,11 +190,11 @@ TEST(Chaosgame, AKeyThatStopsTheFastRunNeedsOneMoreEnter) {
 }
 
 TEST(Chaosgame, JPrintsTheScreenThenRepeatsThePart) {
-    rundir dir;
+    mw::testing::tempdir dir;
     headlesshost h(run(round("", 10, 'j') + round("", 10, 'z'), round("", 10, 'j') + round("", 10, 'e')));
     h.printdir = dir.path;
     ASSERT_EQ(runprogram(h, chaosgame::info, chaosgame::run), 0);
-    EXPECT_EQ(h.printer.size(), 2 * 230885u);
+    EXPECT_EQ(h.printer.size(), 2 * hardcopybytes(640, 480));
     EXPECT_EQ(h.pictures.size(), 3u);
     for (const char* name : {"druck-001.png", "druck-002.png"}) {
         pngimage page;
@@ -225,7 +209,7 @@ TEST(Chaosgame, ExecutableLeavesItsPrintInTheDumpOnly) {
     auto r = runbinary(PROGRAM_BIN, run(round("ab", 600, 'j') + round("", 3, 'z'), round("", 1200, 'e')));
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 3);
-    EXPECT_EQ(r.printer.size(), 230885u);
+    EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
     pngimage page;
     ASSERT_TRUE(readpng(r.dir + "/druck-001.png", page));
     int ink = 0;

@@ -112,13 +112,10 @@ void fillbox(const lifestate& s, int x1, int y1, int x2, int y2) {
         for (int y = y1; y <= y2; ++y) PutPixel(x, y, s.colours.infobar);
 }
 
-void click() {
-    Sound(2500);
-    Delay(10);
-    NoSound();
-}
+void click() { playtone(2500, 10); }
 
 void generationloop(lifestate& s) {
+    board scratch;
     for (;;) {
         drawlive(s);
         // An extended key is one generation; its scan code (Alt+F6 sends 109,
@@ -129,7 +126,7 @@ void generationloop(lifestate& s) {
         fillbox(s, 611, 40, 660, 60);
         OutTextXY(612, 28, "Schritt");
         OutTextXY(612, 47, fmtint(s.steps));
-        generation(s.now, s.next);
+        generation(s.now, scratch);
     }
     CloseGraph();
 }

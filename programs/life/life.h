@@ -33,7 +33,6 @@ constexpr lifecolours lifemonodefaults{0, 15, 0, 15};
 struct lifestate {
     board now;    // the current pattern, the end pattern after a run
     board start;  // taken when the pattern editor is left
-    board next;   // scratch for the generation step
     int32_t steps = 0;  // generations since the start pattern was stored (32 bits, so a long run never turns it negative)
     lifecolours colours = lifecolourdefaults;
     bool printview = false;  // live cells are drawn white for the printed picture

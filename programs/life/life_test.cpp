@@ -11,9 +11,11 @@
 #include "headless.h"
 #include "platform.h"
 #include "scriptedrun.h"
+#include "testing.h"
 
 using namespace mw;
 using namespace life;
+using mw::testing::count;
 
 namespace {
 
@@ -39,11 +41,6 @@ int livecount(const board& b) {
     return n;
 }
 
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
-    return n;
-}
 
 int tonesof(const headlesshost& h, int hz) {
     int n = 0;
@@ -60,7 +57,7 @@ int runon(headlesshost& h, const std::function<void()>& body) {
 }
 
 int runlife(headlesshost& h) {
-    return runprogram(h, info, run);
+    return runprogram(h, life::info, life::run);
 }
 
 // Pixels of colour 15 inside a cell's square, its outline left out.
@@ -71,7 +68,7 @@ int whiteinside(const picture& p, int column, int row) {
     return n;
 }
 
-constexpr size_t hardcopybytes = 230885;
+constexpr size_t hardcopybytes = mw::testing::hardcopybytes(640, 480);
 
 }  // namespace
 

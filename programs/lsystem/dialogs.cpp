@@ -183,9 +183,9 @@ void listfiles(const lsystemstate& st) {
     for (const std::string& name : linfilenames(st.datadir)) Write(name.size() < 16 ? std::string(16 - name.size(), ' ') + name : name);
 }
 
-bool loadfractal(lsystemstate& st) {
+bool loadfractal(lsystemstate& st, char choice) {
     std::string name;
-    if (const char* b = builtinfor(st.choice))
+    if (const char* b = builtinfor(choice))
         name = b;
     else
         filechoice(st, name);
@@ -268,8 +268,7 @@ void morefractals(lsystemstate& st) {
     int key = onekey();
     switch (key) {
         case 'i': case 'r': case 'd': case 'w': case 'b': case 'k': case 'c': case '3':
-            st.choice = static_cast<char>(key);
-            loadfractal(st);
+            loadfractal(st, static_cast<char>(key));
             break;
         default: break;
     }
@@ -418,7 +417,6 @@ void griddialog(lsystemstate& st) {
     if (st.gridwanted == "j") {
         Write(" Gitterweite in Pixeln eingeben: ");
         readintwhere(st.gridwidth, [](int16_t v) { return v >= 1; });
-        st.gridtext = text(st.gridwidth);
         WriteLn();
     } else {
         st.gridwanted.assign(1, 'n');  // any other answer means no grid
@@ -501,15 +499,13 @@ int run() {
     mw::ClrScr();
     titlescreen();
     choosedirectory(st);
-    st.choice = 'm';
-    loadfractal(st);
+    loadfractal(st, 'm');
     for (;;) {
         mainmenu(st);
         int key = onekey();
         switch (key) {
             case 'k': case 'i': case 'm':
-                st.choice = static_cast<char>(key);
-                loadfractal(st);
+                loadfractal(st, static_cast<char>(key));
                 break;
             case '+': morefractals(st); break;
             case '#': invent(st); break;
@@ -523,8 +519,7 @@ int run() {
                 savefractal(st);
                 break;
             case 'l':
-                st.choice = '0';
-                loadfractal(st);
+                loadfractal(st, '0');
                 break;
             case 'f': colourdialog(st); break;
             case 'x': griddialog(st); break;

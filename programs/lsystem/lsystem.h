@@ -36,8 +36,6 @@ struct lsystemstate {
     int16_t background = 0, pena = 13, penb = 2;
     std::string gridwanted = "n";
     int16_t gridwidth = 48;
-    std::string gridtext = "48";
-    char choice = 'm';
     std::string printline;  // the printer line buffer
 };
 
@@ -97,7 +95,8 @@ void waitenter();
 void titlescreen();
 void choosedirectory(lsystemstate& st);
 void listfiles(const lsystemstate& st);
-bool loadfractal(lsystemstate& st);
+// Loads the built-in fractal of a menu key, else the file the user picks from the list.
+bool loadfractal(lsystemstate& st, char choice);
 void savefractal(lsystemstate& st);
 void mainmenu(const lsystemstate& st);
 void morefractals(lsystemstate& st);

@@ -1,0 +1,47 @@
+// mathe-werkstatt: the start menu of the suite. One line per program, chosen
+// by its digit or letter, or with the cursor keys and Enter; "e" or Escape
+// ends. The chosen program runs as a process of its own (its own window) and
+// the menu comes back when it has ended, saying how it ended when that was
+// not normal.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace launcher {
+
+inline const mw::programinfo info{"mathe-werkstatt"};
+
+// One program of the suite, from the one list of programs.
+struct entry {
+    char key;
+    std::string executable;
+    std::string name;         // German, UTF-8
+    std::string description;  // German, UTF-8, one line of the menu
+};
+
+// The programs that were built, in the order of the menu.
+const std::vector<entry>& catalogue();
+
+// How a started program ended.
+struct ending {
+    enum class kind { ended, notfound, notstarted, signalled } how = kind::ended;
+    int code = 0;       // exit code, or the signal
+    std::string error;  // why it could not be started
+};
+using startfn = std::function<ending(const std::string& path)>;
+
+// Starts the executable as a process of its own and waits for its end.
+ending startprocess(const std::string& path);
+// The line the menu shows after a start, empty when the program ended normally (UTF-8).
+std::string report(const entry& e, const ending& o);
+
+// The menu over the entries; programs are looked for in bindir.
+int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start);
+
+// The menu over the built programs, found beside the running executable.
+int run();
+
+}  // namespace launcher

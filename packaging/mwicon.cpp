@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "palette.h"
 #include "png.h"
 
 using namespace mw;
@@ -72,15 +73,17 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> pixels;
     std::vector<rgb> palette(standardpalette, standardpalette + 16);
     std::string picture = lastpicture(argv[1]);
-    pngimage image;
-    if (!picture.empty() && readpng(picture, image) && image.width > 0) {
+    pngimage shot;
+    if (!picture.empty() && readpng(picture, shot) && shot.width > 0) {
         uint8_t background = 0;
-        pixels = shrink(image, size, background);
-        if (image.palette.size() >= 16) palette = image.palette;
+        pixels = shrink(shot, size, background);
+        if (shot.palette.size() >= 16) palette = shot.palette;
     } else {
         pixels = sierpinski(size);
     }
-    if (!writepng(argv[2], size, size, pixels.data(), palette.data(), static_cast<int>(palette.size()))) {
+    image icon(size, size);
+    icon.pixels = pixels;
+    if (!writepng(argv[2], icon, palette.data(), static_cast<int>(palette.size()))) {
         std::fprintf(stderr, "mwicon: %s could not be written\n", argv[2]);
         return 1;
     }

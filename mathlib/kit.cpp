@@ -25,16 +25,16 @@ void playtone(int hz, int ms) {
 
 void refusaltone() { playtone(220, 200); }
 
-void writebanner(std::initializer_list<const char*> lines) {
-    for (int i = 0; i < 4; ++i) WriteLn();
+void writebanner(std::initializer_list<const char*> lines, int emptylines) {
+    for (int i = 0; i < emptylines; ++i) WriteLn();
     for (const char* line : lines) WriteLn(utf8tocp437(line));
 }
 
-int bannerkey(std::initializer_list<const char*> lines) {
-    writebanner(lines);
+int bannerkey(std::initializer_list<const char*> lines, int emptylines) {
+    writebanner(lines, emptylines);
     int key = ReadKey();
     if (key != 0) return key;
-    writebanner(lines);
+    writebanner(lines, emptylines);
     return ReadKey();
 }
 

@@ -24,10 +24,10 @@ void playtone(int hz, int ms);
 // The tone that goes with a refused answer: 220 Hz for 200 ms.
 void refusaltone();
 
-// A title banner: four empty lines, then the lines (UTF-8 literals).
-void writebanner(std::initializer_list<const char*> lines);
+// A title banner: four empty lines (or as many as given), then the lines (UTF-8 literals).
+void writebanner(std::initializer_list<const char*> lines, int emptylines = 4);
 // The banner, then one key. An extended key writes the whole banner once more
 // below the first and its scan code is the answer.
-int bannerkey(std::initializer_list<const char*> lines);
+int bannerkey(std::initializer_list<const char*> lines, int emptylines = 4);
 
 }  // namespace mw

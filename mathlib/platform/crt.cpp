@@ -78,6 +78,11 @@ void Write(std::string_view text) {
 }
 
 void Write(char c) { Write(std::string_view(&c, 1)); }
+
+void WriteGlyphs(std::string_view bytes) {
+    for (char c : bytes) putglyph(static_cast<unsigned char>(c));
+    drawn();
+}
 void Write(long value) { Write(fmtint(value)); }
 
 void WriteLn() {

@@ -23,6 +23,9 @@ void Write(long value);
 inline void Write(int value) { Write(static_cast<long>(value)); }
 void WriteLn();
 void WriteLn(std::string_view text);
+// Every byte as its glyph, as a program that writes to the screen memory shows
+// it: a control code (bell, backspace, line feed, return) neither sounds nor moves.
+void WriteGlyphs(std::string_view bytes);
 inline void WriteLn(long value) { Write(value), WriteLn(); }
 inline void WriteLn(int value) { Write(value), WriteLn(); }
 

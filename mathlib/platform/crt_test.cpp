@@ -203,3 +203,16 @@ TEST(Random, StaysInRangeAndRepeatsFromTheSameSeed) {
     }
     EXPECT_EQ(a, b);
 }
+
+TEST(Textscreen, GlyphsOfControlCodesNeitherSoundNorMove) {
+    headlesshost h;
+    runprogram(h, [] {
+        GotoXY(3, 2);
+        WriteGlyphs(std::string("\x07\x08\x0A\x0D\x00x", 6));
+        EXPECT_EQ(WhereX(), 9);
+        EXPECT_EQ(WhereY(), 2);
+        return 0;
+    });
+    EXPECT_TRUE(h.tones.empty());
+    EXPECT_EQ(line(h.screentext(), 2), "  \u2022\u25D8\u25D9\u266A x");
+}

@@ -196,7 +196,8 @@ std::string headlesshost::screentext() const {
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        out += cp437toutf8(line);
+        // Every cell is a glyph, a line feed's too, so a row stays one line.
+        for (unsigned char c : line) appendutf8(out, cp437unicode[c]);
         out += '\n';
     }
     return out;

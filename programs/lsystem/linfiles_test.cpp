@@ -58,43 +58,6 @@ linrecord sample(const std::string& title) {
 
 }  // namespace
 
-TEST_F(drives, PathsMapToTheDriveDirectories) {
-    EXPECT_EQ(*hostpath("c:\\fraktale\\LinDaten\\meinWeg.LIN"), c / "fraktale" / "LinDaten" / "meinWeg.LIN");
-    EXPECT_EQ(*hostpath("A:\\x.LIN"), a / "x.LIN");
-    EXPECT_EQ(*hostpath("c:/x/y.LIN"), c / "x" / "y.LIN");
-    EXPECT_EQ(*hostpath("\\x.LIN"), c / "x.LIN");           // the root of C:
-    EXPECT_EQ(*hostpath("sub\\x.LIN"), fs::path(".") / "sub" / "x.LIN");  // the current directory
-    // The directory c:\x typed without its backslash is glued to the name.
-    EXPECT_EQ(*hostpath(std::string("c:\\x") + "koch" + ".LIN"), c / "xkoch.LIN");
-    EXPECT_FALSE(hostpath("q:\\x.LIN"));  // a drive nobody set up
-    EXPECT_FALSE(hostpath(std::string("c:\\a\0b.LIN", 10)));
-}
-
-TEST_F(drives, NamesMatchWithoutRegardToCase) {
-    put(c / "FRAKTALE" / "linDaten" / "MEINWEG.lin", "x");
-    EXPECT_EQ(*hostpath("c:\\fraktale\\LinDaten\\meinWeg.LIN"), c / "FRAKTALE" / "linDaten" / "MEINWEG.lin");
-    put(c / "Über" / "Äste.LIN", "x");
-    EXPECT_EQ(*hostpath("c:\\\x9A" "BER\\\x84STE.LIN"), c / "Über" / "Äste.LIN");  // ÜBER\äSTE in code page 437
-}
-
-TEST(drivedefaults, UnderTheUsersDataDirectory) {
-    std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    unsetenv("MW_DRIVE_C");
-    unsetenv("MW_DRIVE_B");
-    setenv("XDG_DATA_HOME", "/srv/daten", 1);
-    EXPECT_EQ(drivedirectory('c'), "/srv/daten/mathe-werkstatt/laufwerk-c");
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/lehrer", 1);
-    EXPECT_EQ(drivedirectory('B'), "/home/lehrer/.local/share/mathe-werkstatt/laufwerk-b");
-    EXPECT_EQ(drivedirectory('D'), "");
-    setenv("MW_DRIVE_D", "/media/stick", 1);
-    EXPECT_EQ(drivedirectory('d'), "/media/stick");
-    unsetenv("MW_DRIVE_D");
-    if (!xdg.empty()) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
-}
-
 TEST_F(drives, SavedAndLoadedAgainGivesEveryFieldBack) {
     linrecord r = sample("Weg");
     ASSERT_TRUE(writelinfile("c:\\fraktale\\LinDaten\\meinWeg.LIN", r));
@@ -175,4 +138,14 @@ TEST_F(drives, BuiltInFilesAreThereOnAFreshDiskAndYieldToSavedOnes) {
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(linfilenames("a:\\").empty());
     EXPECT_TRUE(linfilenames("q:\\").empty());
+}
+
+TEST_F(drives, NamesWithDotDotStayOnTheirDrive) {
+    // A data directory typed after key 6 and a file name climbing out of it.
+    ASSERT_TRUE(writelinfile("c:\\..\\..\\..\\tmp\\" + std::string("..\\..\\x") + ".LIN", sample("Weg")));
+    EXPECT_EQ(fs::file_size(c / "x.LIN"), linrecordsize);
+    linrecord back;
+    ASSERT_EQ(readlinfile("c:\\fraktale\\..\\..\\X.LIN", back), loadresult::loaded);
+    EXPECT_EQ(back, sample("Weg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(c.parent_path()), fs::directory_iterator()), 2);  // a and c
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drives.h"
 #include "lincodec.h"
 
 namespace lsystem {
@@ -69,16 +70,11 @@ bool blockcontainsitself(const std::array<std::string, blockcount>& blocks, int 
 
 // ---- Drives, directories and parameter files ----
 
-// The host directory of a drive letter: MW_DRIVE_<letter>, or for A, B and C a
-// directory under the user's data directory; empty when the drive has none.
-std::string drivedirectory(char letter);
-// The host path of a DOS path ("c:\x\y.LIN", "\x", "x\y"; "/" counts as "\"),
-// matching existing names without regard to case. Nothing when the path leads
-// nowhere (no such drive, a character no host name can hold).
-std::optional<std::filesystem::path> hostpath(std::string_view dospath);
-// DOS path folded for comparing: upper case, "\" separators, the drive given.
-std::string dosnormal(std::string_view dospath);
-bool namesmatch(std::string_view a, std::string_view b);
+// The data directories are DOS paths on the suite's drives.
+using mw::dosnormal;
+using mw::drivedirectory;
+using mw::hostpath;
+using mw::namesmatch;
 
 enum class loadresult { loaded, missing, damaged };
 loadresult readlinfile(const std::string& dospath, linrecord& lin);

@@ -1,0 +1,191 @@
+// DOS paths on the host. Names are matched without regard to case, since the
+// programs spell them in mixed case and files come from disks written elsewhere.
+#include "drives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace mw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string getenvstring(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// The entry of dir whose name matches name without regard to case: the name as
+// it stands first, so that of two spellings the exact one wins.
+fs::path lookup(const fs::path& dir, const std::string& name) {
+    fs::path candidate = dir / cp437toutf8(name);
+    std::error_code ec;
+    if (fs::exists(candidate, ec)) return candidate;
+    for (fs::directory_iterator it(dir, ec), last; !ec && it != last; it.increment(ec)) {
+        if (namesmatch(utf8tocp437(it->path().filename().string()), name)) return it->path();
+    }
+    return candidate;
+}
+
+}  // namespace
+
+uint8_t foldcase(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+    // The accented letters of code page 437 that have both cases.
+    switch (c) {
+        case 132: return 142;  // ä
+        case 148: return 153;  // ö
+        case 129: return 154;  // ü
+        case 134: return 143;  // å
+        case 145: return 146;  // æ
+        case 164: return 165;  // ñ
+        case 130: return 144;  // é
+        case 135: return 128;  // ç
+        default: return c;
+    }
+}
+
+bool namesmatch(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldcase(static_cast<uint8_t>(a[i])) != foldcase(static_cast<uint8_t>(b[i]))) return false;
+    return true;
+}
+
+std::string drivedirectory(char letter) {
+    letter = static_cast<char>(foldcase(static_cast<uint8_t>(letter)));
+    if (letter < 'A' || letter > 'Z') return {};
+    std::string set = getenvstring((std::string("MW_DRIVE_") + letter).c_str());
+    if (!set.empty()) return set;
+    if (letter > 'C') return {};
+    std::string base = getenvstring("XDG_DATA_HOME");
+    if (base.empty() || base.front() != '/') {
+        std::string home = getenvstring("HOME");
+        base = home.empty() ? std::string() : home + "/.local/share";
+    }
+    std::string sub = std::string("mathe-werkstatt/laufwerk-") + static_cast<char>(letter - 'A' + 'a');
+    return base.empty() ? sub : base + "/" + sub;
+}
+
+std::string dosnormal(std::string_view dospath) {
+    std::string n;
+    for (char c : dospath) n += c == '/' ? '\\' : static_cast<char>(foldcase(static_cast<uint8_t>(c)));
+    // A path from the root without a drive is on drive C:, where the programs live.
+    if (!n.empty() && n.front() == '\\') n.insert(0, "C:");
+    return n;
+}
+
+std::optional<fs::path> hostpath(std::string_view dospath) {
+    if (dospath.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string_view rest = dospath;
+    fs::path root;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        std::string drive = drivedirectory(rest[0]);
+        if (drive.empty()) return std::nullopt;
+        root = drive;
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
+        root = drivedirectory('C');
+    } else {
+        root = ".";
+    }
+    // The directories walked down from the root; ".." goes back one of them and
+    // at the root has nowhere to go, so the path is decided by names alone and
+    // never climbs above its root.
+    std::vector<fs::path> walked;
+    size_t pos = 0;
+    while (pos <= rest.size()) {
+        size_t end = rest.find_first_of("\\/", pos);
+        if (end == std::string_view::npos) end = rest.size();
+        std::string name(rest.substr(pos, end - pos));
+        pos = end + 1;
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            if (!walked.empty()) walked.pop_back();
+            continue;
+        }
+        walked.push_back(lookup(walked.empty() ? root : walked.back(), name));
+    }
+    return walked.empty() ? root : walked.back();
+}
+
+std::optional<std::string> readhostfile(const fs::path& p, size_t limit) {
+    // Opened without waiting, so that a pipe named like a file cannot hold the program.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes(limit, '\0');
+    size_t got = 0;
+    while (got < limit) {
+        ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+bool replacehostfile(const fs::path& p, std::string_view bytes) {
+    if (p.filename().empty()) return false;
+    std::error_code ec;
+    fs::path dir = p.parent_path();
+    if (dir.empty()) dir = ".";
+    // A directory picked from a menu may not exist yet on a fresh disk.
+    fs::create_directories(dir, ec);
+    if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) return false;
+    std::string leaf = ".";
+    leaf += p.filename().string();
+    leaf += ".XXXXXX";
+    std::string temp = (dir / leaf).string();
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file private; a saved file gets the rights of the file
+    // it replaces, or those of any new file, so classmates can read it.
+    struct stat old;
+    mode_t mode;
+    if (stat(p.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        fs::remove(temp, ec);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) {
+        fs::rename(temp, p, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
+}  // namespace mw

@@ -1,0 +1,224 @@
+// The text screens of odesolve and the program around the plot cycle.
+//   --- title ---
+//   --- equation dialog ---
+//   --- listing ---
+//   --- the program ---
+#include <optional>
+#include <string>
+
+#include "colours.h"
+#include "coords.h"
+#include "kit.h"
+#include "model.h"
+#include "odesolve.h"
+#include "platform.h"
+#include "plotcycle.h"
+#include "prompt.h"
+
+using namespace mw;
+
+namespace odesolve {
+
+// --- title ---
+
+void titlescreen() {
+    ClrScr();
+    bannerkey(
+        {
+            "        ************************************************",
+            "        *                                              *",
+            "        *         Differentialgleichungen              *",
+            "        *                                              *",
+            "        ************************************************",
+            "        *                                              *",
+            "        *           Numerische Verfahren               *",
+            "        *                                              *",
+            "        *   Euler-Verfahren, Verfahren von Heun        *",
+            "        *          Runge-Kutta-Verfahren               *",
+            "        *                                              *",
+            "        *                                              *",
+            "        ************************************************",
+            "        *  Ein Baustein der Entwicklungsumgebung       *",
+            "        *                                              *",
+            "        *  für Funktionen, Funktionenscharen           *",
+            "        *  und Scharen von Relationen                  *",
+            "        *                                              *",
+            "        ************************************************",
+            "        *                                              *",
+            "        * Taste  ╝  drücken                            *",
+        },
+        0);
+}
+
+// --- equation dialog ---
+
+namespace {
+
+void emptylines(int n) {
+    for (int i = 0; i < n; ++i) WriteLn();
+}
+
+void writestock() {
+    WriteLn("              DGL 1. Ordnung numerisch ");
+    WriteLn("Auswahl:");
+    WriteLn();
+    const char* items[9][2] = {
+        {"<1>             dy/dx = sin 2x  -  2 y sin x", "                                              mit  y(0) = 0 "},
+        {"<2>             dy/dx = y  +  exp(X)  ", "                                              mit  y(0) = 1 "},
+        {"<3>             dy/dx = y*y  +  3x  ", "                                              mit  y(0) = 1 "},
+        {"<4>             dy/dx =Wurzel(x+y) ", "                                              mit  y(1) = 1 "},
+        {"<5>             dy/dx =x-y ", "                                              mit  y(1) = 1 "},
+        {"<6>          ( dy/dx ) hoch 3 = 27 y hoch 2           ", "                                              mit  y(1) = 0 "},
+        {"<7> wie 6    ( dy/dx ) hoch 3 = 27 y hoch 2           ", "             aber anderere Anfangsbedingungen      y(1) = -2 "},
+        {"<8>             dy/dx = 1-y/x ", "                                              mit  y(1) = 0.5 "},
+        {"<9> wie 8       dy/dx = 1-y/x          ", "             aber anderere Anfangsbedingungen      y(1) = 1.5 "},
+    };
+    for (int i = 0; i < 9; ++i) {
+        WriteLn(items[i][0]);
+        WriteLn(items[i][1]);
+        if (i < 4) WriteLn();
+    }
+}
+
+// The method a character chooses, if any.
+std::optional<method> methodfor(char c) {
+    switch (c) {
+    case 'e': return method::euler;
+    case 'h': return method::heun;
+    case 'r': return method::rungekutta;
+    case 'a': return method::comparison;
+    }
+    return std::nullopt;
+}
+
+// readstring until the first character of the answer is accepted; a refused
+// answer sounds the tone and the question comes again with the last valid one.
+template <class Accept>
+std::string askuntil(const std::string& last, Accept accept) {
+    for (;;) {
+        std::string text = last;
+        readstring(text);
+        if (!text.empty() && accept(text[0])) return text;
+        refusaltone();
+        WriteLn();
+    }
+}
+
+// The tables hold 200 steps; a count outside 0 ... 200 is refused.
+int16_t askstepcount(int16_t last) {
+    for (;;) {
+        Write("Schrittzahl  n ; ");
+        int16_t n = last;
+        readint(n);
+        if (n >= 0 && n <= maxsteps) return n;
+        refusaltone();
+    }
+}
+
+}  // namespace
+
+void equationdialog(odestate& s) {
+    ClrScr();
+    writestock();
+    WriteLn();
+    s.equationtext = askuntil(s.equationtext, [](char c) { return c >= '1' && c <= '9'; });
+    s.equation = s.equationtext[0] - '0';
+    emptylines(2);
+
+    installwindow(s.equation);
+
+    WriteLn();
+    WriteLn("<e> für Verfahren nach EULER"_cp);
+    WriteLn("<h> für Verfahren von HEUN , Runge-Kutta (2.Ordnung)"_cp);
+    WriteLn("<r> für Verfahren Runge-Kutta (4.Ordnung)"_cp);
+    WriteLn("<a> für beide Verfahren im Vergleich"_cp);
+    emptylines(2);
+    s.methodtext = askuntil(s.methodtext, [](char c) { return methodfor(c).has_value(); });
+    s.chosen = *methodfor(s.methodtext[0]);
+    emptylines(2);
+
+    Write("Schrittweite h : ");
+    readreal(s.h, 2, 6);
+    WriteLn();
+    s.n = askstepcount(s.n);
+    emptylines(2);
+}
+
+// --- listing ---
+
+void listingoffer(const odestate& s) {
+    WriteLn("<w>  Werte der vorigen Zeichnung ansehen oder mit ╝  weiter"_cp);
+    WriteLn();
+    if (onekey() != 'w') return;
+    WriteLn("Gewählt war Gleichung "_cp + std::string(1, static_cast<char>('0' + s.equation)) + " .");
+    WriteLn();
+    for (const std::string& row : listingrows(s)) WriteLn(row);
+    WriteLn("_________________________________________________________________________");
+    ReadLine();
+}
+
+// --- the program ---
+
+namespace {
+
+void colourdialog(std::string& displaymode) {
+    mw::colourdialog({.clear = true,
+                      .intro = {"Im Modus SchwarzWeiß  ist mit ",
+                                "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich.", "",
+                                "Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.", ""},
+                      .modechoice = true,
+                      .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2"},
+                     {{"Hintergrundfarbe: ", plot.backcolour, 0},
+                      {"Zeichenfarbe    : ", plot.pencolour, 15},
+                      {"Achsenfarbe     : ", plot.axescolour, 15}},
+                     &displaymode);
+}
+
+}  // namespace
+
+int run() {
+    odestate s;
+    std::string displaymode = modecolour;
+    coordvariant v;
+    v.unit = 100;
+    v.labels = true;
+    v.entry3blanks = 13;
+    v.entry4asentry3 = true;
+    v.colours = [&] { colourdialog(displaymode); };
+    v.entry7suffix = [&] { return displaymode; };
+
+    plotprogram p;
+    p.coords = v;
+    p.stock = {"Sinus                                   <s>", "DGL Beispiele                            <d> oder <╝>"_cp};
+    p.clearbeforestock = true;
+    p.printprompt = false;
+    // Every key but the sine and the end stands for an equation.
+    p.beforepicture = [&](int key) {
+        if (key == 's') return key;
+        equationdialog(s);
+        return static_cast<int>('d');
+    };
+    p.draw = [&](int key) {
+        if (key == 's') {
+            drawsine(sinespan::window);
+            s.valuesexist = false;
+        } else if (key == 'd') {
+            if (s.chosen == method::comparison)
+                runcomparison(s);
+            else
+                runmethod(s, s.chosen, plot.pencolour);
+        }
+    };
+    p.afterpicture = [&](int) {
+        ClrScr();
+        if (s.valuesexist) listingoffer(s);
+    };
+
+    LstOpen();
+    plotstart(v);
+    titlescreen();
+    plotcycle(p);
+    return 0;
+}
+
+}  // namespace odesolve

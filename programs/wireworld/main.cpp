@@ -1,0 +1,3 @@
+#include "wireworld.h"
+
+int main(int argc, char** argv) { return mw::hostmain(argc, argv, wireworld::info, wireworld::run); }

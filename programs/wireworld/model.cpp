@@ -1,0 +1,132 @@
+// The field of wireworld without a screen: the boards, the rules with their
+// sources, the editor's changes and the field files.
+#include <algorithm>
+#include <cstring>
+
+#include "drives.h"
+#include "wireworld.h"
+
+namespace wireworld {
+
+// --- the field ---
+
+wirestate freshstate() {
+    wirestate s;
+    for (board& b : s.boards) {
+        std::memset(b.cells, 0, sizeof b.cells);
+        std::memset(b.cells, wall, sizeof b.cells[0] * fieldrows);
+    }
+    return s;
+}
+
+// --- the rules ---
+
+int headsaround(const board& b, int row, int column) {
+    int n = 0;
+    for (int r = std::max(1, row - 1); r <= std::min(fieldrows, row + 1); ++r)
+        for (int c = std::max(1, column - 1); c <= std::min(fieldcolumns, column + 1); ++c)
+            if ((r != row || c != column) && b.at(r, c) == head) ++n;
+    return n;
+}
+
+bool fires(const wirestate& s, int column) {
+    const uint32_t j = static_cast<uint32_t>(column);
+    if (s.phaseshift == 'j') return j <= s.steps && j % s.rhythm == s.steps % s.rhythm;
+    return s.steps % s.rhythm == 0;
+}
+
+uint8_t shown(const wirestate& s, int row, int column) {
+    uint8_t c = s.now().at(row, column);
+    return c == source && fires(s, column) ? firing : c;
+}
+
+void generation(wirestate& s) {
+    const board& b = s.now();
+    board& n = s.next();
+    // Whether each column's source fires depends on the column alone.
+    bool firesin[fieldcolumns + 1];
+    for (int j = 1; j <= fieldcolumns; ++j) firesin[j] = fires(s, j);
+    for (int i = 1; i <= fieldrows; ++i) {
+        for (int j = 1; j <= fieldcolumns; ++j) {
+            const bool flagged = s.issource(i, j);
+            switch (b.at(i, j)) {
+                case head: n.at(i, j) = flagged ? source : tail; break;
+                case tail: n.at(i, j) = flagged ? source : wire; break;
+                case wire: {
+                    int heads = headsaround(b, i, j);
+                    n.at(i, j) = flagged ? source : heads == 1 || heads == 2 ? head : wire;
+                    break;
+                }
+                case source: n.at(i, j) = firesin[j] ? head : source; break;
+                // Walls, and whatever else a file brought, are the same in both boards.
+                default: break;
+            }
+        }
+    }
+    s.current = 1 - s.current;
+    ++s.steps;
+}
+
+// --- the editor's changes ---
+
+void place(wirestate& s, int row, int column, cellkind kind) {
+    switch (kind) {
+        case cellkind::wire: s.now().at(row, column) = wire; break;
+        case cellkind::head: s.now().at(row, column) = head; break;
+        case cellkind::tail: s.now().at(row, column) = tail; break;
+        case cellkind::wall: s.now().at(row, column) = s.next().at(row, column) = wall; break;
+        case cellkind::source: s.now().at(row, column) = s.next().at(row, column) = source; break;
+    }
+    s.issource(row, column) = kind == cellkind::source;
+}
+
+void clearwires(wirestate& s) {
+    for (int i = 1; i <= fieldrows; ++i)
+        for (int j = 1; j <= fieldcolumns; ++j)
+            if (s.now().at(i, j) != wall) s.now().at(i, j) = wire;
+}
+
+void clearall(wirestate& s) {
+    for (board& b : s.boards) std::memset(b.cells, wall, sizeof b.cells[0] * fieldrows);
+    std::memset(s.sources, 0, sizeof s.sources);
+}
+
+// --- field files ---
+
+fieldbytes encodefield(const wirestate& s) {
+    fieldbytes bytes;
+    for (int i = 1; i <= boardrows; ++i)
+        for (int j = 1; j <= fieldcolumns; ++j) {
+            // The flag, not the character, says where a source stands: a source
+            // shows as a head or as wire for a while after it fired or was cleared.
+            bool flagged = i <= fieldrows && s.issource(i, j);
+            bytes[(i - 1) * fieldcolumns + (j - 1)] = flagged ? source : s.now().at(i, j);
+        }
+    return bytes;
+}
+
+void decodefield(wirestate& s, const fieldbytes& bytes) {
+    for (int i = 1; i <= boardrows; ++i)
+        for (int j = 1; j <= fieldcolumns; ++j) {
+            uint8_t c = bytes[(i - 1) * fieldcolumns + (j - 1)];
+            s.boards[0].at(i, j) = s.boards[1].at(i, j) = c;
+            if (i <= fieldrows) s.issource(i, j) = c == source;
+        }
+}
+
+std::optional<fieldbytes> readfield(const std::string& dospath) {
+    std::optional<std::filesystem::path> p = mw::hostpath(dospath);
+    if (!p) return std::nullopt;
+    std::optional<std::string> got = mw::readhostfile(*p, fieldfilesize);
+    if (!got || got->size() != fieldfilesize) return std::nullopt;
+    fieldbytes bytes;
+    std::memcpy(bytes.data(), got->data(), fieldfilesize);
+    return bytes;
+}
+
+bool writefield(const std::string& dospath, const fieldbytes& bytes) {
+    std::optional<std::filesystem::path> p = mw::hostpath(dospath);
+    return p && mw::replacehostfile(*p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace wireworld

@@ -1,0 +1,109 @@
+// wireworld: Wireworld on the text screen. Electrons run along wires built
+// in an editor, one generation per key; sources send new heads into their wire
+// at a chosen rhythm; fields are kept as files of 1794 cell characters.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host.h"
+
+namespace wireworld {
+
+inline const mw::programinfo info{"wireworld"};
+
+// --- the field ---
+
+constexpr int fieldrows = 22;     // shown, edited and computed
+constexpr int boardrows = 23;     // the last row only travels to and from files
+constexpr int fieldcolumns = 78;
+constexpr size_t fieldfilesize = size_t{boardrows} * fieldcolumns;  // 1794
+
+// The cells are their code page 437 characters, as the screen shows them and the files hold them.
+constexpr uint8_t wall = 178;     // ▓
+constexpr uint8_t wire = 32;      // a blank
+constexpr uint8_t head = 254;     // ■
+constexpr uint8_t tail = 249;     // ∙
+constexpr uint8_t source = 'Q';
+constexpr uint8_t firing = 233;   // Θ, a source in the generation in which it fires
+
+// Rows 1..23, columns 1..78 as the program counts them.
+struct board {
+    uint8_t cells[boardrows][fieldcolumns];
+    uint8_t& at(int row, int column) { return cells[row - 1][column - 1]; }
+    uint8_t at(int row, int column) const { return cells[row - 1][column - 1]; }
+};
+
+struct wirestate {
+    // One board is current, the other receives the next generation; they swap after every one.
+    board boards[2];
+    int current = 0;
+    bool sources[fieldrows][fieldcolumns] = {};
+    // Counts the generations of one play from 1; 32 bits, so a long play never wraps to a negative count.
+    uint32_t steps = 1;
+    uint8_t rhythm = 5;      // a source fires every rhythm steps
+    char phaseshift = 'j';   // the answer to its question; only "j" is on
+
+    board& now() { return boards[current]; }
+    const board& now() const { return boards[current]; }
+    board& next() { return boards[1 - current]; }
+    bool& issource(int row, int column) { return sources[row - 1][column - 1]; }
+    bool issource(int row, int column) const { return sources[row - 1][column - 1]; }
+};
+
+// Rows 1..22 of both boards walls, no source, row 23 zeros until a file is loaded.
+wirestate freshstate();
+
+// --- the rules ---
+
+// Heads among the eight neighbours; the field does not wrap, cells outside it do not count.
+int headsaround(const board& b, int row, int column);
+// Whether a source in this column fires at the current step: with the phase shift
+// it starts at the step equal to its column, without it all fire together.
+bool fires(const wirestate& s, int column);
+// What the screen shows of a cell during a pass: the current board's character,
+// or Θ for a source that fires in it.
+uint8_t shown(const wirestate& s, int row, int column);
+// One generation into the other board; then the boards swap and the step counts on.
+void generation(wirestate& s);
+
+// --- the editor's changes ---
+
+enum class cellkind { wire, head, tail, wall, source };
+
+// Wire, head and tail go into the current board only; walls and sources into both.
+void place(wirestate& s, int row, int column, cellkind kind);
+// Every cell of the current board that is not a wall becomes wire; the sources stay where they are.
+void clearwires(wirestate& s);
+// Both boards walls in rows 1..22, no source.
+void clearall(wirestate& s);
+
+// --- field files ---
+
+using fieldbytes = std::array<uint8_t, fieldfilesize>;
+
+// The 23 rows top to bottom, 78 bytes each: "Q" where a source stands, else the current board's character.
+fieldbytes encodefield(const wirestate& s);
+// Each byte into both boards; a "Q" in rows 1..22 is a source.
+void decodefield(wirestate& s, const fieldbytes& bytes);
+// The first 1794 bytes of the file a DOS path names; nothing when it is missing,
+// shorter or cannot be read.
+std::optional<fieldbytes> readfield(const std::string& dospath);
+// Replaces the file whole or leaves it as it was; false when it could not be written.
+bool writefield(const std::string& dospath, const fieldbytes& bytes);
+
+// --- the screens ---
+
+void mainscreen();
+// True when it was left with "s", to play.
+bool editor(wirestate& s);
+void play(wirestate& s);
+void loaddialog(wirestate& s);
+void savedialog(const wirestate& s);
+void rhythmdialog(wirestate& s);
+
+// The whole program: the main screen until "z", exit code 0.
+int run();
+
+}  // namespace wireworld

@@ -1,0 +1,227 @@
+// wireworld run through its executable as a user would, and its screens in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "state.h"
+#include "testing.h"
+#include "wireworld.h"
+
+using mw::runbinary;
+using mw::scriptedrun;
+using mw::testing::count;
+using namespace wireworld;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string line(const std::string& screen, int row) {
+    size_t pos = 0;
+    for (int r = 1; r < row; ++r) pos = screen.find('\n', pos) + 1;
+    return screen.substr(pos, screen.find('\n', pos) - pos);
+}
+
+std::string fresh() { return std::string(1716, static_cast<char>(wall)) + std::string(78, '\0'); }
+
+char at(const std::string& field, int row, int column) { return field[(row - 1) * 78 + column - 1]; }
+
+// The passes of a play in the transcript, each from its status line on.
+std::vector<std::string> passes(const std::string& transcript) {
+    const std::string status = "DRAHT_WELT_SPIEL        Zug ";
+    std::vector<std::string> out;
+    for (size_t at = transcript.find(status); at != std::string::npos;) {
+        size_t next = transcript.find(status, at + 1);
+        out.push_back(transcript.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    return out;
+}
+
+// Line n of a pass: 0 its status line, 1 to 22 the field's rows.
+std::string passline(const std::string& pass, int n) {
+    size_t at = 0;
+    for (int k = 0; k < n; ++k) at = pass.find('\n', at) + 1;
+    return pass.substr(at, pass.find('\n', at) - at);
+}
+
+// The first characters of text, as many bytes as start has.
+std::string begin(const std::string& text, const std::string& start) { return text.substr(0, start.size()); }
+
+}  // namespace
+
+TEST(Mainscreen, ShowsTheRulesAndTheMenuAndEndsOnZ) {
+    scriptedrun r = runbinary(PROGRAM_BIN, "x9{f1}{#0}{#44}z");
+    EXPECT_EQ(r.exitcode, 0);
+    const std::vector<std::string> expected = {
+        "DRAHTWELT",
+        "",
+        std::string(72, '*'),
+        "Regeln: Es gibt vier Zelltypen, nämlich",
+        "        Wand = ▓  Kopf = ■  Schwanz = ∙  Draht =  (schwarz)",
+        "",
+        "        Wand    bleibt  Wand",
+        "        Kopf    wird    Schwanz",
+        "        Schwanz wird    Draht",
+        "        Draht   wird    Kopf   genau dann, wenn",
+        "                               1 oder 2 Köpfe unter den 8 Nachbarn sind.",
+        std::string(72, '*'),
+        "",
+        "-1- Feld editieren (Drahtwelt aufbauen oder weiterbauen)",
+        "-2- Spielen",
+        "-3- Feld laden tippe zB.  feld1.dat",
+        "-4- Feld speichern",
+        "-5- Quellrhythmus ändern",
+        "-z- Programm verlassen",
+        "",
+    };
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(line(r.screen, static_cast<int>(i + 1)), expected[i]);
+    EXPECT_EQ(count(r.transcript, "\f"), 1);  // the keys that are no choice left it standing
+    EXPECT_EQ(r.sound, "");
+}
+
+TEST(Mainscreen, LabelsAreBrightAndTextsDimButPlayStaysBright) {
+    mw::headlesshost h;
+    mw::runprogram(h, [] {
+        mainscreen();
+        return 0;
+    });
+    auto attr = [](int column, int row) { return mw::plat.t.cells[(row - 1) * mw::textcols + column - 1].attr; };
+    for (int row = 14; row <= 19; ++row) {
+        EXPECT_EQ(attr(1, row), 15) << row;
+        EXPECT_EQ(attr(5, row), row == 15 ? 15 : 7) << row;
+    }
+}
+
+TEST(Editor, PlacesCellsAndItsCursorWrapsInAllFourDirections) {
+    // From row 1, column 1: up to row 22, left to column 78; the cell keys move right, 78 to 1;
+    // down from 22 to 1, and the letters H, P, K, M as the cursor keys.
+    scriptedrun r = runbinary(PROGRAM_BIN, "1{up}{left}k.q{down}PKMH {#0}{#72}wm4feld1.dat\nz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::string f = r.file("feld1.dat");  // where the program was started
+    ASSERT_EQ(f.size(), 1794u);
+    EXPECT_EQ(at(f, 22, 78), static_cast<char>(head));
+    EXPECT_EQ(at(f, 22, 1), static_cast<char>(tail));
+    EXPECT_EQ(at(f, 22, 2), 'Q');
+    EXPECT_EQ(at(f, 1, 3), ' ');
+    EXPECT_EQ(at(f, 22, 4), static_cast<char>(wall));
+    std::string rest = f;
+    for (auto [r, c] : {std::pair{22, 78}, {22, 1}, {22, 2}, {1, 3}}) rest[(r - 1) * 78 + c - 1] = static_cast<char>(wall);
+    EXPECT_EQ(rest, fresh());
+    // The editor's screen: its header, the rows from screen row 2, its footer.
+    const std::string t = r.transcript;
+    EXPECT_NE(t.find("AUFBAU: Draht:<Space> Kopf:<k> Schwanz:<.> Wand:<w> Quelle<q>\n"), std::string::npos);
+    EXPECT_NE(t.find("SPIELEN:<s> Draht_Inhalt löschen:<l> alles löschen:<!>, zum Menue <m>"), std::string::npos);
+}
+
+TEST(Editor, ClearingTheWiresKeepsSourcesAndClearingAllStartsAgain) {
+    // A head, a tail, a source and a wall; "l" makes the first three wire, the source stays one.
+    scriptedrun r = runbinary(PROGRAM_BIN, "1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::string a = r.file("a.dat");
+    EXPECT_EQ(a.substr(0, 5), std::string("  Q") + static_cast<char>(wall) + " ");
+    // After "!" the field is walls again and the cursor back at row 1, column 1.
+    std::string b = r.file("b.dat");
+    std::string expected = fresh();
+    expected[0] = static_cast<char>(head);
+    expected[1] = static_cast<char>(tail);
+    EXPECT_EQ(b, expected);
+    EXPECT_EQ(count(r.transcript, "AUFBAU:"), 3);
+}
+
+TEST(Play, ShowsEachGenerationBeforeTheNextAndASourceFiringAsTheta) {
+    // A source in column 3 with wire to its right; "s" plays, twelve keys make twelve more passes.
+    scriptedrun r = runbinary(PROGRAM_BIN, "1{right}{right}q    s" + std::string(12, ' ') + "m2mz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::vector<std::string> p = passes(r.transcript);
+    ASSERT_EQ(p.size(), 13u + 1u);
+    std::vector<int> firing;
+    for (size_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(passline(p[k], 0),
+                  "DRAHT_WELT_SPIEL        Zug " + std::to_string(k) + "<╜> " + std::string(23, ' ') + "zum Menue <m>");
+        if (p[k].find("Θ") != std::string::npos) firing.push_back(static_cast<int>(k));
+    }
+    EXPECT_EQ(firing, (std::vector<int>{2, 7, 12}));
+    // The head it sends out runs along the wire: at Zug 3 on the source, at Zug 4 beside it.
+    EXPECT_EQ(begin(passline(p[2], 1), "▓▓Θ    ▓"), "▓▓Θ    ▓");
+    EXPECT_EQ(begin(passline(p[3], 1), "▓▓■    ▓"), "▓▓■    ▓");
+    EXPECT_EQ(begin(passline(p[4], 1), "▓▓Q■   ▓"), "▓▓Q■   ▓");
+    std::string walls;
+    for (int k = 0; k < 78; ++k) walls += "▓";
+    EXPECT_EQ(passline(p[4], 2), walls);
+    EXPECT_EQ(passline(p[4], 22), walls);
+    // Playing again starts the count again, from the last generation.
+    EXPECT_EQ(p[13].substr(0, 30), "DRAHT_WELT_SPIEL        Zug 0<");
+    EXPECT_EQ(count(r.transcript, "▓bleibt▓  ■ wird ∙  ∙ wird Draht  Draht wird ■ <-->( ■ oder■■ unter 8 Nachbarn)\n"), 2);
+}
+
+TEST(Play, AnExtendedKeyIsOnePassAndItsScanCodeNoM) {
+    scriptedrun r = runbinary(PROGRAM_BIN, "2{#0}{#109}{f1}mz");
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(passes(r.transcript).size(), 3u);
+}
+
+TEST(Play, ASourceClearedWithTheWiresIsWireOnceAndFiresAgain) {
+    // Rhythm 5 without phase shift: the source in column 1 fires at Zug 4; "l" after Zug 5
+    // leaves it wire for the first pass of the next play, then "Q", and it fires at Zug 4 again.
+    scriptedrun r = runbinary(PROGRAM_BIN, "55\nn1qm2     m1lm2     mz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::vector<std::string> p = passes(r.transcript);
+    ASSERT_EQ(p.size(), 12u);
+    EXPECT_EQ(begin(passline(p[4], 1), "Θ▓"), "Θ▓");
+    EXPECT_EQ(begin(passline(p[5], 1), "■▓"), "■▓");
+    EXPECT_EQ(begin(passline(p[6], 1), " ▓"), " ▓");  // wire, then a source again
+    EXPECT_EQ(begin(passline(p[7], 1), "Q▓"), "Q▓");
+    EXPECT_EQ(begin(passline(p[10], 1), "Θ▓"), "Θ▓");
+}
+
+TEST(Fieldfiles, ForeignBytesAreShownAsGlyphsAndComeBackWhenSaved) {
+    mw::testing::tempdir d("wireworld");
+    std::string f = fresh();
+    const std::string foreign = std::string("\x07\x08\x0A\x0D\x00\x1B", 6);
+    f.replace(0, 6, foreign);
+    f[1716] = 'Q';
+    std::ofstream(d.path + "/alt.dat", std::ios::binary) << f;
+    scriptedrun r = runbinary(PROGRAM_BIN, "3a:\\ALT.DAT\n1m4a:\\neu.dat\nz", {"MW_DRIVE_A=" + d.path});
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.sound, "");
+    EXPECT_EQ(d.file("neu.dat"), f);
+    // The editor's row 1 holds the six glyphs where the bytes are.
+    EXPECT_NE(r.transcript.find("\n•◘◙♪ ←▓▓▓"), std::string::npos);
+}
+
+TEST(Fieldfiles, WhatCannotBeReadOrWrittenIsReportedAndTheFieldStays) {
+    mw::testing::tempdir d("wireworld");
+    std::string f = fresh();
+    f[0] = static_cast<char>(head);
+    std::ofstream(d.path + "/kurz.dat", std::ios::binary) << f.substr(0, 1793);
+    std::ofstream(d.path + "/alt.dat", std::ios::binary) << "alt";
+    std::ofstream(d.path + "/datei", std::ios::binary) << "keine Mappe";
+    scriptedrun r = runbinary(PROGRAM_BIN, "1q m3a:\\kurz.dat\nx3a:\\nichtda\nx4a:\\datei\\x.dat\nx4a:\\neu.dat\nz", {"MW_DRIVE_A=" + d.path});
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_NE(r.transcript.find("Name :\na:\\kurz.dat\nDie Datei a:\\kurz.dat kann nicht gelesen werden.\n"),
+              std::string::npos);
+    EXPECT_NE(r.transcript.find("Die Datei a:\\nichtda kann nicht gelesen werden.\n"), std::string::npos);
+    EXPECT_NE(r.transcript.find("Die Datei a:\\datei\\x.dat kann nicht geschrieben werden.\n"), std::string::npos);
+    std::string expected = fresh();
+    expected[0] = 'Q';
+    expected[1] = ' ';
+    EXPECT_EQ(d.file("neu.dat"), expected);
+    EXPECT_EQ(d.file("datei"), "keine Mappe");
+}
+
+TEST(Rhythm, OnlyWholeNumbersFrom1To255AreTaken) {
+    scriptedrun r = runbinary(PROGRAM_BIN, "5\n0\n256\nabc\n3.5\n255\nj5 7\nnz");
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.sound, "220 200\n220 200\n220 200\n220 200\n220 200\n");
+    const std::string t = r.transcript;
+    EXPECT_NE(t.find("Eine Quelle Q gibt z.Z. nach 5 Takten neue Köpfe aus.\nNeuer Quellrhythmus: \n"), std::string::npos);
+    EXPECT_EQ(count(t, "Neuer Quellrhythmus: "), 6 + 1);
+    EXPECT_NE(t.find("Eine Quelle Q gibt z.Z. nach 255 Takten neue Köpfe aus."), std::string::npos);
+    EXPECT_NE(t.find("Die Quellen fangen entsprechend ihrer x-Stellung an zu pumpen.\n"
+                     "Soll diese Phasenverschiebung wirksam sein? j/n "),
+              std::string::npos);
+}

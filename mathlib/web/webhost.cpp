@@ -1,0 +1,343 @@
+// The browser host: the program runs on the page's only thread and gives the
+// browser its turn whenever it waits for a key, sleeps, or has drawn for a
+// few milliseconds (emscripten's Asyncify turns those waits into returns to
+// the browser). The screen is a canvas, the speaker an oscillator of
+// WebAudio, the keys come from the page's key handler (web/mw.js).
+//
+// Sections: the page's side, the host, scripted runs, hostmain, called by the page.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "cp437.h"
+#include "hardcopy.h"
+#include "headless.h"
+#include "host.h"
+#include "palette.h"
+#include "png.h"
+#include "render.h"
+#include "state.h"
+
+// --- the page's side (web/mw.js) ---
+
+EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height), {
+    Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
+EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
+EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
+EM_JS(void, mw_keysusedup, (), { Module.mw.keysusedup(); });
+EM_JS(void, mw_ended, (int code, const char* dumpdir), {
+    Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
+});
+// A page parameter (?keys=..., seed, dump) as a string made with malloc, or null.
+EM_JS(char*, mw_param, (const char* name), {
+    var v = Module.mw.param(UTF8ToString(name));
+    if (v === null || v === undefined) return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+// Sleeps until a key arrives or the time is up (ms < 0: no time limit), and
+// gives the browser its turn meanwhile. Named in ASYNCIFY_IMPORTS.
+EM_JS(void, mw_waitkey, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) { Module.mw.waitkey(ms, wakeUp); });
+});
+// Gives the browser its turn (painting, key events) and comes straight back,
+// without the clamping of a timer. Named in ASYNCIFY_IMPORTS.
+EM_JS(void, mw_yield, (), {
+    Asyncify.handleSleep(function(wakeUp) { Module.mw.yieldnow(wakeUp); });
+});
+
+namespace mw {
+
+namespace {
+
+// --- the host ---
+
+constexpr double frameinterval = 16;   // ms between pictures while a drawing grows
+constexpr double blinkinterval = 267;  // the text cursor's half period
+constexpr int printmark = 0x100;       // the print key, kept in order with the keys
+
+const char* const printdir = "/tmp/druck";
+const char* const picturedir = "/tmp/bilder";
+
+class webhost final : public Host {
+public:
+    std::deque<scriptkey> keys;
+    bool scripted = false;  // the page gave keys: say when they are used up
+
+    void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
+
+    runsetup setup() const override { return {"", printdir, false}; }
+
+    void begin() override {
+        std::error_code e;
+        std::filesystem::create_directories(printdir, e);
+        framewanted.store(true);
+        last = emscripten_get_now();
+    }
+
+    int takekey() override {
+        for (;;) {
+            while (!keys.empty() && keys.front().print) {
+                keys.pop_front();
+                printscreen();
+            }
+            if (!keys.empty()) break;
+            waitforkey();
+        }
+        int k = keys.front().code;
+        keys.pop_front();
+        return k;
+    }
+
+    bool keyready() override {
+        if (!keys.empty() && !keys.front().print) {
+            if (keys.front().idle <= 0) return true;
+            --keys.front().idle;
+        }
+        // A loop that only polls must still give the page its turn, and one
+        // that draws nothing between its polls should not keep a core busy.
+        if (plat.drawcounter != drawsseen) {
+            drawsseen = plat.drawcounter;
+            emptypolls = 0;
+        } else if (++emptypolls > 1000) {
+            present(emscripten_get_now(), false);
+            mw_waitkey(10);
+            return false;
+        }
+        if (++polls % 256 == 0) show();
+        return false;
+    }
+
+    int peekkey() override {
+        for (const scriptkey& k : keys)
+            if (!k.print) return k.code;
+        return -1;
+    }
+
+    bool printrequested() override {
+        if (keys.empty() || !keys.front().print) return false;
+        keys.pop_front();
+        return true;
+    }
+
+    // Drawing calls come here (framewanted stays set); the clock is read only
+    // now and then, so that a pixel costs little more than a counter.
+    void show() override {
+        if (++draws % 256 != 0) return;
+        double now = emscripten_get_now();
+        if (now - last < frameinterval) return;
+        present(now, false);
+        mw_yield();
+    }
+
+    void sound(int hz) override { mw_tone(hz > 0 ? hz : 0); }
+    void nosound() override { mw_tone(0); }
+
+    void delay(int ms) override {
+        present(emscripten_get_now(), false);
+        emscripten_sleep(ms > 0 ? ms : 0);
+        last = emscripten_get_now();
+    }
+
+    void finish(const runresult& result) override {
+        shown = result.screen;
+        paint(false);
+        offernewfiles();
+        mw_syncfs();
+    }
+
+    // Shift+Alt+F9: the screen as shown, as bild-NNN.png.
+    void screenshot() {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        renderframe(shown, false, pixels, w, h);
+        image index(w, h);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            for (int c = 0; c < 16; ++c) {
+                const rgb& s = standardpalette[c];
+                if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == pixels[i]) index.pixels[i] = static_cast<uint8_t>(c);
+            }
+        std::error_code e;
+        std::filesystem::create_directories(picturedir, e);
+        for (int n = 1; n < 1000; ++n) {
+            std::string name = std::string(picturedir) + "/bild-" + (n < 10 ? "00" : n < 100 ? "0" : "") +
+                               std::to_string(n) + ".png";
+            if (std::filesystem::exists(name, e)) continue;
+            if (writepng(name, index, standardpalette, 16)) mw_offer(name.c_str());
+            return;
+        }
+    }
+
+private:
+    double last = 0;
+    unsigned long draws = 0, polls = 0, emptypolls = 0, drawsseen = 0;
+    bool toldusedup = false;
+    frame shown;
+    std::vector<uint32_t> rgbpixels;
+    std::vector<uint8_t> rgba;
+    std::set<std::string> offered;
+
+    // The program waits for a key: the screen is brought up to date, finished
+    // print files are offered, saved files are kept, and the page sleeps
+    // until a key comes (waking only to blink a text cursor).
+    void waitforkey() {
+        if (scripted && !toldusedup) {
+            toldusedup = true;
+            mw_keysusedup();
+        }
+        offernewfiles();
+        mw_syncfs();
+        double now = emscripten_get_now();
+        present(now, blinkon(now));
+        if (shown.graphics) {
+            mw_waitkey(-1);
+        } else {
+            double phase = std::fmod(now, blinkinterval);
+            mw_waitkey(static_cast<int>(blinkinterval - phase) + 1);
+        }
+        last = emscripten_get_now();
+    }
+
+    static bool blinkon(double now) { return std::fmod(now, 2 * blinkinterval) < blinkinterval; }
+
+    void present(double now, bool cursor) {
+        last = now;
+        snapshot(shown);
+        paint(cursor);
+    }
+
+    void paint(bool cursor) {
+        int w = 0, h = 0;
+        renderframe(shown, cursor, rgbpixels, w, h);
+        rgba.resize(rgbpixels.size() * 4);
+        for (size_t i = 0; i < rgbpixels.size(); ++i) {
+            uint32_t p = rgbpixels[i];
+            rgba[4 * i] = static_cast<uint8_t>(p >> 16);
+            rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+            rgba[4 * i + 2] = static_cast<uint8_t>(p);
+            rgba[4 * i + 3] = 255;
+        }
+        mw_present(rgba.data(), w, h);
+    }
+
+    // Print files are offered as downloads once they are complete: a listing
+    // is complete when the program next waits for a key.
+    void offernewfiles() {
+        std::error_code e;
+        std::vector<std::string> fresh;
+        for (const auto& f : std::filesystem::directory_iterator(printdir, e)) {
+            std::string p = f.path().string();
+            if (offered.insert(p).second) fresh.push_back(p);
+        }
+        std::sort(fresh.begin(), fresh.end());
+        for (const std::string& p : fresh) mw_offer(p.c_str());
+    }
+};
+
+webhost* current = nullptr;
+
+// --- scripted runs ---
+
+// The page's key script for the headless host: it reads its keys from a file.
+bool writefile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+    return static_cast<bool>(out);
+}
+
+std::string param(const char* name, bool& given) {
+    char* v = mw_param(name);
+    given = v != nullptr;
+    std::string s = v ? v : "";
+    std::free(v);
+    return s;
+}
+
+// The files of the run go where the page keeps them (IDBFS at $HOME); a
+// scripted run starts from empty folders that nothing keeps.
+void setupfiles(bool dumping) {
+    const char* home = dumping ? "/tmp/run/home" : "/home/web";
+    setenv("HOME", home, 1);
+    unsetenv("XDG_DATA_HOME");
+    // One thread: the page is not cross-origin isolated, so it has no shared memory.
+    setenv("MW_THREADS", "1", 1);
+    std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
+    std::error_code e;
+    std::filesystem::create_directories(work, e);
+    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", work.c_str());
+}
+
+}  // namespace
+
+// --- hostmain ---
+
+int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
+    (void)argc;
+    (void)argv;
+    bool haskeys = false, hasdump = false, hasseed = false;
+    std::string keys = param("keys", haskeys);
+    param("dump", hasdump);
+    std::string seed = param("seed", hasseed);
+    setupfiles(hasdump);
+    if (hasdump) {
+        // The very headless host, so that the dumps are those of a native scripted run.
+        const std::string dir = "/tmp/run/dump";
+        writefile("/tmp/run/keys.txt", keys);
+        hostsettings s;
+        s.host = "headless";
+        s.keys = "/tmp/run/keys.txt";
+        s.dump = dir;
+        s.seed = hasseed ? seed : "1";
+        headlesshost h = headlesshost::fromsettings(s);
+        int code = runprogram(h, info, program);
+        mw_ended(code, dir.c_str());
+        return code;
+    }
+    webhost h;
+    if (haskeys) {
+        h.scripted = true;
+        std::vector<scriptkey> k = parsekeys(keys);
+        h.keys.assign(k.begin(), k.end());
+    }
+    current = &h;
+    int code = runprogram(h, info, program);
+    current = nullptr;
+    mw_ended(code, nullptr);
+    return code;
+}
+
+}  // namespace mw
+
+// --- called by the page ---
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void mw_key(int code) {
+    if (mw::current && code >= 0 && code <= 255) mw::current->push(code);
+}
+
+// The code page 437 byte of a character, or -1 when it has none.
+EMSCRIPTEN_KEEPALIVE int mw_cp437(int codepoint) { return mw::unicodetocp437(static_cast<char32_t>(codepoint)); }
+
+EMSCRIPTEN_KEEPALIVE void mw_printkey() {
+    if (mw::current) mw::current->push(mw::printmark);
+}
+
+EMSCRIPTEN_KEEPALIVE void mw_screenshot() {
+    if (mw::current) mw::current->screenshot();
+}
+}

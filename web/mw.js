@@ -361,10 +361,24 @@ function mwstart(name) {
         FS.mkdirTree('/home/web');
         FS.mount(FS.filesystems.IDBFS, {}, '/home/web');
         Module.addRunDependency('mw-files');
-        FS.syncfs(true, (err) => {
-          persistent = !err;
-          if (err) console.warn('mw: the browser keeps no files for this page', err);
+        // A browser that keeps no files for the page (or does not answer)
+        // still runs the program, with files that last as long as the page.
+        let waiting = true;
+        const go = (kept) => {
+          if (!waiting) return;
+          waiting = false;
+          persistent = kept;
+          if (!kept) document.body.classList.add('unkept');
           Module.removeRunDependency('mw-files');
+        };
+        const timer = setTimeout(() => {
+          console.warn('mw: the browser\'s storage does not answer; files are not kept');
+          go(false);
+        }, 5000);
+        FS.syncfs(true, (err) => {
+          clearTimeout(timer);
+          if (err) console.warn('mw: the browser keeps no files for this page', err);
+          go(!err);
         });
       }
     }],

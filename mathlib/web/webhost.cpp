@@ -66,7 +66,9 @@ namespace {
 
 // --- the host ---
 
-constexpr double frameinterval = 16;   // ms between pictures while a drawing grows
+// ms between pictures while a drawing grows: 25 a second, for a picture
+// costs the drawing as much as a few hundred thousand pixels.
+constexpr double frameinterval = 40;
 constexpr double blinkinterval = 267;  // the text cursor's half period
 constexpr int printmark = 0x100;       // the print key, kept in order with the keys
 
@@ -114,7 +116,7 @@ public:
             drawsseen = plat.drawcounter;
             emptypolls = 0;
         } else if (++emptypolls > 1000) {
-            present(emscripten_get_now(), false);
+            present(false);
             mw_waitkey(10);
             return false;
         }
@@ -140,7 +142,7 @@ public:
         if (++draws % 256 != 0) return;
         double now = emscripten_get_now();
         if (now - last < frameinterval) return;
-        present(now, false);
+        present(false);
         mw_yield();
     }
 
@@ -148,7 +150,7 @@ public:
     void nosound() override { mw_tone(0); }
 
     void delay(int ms) override {
-        present(emscripten_get_now(), false);
+        present(false);
         emscripten_sleep(ms > 0 ? ms : 0);
         last = emscripten_get_now();
     }
@@ -188,7 +190,7 @@ private:
     bool toldusedup = false;
     frame shown;
     std::vector<uint32_t> rgbpixels;
-    std::vector<uint8_t> rgba;
+    std::vector<uint32_t> rgba;
     std::set<std::string> offered;
 
     // The program waits for a key: the screen is brought up to date, finished
@@ -202,7 +204,7 @@ private:
         offernewfiles();
         mw_syncfs();
         double now = emscripten_get_now();
-        present(now, blinkon(now));
+        present(blinkon(now));
         if (shown.graphics) {
             mw_waitkey(-1);
         } else {
@@ -214,24 +216,24 @@ private:
 
     static bool blinkon(double now) { return std::fmod(now, 2 * blinkinterval) < blinkinterval; }
 
-    void present(double now, bool cursor) {
-        last = now;
+    // The drawing's next stretch is timed from the end of the picture.
+    void present(bool cursor) {
         snapshot(shown);
         paint(cursor);
+        last = emscripten_get_now();
     }
 
     void paint(bool cursor) {
         int w = 0, h = 0;
         renderframe(shown, cursor, rgbpixels, w, h);
-        rgba.resize(rgbpixels.size() * 4);
+        // The canvas takes R, G, B, A bytes: on this little-endian machine a
+        // word 0xAABBGGRR.
+        rgba.resize(rgbpixels.size());
         for (size_t i = 0; i < rgbpixels.size(); ++i) {
             uint32_t p = rgbpixels[i];
-            rgba[4 * i] = static_cast<uint8_t>(p >> 16);
-            rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-            rgba[4 * i + 2] = static_cast<uint8_t>(p);
-            rgba[4 * i + 3] = 255;
+            rgba[i] = 0xff000000u | ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16);
         }
-        mw_present(rgba.data(), w, h);
+        mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h);
     }
 
     // Print files are offered as downloads once they are complete: a listing

@@ -1,25 +1,39 @@
-// How fast mandel computes its pictures: the default picture of the ordinary
-// recursion z^2 + c (mirrored, depth 20) and a depth-1000 picture of a small
-// region at the edge of the set, in million pixel iterations per second.
+// How fast mandel computes its pictures, in million pixel iterations per
+// second: the default picture of the ordinary recursion z^2 + c (mirrored,
+// depth 20), a depth-1000 region at the edge of the set, and a depth-10000
+// region wholly inside it.
 //
-// Each is measured twice: through the program's scan, which hands every pixel
-// to PutPixel on the headless host's graphics screen, and through a plain
-// loop of the same arithmetic over the same pixels into a byte array, one
-// pixel after the other. The scan works the pixels of a row in pairs, so that
-// the two chains of arithmetic overlap; that pays for the PutPixel calls. The
-// scan may cost at most 1.2 times the plain loop; the comparison after the
-// benchmarks judges that on the fastest of alternating runs, shows what the
-// scan costs without PutPixel (into memory) beside it, and sets the exit code
-// (1 when the bar is missed).
+// Each is measured as the program draws it (rows computed on the pool of
+// threads, cycles watched, every pixel handed to PutPixel on the headless
+// host's screen by the calling thread) against a plain loop of the same
+// arithmetic, one pixel after the other on one thread into a byte array, and
+// against the scan as it was before the pool and the watching (one thread,
+// PutPixel as each pixel pair is known). The comparison after Google
+// Benchmark's cases judges each on the fastest of alternating turns (noise
+// on a shared machine only ever adds time), checks that all three draw the
+// same picture, and sets the exit code (1 when a bar is missed):
+//   boundary   at least 0.7 times the cores the pool has faster than the
+//              plain loop, the cores being the pool's threads or the CPUs
+//              this process may run on, whichever are fewer
+//   inside     at least 50 times faster than the plain loop
+//   default    no slower than the scan before (5 percent allowed for the
+//              noise that remains in the fastest of many turns)
+// Run it with MW_THREADS=N and taskset -c ... to see it on fewer cores.
 #include "benchmain.h"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../programs/mandel/escape.h"
+#include "../programs/mandel/rows.h"
 #include "headless.h"
 #include "platform.h"
 
@@ -28,22 +42,18 @@ namespace {
 using clock = std::chrono::steady_clock;
 using namespace mandel;
 
-constexpr double costbar = 1.2;
-
-picturespec defaultpicture() {
+picturespec quadratic(region area, int16_t depth) {
     picturespec p;
-    p.area = {-2.6, 1, -1.2, 1.2};
-    p.it = {20, 4, 2};
+    p.area = area;
+    p.it = {depth, 4, 2};
     return p;
 }
 
+picturespec defaultpicture() { return quadratic({-2.6, 1, -1.2, 1.2}, 20); }
 // Seahorse valley, between the main cardioid and the bulb at -1.
-picturespec boundarypicture() {
-    picturespec p;
-    p.area = {-0.8, -0.7, 0.0625, 0.1375};
-    p.it = {1000, 4, 2};
-    return p;
-}
+picturespec boundarypicture() { return quadratic({-0.8, -0.7, 0.0625, 0.1375}, 1000); }
+// Inside the main cardioid, not mirrored: every row is computed.
+picturespec insidepicture() { return quadratic({-0.45, 0.15, -0.2, 0.25}, 10000); }
 
 mapping mapped(const picturespec& p) { return computemapping(p.area, 639, 479); }
 
@@ -79,26 +89,29 @@ void plainloop(const picturespec& p, std::vector<uint8_t>& out) {
     }
 }
 
-void programscan(const picturespec& p) {
-    scan(p, mapped(p), [](int x, int y, int colour) { mw::PutPixel(x, y, colour); });
-}
+void putpixel(int x, int y, int colour) { mw::PutPixel(x, y, colour); }
 
-// The same scan with each pixel stored in memory instead of on the screen.
-void memoryscan(const picturespec& p, std::vector<uint8_t>& out) {
-    scan(p, mapped(p), [&](int x, int y, int colour) { out[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(colour); });
-}
+// The picture as the program draws it.
+void programscan(const picturespec& p) { scanpooled(p, mapped(p), sharedpool(), putpixel); }
 
-// Complex steps the picture takes: depth - 1 at most per computed pixel.
+// The scan as it was before the pool and the watching for cycles.
+void scanbefore(const picturespec& p) { scan(p, mapped(p), putpixel, false); }
+
+// Complex steps the plain loop takes: depth - 1 at most per computed pixel.
+// Counted once for each picture, as the deep ones take seconds.
 double iterations(const picturespec& p) {
+    static std::map<std::tuple<double, double, double, double, int>, double> counted;
+    const auto key = std::make_tuple(p.area.xmin, p.area.xmax, p.area.ymin, p.area.ymax, int(p.it.depth));
+    if (auto it = counted.find(key); it != counted.end()) return it->second;
     const mapping m = mapped(p);
     const int lastrow = mirrored(p) ? m.maxy / 2 : m.maxy;
     double n = 0;
     for (int i = 0; i <= lastrow; ++i)
         for (int j = 0; j < m.maxx; ++j) {
             const cpoint z{p.area.xmin + j * m.dx, p.area.ymax - i * m.dy};
-            n += escapecount('2', z, z, p.it.bound, p.it.depth) - 1;
+            n += escapecount(recursion::quadratic, z, z, p.it.bound, p.it.depth) - 1;
         }
-    return n;
+    return counted[key] = n;
 }
 
 // Runs fn inside a program on the headless host with the 640x480 screen open.
@@ -113,6 +126,13 @@ void ongraphics(F&& fn) {
     });
 }
 
+std::vector<uint8_t> screen() {
+    std::vector<uint8_t> s(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) s[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(mw::GetPixel(x, y));
+    return s;
+}
+
 void rate(benchmark::State& state, const picturespec& p) {
     state.counters["Mpixel-iterations/s"] =
         benchmark::Counter(iterations(p) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
@@ -122,6 +142,14 @@ void BM_Scan(benchmark::State& state, picturespec (*picture)()) {
     const picturespec p = picture();
     ongraphics([&] {
         for (auto _ : state) programscan(p);
+    });
+    rate(state, p);
+}
+
+void BM_ScanBefore(benchmark::State& state, picturespec (*picture)()) {
+    const picturespec p = picture();
+    ongraphics([&] {
+        for (auto _ : state) scanbefore(p);
     });
     rate(state, p);
 }
@@ -138,61 +166,111 @@ void BM_PlainLoop(benchmark::State& state, picturespec (*picture)()) {
 }
 
 BENCHMARK_CAPTURE(BM_Scan, default_depth20, defaultpicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanBefore, default_depth20, defaultpicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainLoop, default_depth20, defaultpicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Scan, boundary_depth1000, boundarypicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainLoop, boundary_depth1000, boundarypicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Scan, inside_depth10000, insidepicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double seconds(clock::time_point since) { return std::chrono::duration<double>(clock::now() - since).count(); }
 
-// Scan and plain loop in alternating turns; noise on a shared machine only
-// ever adds time, so each side is judged by its fastest turn. Returns whether
-// the scan meets the bar, after checking that both draw the same picture.
-bool compare(const char* name, const picturespec& p, int turns) {
-    std::vector<uint8_t> plain(640 * 480, 0), memory(640 * 480, 0), screen;
+struct timings {
+    double scan = 1e30, before = 1e30, plain = 1e30;  // fastest turn of each, seconds
+    bool same = false;                                 // all three drew the plain loop's picture
+};
+
+// The program's scan, the scan before and the plain loop in alternating
+// turns; the two single-threaded ones only in the first slowturns of them,
+// as they take up to seconds on the deep pictures.
+timings measure(const picturespec& p, int turns, int slowturns) {
+    timings t;
+    std::vector<uint8_t> plain(640 * 480, 0), drawn, before;
     plainloop(p, plain);
-    double scanbest = 1e30, plainbest = 1e30, memorybest = 1e30;
     ongraphics([&] {
+        scanbefore(p);
+        before = screen();
+        mw::ClearDevice();
         programscan(p);
-        screen.resize(640 * 480);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) screen[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(mw::GetPixel(x, y));
-        for (int t = 0; t < turns; ++t) {
+        drawn = screen();
+        for (int n = 0; n < turns; ++n) {
             auto a = clock::now();
             programscan(p);
-            scanbest = std::min(scanbest, seconds(a));
+            t.scan = std::min(t.scan, seconds(a));
+            if (n >= slowturns) continue;
             auto b = clock::now();
-            plainloop(p, plain);
-            benchmark::DoNotOptimize(plain.data());
-            plainbest = std::min(plainbest, seconds(b));
-            auto c = clock::now();
-            memoryscan(p, memory);
-            benchmark::DoNotOptimize(memory.data());
-            memorybest = std::min(memorybest, seconds(c));
+            scanbefore(p);
+            t.before = std::min(t.before, seconds(b));
+            {
+                auto c = clock::now();
+                plainloop(p, plain);
+                benchmark::DoNotOptimize(plain.data());
+                t.plain = std::min(t.plain, seconds(c));
+            }
         }
     });
-    const bool same = screen == plain && memory == plain;
-    const double steps = iterations(p), ratio = scanbest / plainbest;
-    const bool met = same && ratio <= costbar;
-    std::printf(
-        "  %-22s scan %8.2f ms (%6.1f Mpixel-iterations/s)   plain %8.2f ms (%6.1f)   ratio %.3f  %s%s\n"
-        "  %-22s scan into memory %8.2f ms (%6.1f), so PutPixel takes %.2f ms\n",
-        name, scanbest * 1000, steps / scanbest / 1e6, plainbest * 1000, steps / plainbest / 1e6, ratio,
-        met ? "meets" : "MISSES", same ? "" : " (the pictures differ)", "", memorybest * 1000, steps / memorybest / 1e6,
-        (scanbest - memorybest) * 1000);
+    t.same = drawn == plain && before == plain;
+    return t;
+}
+
+void report(const char* name, const picturespec& p, const timings& t) {
+    const double steps = iterations(p);
+    std::printf("  %-22s scan %9.2f ms (%7.1f Mpixel-iterations/s)   before %9.2f ms   plain %9.2f ms (%6.1f)%s\n", name,
+                t.scan * 1000, steps / t.scan / 1e6, t.before * 1000, t.plain * 1000, steps / t.plain / 1e6,
+                t.same ? "" : "   THE PICTURES DIFFER");
+}
+
+bool judge(const char* what, double got, double bar, bool atleast) {
+    const bool met = atleast ? got >= bar : got <= bar;
+    std::printf("  %-44s %8.2f   bar %s %6.2f   %s\n", what, got, atleast ? ">=" : "<=", bar, met ? "meets" : "MISSES");
     return met;
+}
+
+// The CPUs this process may run on (taskset narrows them).
+int allowedcpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+    return CPU_COUNT(&set);
 }
 
 }  // namespace
 
-// Takes --turns=N (default 15; 0 leaves the comparison out) besides Google
-// Benchmark's own flags; the exit code is 1 when a scan misses the bar.
+// Takes --turns=N (default 12; 0 leaves the comparison out) besides Google
+// Benchmark's own flags; the exit code is 1 when a scan misses its bar.
 int main(int argc, char** argv) {
-    const int turns = runbenchmarks(argc, argv, "turns", 15);
+    const int turns = runbenchmarks(argc, argv, "turns", 12);
     if (turns < 0) return 1;
     if (turns == 0) return 0;
-    std::printf("\nProgram scan (PutPixel included) against the plain loop, fastest of %d turns, bar %.1f:\n", turns,
-                costbar);
-    bool met = compare("default, depth 20", defaultpicture(), turns);
-    met = compare("boundary, depth 1000", boundarypicture(), std::max(1, turns / 3)) && met;
+
+    const int threads = std::max(1, sharedpool().workers());
+    const int cpus = allowedcpus();
+    const int cores = std::min(threads, cpus);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\n%u cores on this machine, %d of them allowed to this process, pictures computed on %d "
+                "thread%s (MW_THREADS), load average %.1f\n",
+                std::thread::hardware_concurrency(), cpus, threads, threads == 1 ? "" : "s", load[0]);
+    // The deep pictures take the single-threaded loops a second or more a turn.
+    const int slow = std::max(1, turns / 3);
+    std::printf("Fastest of %d turns (%d for the default picture; of %d for the single-threaded loops of the "
+                "boundary, 1 inside):\n",
+                turns, 4 * turns, slow);
+
+    const timings def = measure(defaultpicture(), 4 * turns, 4 * turns);
+    report("default, depth 20", defaultpicture(), def);
+    const timings edge = measure(boundarypicture(), turns, slow);
+    report("boundary, depth 1000", boundarypicture(), edge);
+    const timings in = measure(insidepicture(), turns, 1);
+    report("inside, depth 10000", insidepicture(), in);
+
+    std::printf("\nBars (times faster):\n");
+    bool met = def.same && edge.same && in.same;
+    char what[80];
+    std::snprintf(what, sizeof what, "boundary: plain / scan, %d cores", cores);
+    met = judge(what, edge.plain / edge.scan, 0.7 * cores, true) && met;
+    met = judge("inside: plain / scan", in.plain / in.scan, 50, true) && met;
+    met = judge("default: scan / scan before (time)", def.scan / def.before, 1.05, false) && met;
+    std::printf("  (default: plain / scan %.2f; boundary with the full machine's %u cores would need %.1f)\n",
+                def.plain / def.scan, std::thread::hardware_concurrency(), 0.7 * std::thread::hardware_concurrency());
     return met ? 0 : 1;
 }

@@ -31,7 +31,7 @@ void onplot(F body, const coordvariant& v = {}) {
     EXPECT_EQ(code, 0);
 }
 
-// The settings at their defaults on a 640x480 screen, without a screen open.
+// The settings at their defaults, learnt from a 640x480 screen opened and closed again.
 void defaults(const coordvariant& v = {}) {
     onplot([] {}, v);
 }

@@ -44,6 +44,7 @@ hostsettings hostsettings::fromenvironment() {
     s.dump = get("MW_DUMP");
     s.seed = get("MW_SEED");
     s.record = get("MW_RECORD");
+    s.threads = get("MW_THREADS");
     return s;
 }
 

@@ -58,6 +58,7 @@ struct runsetup {
 // when the executable starts; a setting that is not there stays empty.
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
+    std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
     static hostsettings fromenvironment();
 };
 

@@ -1,9 +1,14 @@
 // The text-screen side of mandel: defaults per recursion type, title, menu,
 // the dialogs that set regions, Julia point and iteration, the two-page
 // pictures and the main loop.
+//
+// Sections: defaults and the record; keys and the model; title and menu;
+// dialogs; two pages; main loop.
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "kit.h"
 #include "mandel.h"
 #include "platform.h"
 #include "prompt.h"
@@ -12,6 +17,8 @@
 using namespace mw;
 
 namespace mandel {
+
+// --- defaults and the record ---
 
 namespace {
 
@@ -22,11 +29,11 @@ struct typedefaults {
     int16_t depth;
 };
 
-typedefaults defaultsof(char type) {
+typedefaults defaultsof(recursion type) {
     switch (type) {
-        case '3': return {{-2, 2, -1.5, 1.5}, {-2, 2, -1.5, 1.5}, {-1, 1}, 10, 20};
-        case '4': return {{-3, 1, -5, 5}, {-2, 2, -1.5, 1.5}, {0, 0.7}, 12, 12};
-        case '5': return {{-3.5, 3.5, 0, 8}, {-3.5, 3.5, 0, 8}, {-2, 3}, 20, 12};
+        case recursion::cubic: return {{-2, 2, -1.5, 1.5}, {-2, 2, -1.5, 1.5}, {-1, 1}, 10, 20};
+        case recursion::expcubic: return {{-3, 1, -5, 5}, {-2, 2, -1.5, 1.5}, {0, 0.7}, 12, 12};
+        case recursion::januar: return {{-3.5, 3.5, 0, 8}, {-3.5, 3.5, 0, 8}, {-2, 3}, 20, 12};
         default: return {{-2.6, 1, -1.2, 1.2}, {-1.8, 1.8, -1.6, 1.6}, {-1, 0.35}, 4, 20};
     }
 }
@@ -35,7 +42,7 @@ const std::string accept = "Vorgaben akzeptieren mit ╝ , sonst Zahl eingeben"_
 
 // Only the ordinary recursion has a known region outside which nothing happens.
 void sensiblerange(const mandelstate& s) {
-    if (s.type != '2') return;
+    if (s.type != recursion::quadratic) return;
     WriteLn("Maximal sinnvoller Bereich : x von -2.6  bis 1 ");
     WriteLn("Maximal sinnvoller Bereich : y von -1.2  bis 1.2 ");
 }
@@ -63,7 +70,7 @@ void readhalfside(const char* prompt, double& half, double centre) {
 
 }  // namespace
 
-void loaddefaults(mandelstate& s, char type) {
+void loaddefaults(mandelstate& s, recursion type) {
     const typedefaults d = defaultsof(type);
     s.type = type;
     s.mregion = d.m;
@@ -73,15 +80,50 @@ void loaddefaults(mandelstate& s, char type) {
     s.jit = {d.depth, d.bound, 2};
 }
 
-const region& regionof(const mandelstate& s, char kind) { return kind == 'j' ? s.jregion : s.mregion; }
-const iteration& iterationof(const mandelstate& s, char kind) { return kind == 'j' ? s.jit : s.mit; }
+const region& regionof(const mandelstate& s, picturekind kind) {
+    return kind == picturekind::julia ? s.jregion : s.mregion;
+}
+const iteration& iterationof(const mandelstate& s, picturekind kind) {
+    return kind == picturekind::julia ? s.jit : s.mit;
+}
 
-picturespec specof(const mandelstate& s, char kind) {
+picturespec specof(const mandelstate& s, picturekind kind) {
     return {s.type, kind, s.blackwhite, regionof(s, kind), s.juliapoint, iterationof(s, kind)};
 }
 
+// --- keys and the model ---
+
+char typekey(recursion type) {
+    switch (type) {
+        case recursion::cubic: return '3';
+        case recursion::expcubic: return '4';
+        case recursion::januar: return '5';
+        default: return '2';
+    }
+}
+
+std::optional<recursion> recursionofkey(int key) {
+    switch (key) {
+        case '2': return recursion::quadratic;
+        case '3': return recursion::cubic;
+        case '4': return recursion::expcubic;
+        case '5': return recursion::januar;
+        default: return std::nullopt;
+    }
+}
+
+char kindkey(picturekind kind) { return kind == picturekind::julia ? 'j' : 'a'; }
+
+picturekind otherkind(picturekind kind) {
+    return kind == picturekind::julia ? picturekind::mandelbrot : picturekind::julia;
+}
+
+// --- title and menu ---
+
 void titlescreen() {
-    static const char* const lines[] = {
+    ClrScr();
+    // An extended key's first code brings the banner once more, then its scan code ends the screen.
+    bannerkey({
         "           ************************************************",
         "           *         A p f e l m ä n n c h e n            *",
         "           *         -------------------------            *",
@@ -104,13 +146,7 @@ void titlescreen() {
         "           ************************************************",
         "        *                                              *",
         "        * Taste  ╝  drücken                            *",
-    };
-    ClrScr();
-    // An extended key's first code brings the banner once more, then its scan code ends the screen.
-    do {
-        for (int i = 0; i < 4; ++i) WriteLn();
-        for (const char* line : lines) WriteLn(utf8tocp437(line));
-    } while (ReadKey() == 0);
+    });
 }
 
 void menu(const mandelstate& s) {
@@ -119,7 +155,7 @@ void menu(const mandelstate& s) {
     WriteLn();
     WriteLn("<1> Anzeige der Parameter evt. Druckmöglichkeit"_cp);
     WriteLn();
-    WriteLn(std::string("  TYP  der Rekursion.                        Es gilt Typ ") + s.type + " .");
+    WriteLn(std::string("  TYP  der Rekursion.                        Es gilt Typ ") + typekey(s.type) + " .");
     WriteLn("    <2> normale Apfelmännchen-Rekursion, z^2+c"_cp);
     WriteLn("    <3> kubische Rekursion, z^3+c");
     WriteLn("    <4> exponentiell-kubische Rekursion, e^z*z^3+c");
@@ -134,9 +170,11 @@ void menu(const mandelstate& s) {
     WriteLn();
     WriteLn("<s> schwarz-weiß-Bilder mit Druckmöglichkeit"_cp);
     WriteLn("<f> Rückschaltung auf Farbe"_cp);
-    WriteLn("                                gewählt ist der Modus "_cp + s.displaymode);
+    WriteLn("                                gewählt ist der Modus "_cp + (s.blackwhite ? "schwarz-weiß"_cp : "farbig"));
     WriteLn("<e> Ende");
 }
+
+// --- dialogs ---
 
 void juliapointdialog(mandelstate& s) {
     WriteLn();
@@ -158,11 +196,13 @@ void juliapointdialog(mandelstate& s) {
     WriteLn();
 }
 
-void regiondialog(mandelstate& s, char kind) {
-    region& r = kind == 'j' ? s.jregion : s.mregion;
+void regiondialog(mandelstate& s, picturekind kind) {
+    region& r = kind == picturekind::julia ? s.jregion : s.mregion;
     double cx = (r.xmin + r.xmax) / 2, cy = (r.ymin + r.ymax) / 2;
     double epsilon = (r.xmax - r.xmin) / 2, eta = (r.ymax - r.ymin) / 2;
-    if (s.kind == 'j') {
+    // The Julia region comes after the Julia point's questions, so it gets a
+    // screen of its own; the Mandelbrot region stays under its dialog's heading.
+    if (kind == picturekind::julia) {
         ClrScr();
         WriteLn("jjjjjjjjjjjjjjjjjjj   Julia Menge   jjjjjjjjjjjjjjjjjjjjjjj");
     }
@@ -189,8 +229,8 @@ void regiondialog(mandelstate& s, char kind) {
     r = {cx - epsilon, cx + epsilon, cy - eta, cy + eta};
 }
 
-void iterationdialog(mandelstate& s, char kind) {
-    iteration& it = kind == 'j' ? s.jit : s.mit;
+void iterationdialog(mandelstate& s, picturekind kind) {
+    iteration& it = kind == picturekind::julia ? s.jit : s.mit;
     WriteLn(accept);
     Write("Iterationstiefe      : ");
     readint(it.depth);
@@ -206,30 +246,32 @@ void iterationdialog(mandelstate& s, char kind) {
 void mandelbrotdialog(mandelstate& s) {
     ClrScr();
     WriteLn();
-    WriteLn(std::string("#################  Rekursion vom Typ ") + s.type + "#####################");
+    WriteLn(std::string("#################  Rekursion vom Typ ") + typekey(s.type) + "#####################");
     WriteLn();
     WriteLn("aaaaaaaaaaaaaaaaaaa  Apfelmännchen  aaaaaaaaaaaaaaaaaaaaaaa"_cp);
     WriteLn();
     WriteLn("Soll das ganze Apfelmännchen gezeichnet werden  <╝>"_cp);
     WriteLn("                  oder nur ein Bereich daraus?  <b>");
     if (onekey() == 'b') {
-        regiondialog(s, 'a');
+        regiondialog(s, picturekind::mandelbrot);
         WriteLn(accept);
     }
-    iterationdialog(s, 'a');
+    iterationdialog(s, picturekind::mandelbrot);
 }
 
 void juliadialog(mandelstate& s) {
     ClrScr();
     WriteLn();
-    WriteLn(std::string("################  Rekursion vom Typ ") + s.type + "  ####################");
+    WriteLn(std::string("################  Rekursion vom Typ ") + typekey(s.type) + "  ####################");
     WriteLn();
     WriteLn("jjjjjjjjjjjjjjjjjjj   Julia Menge   jjjjjjjjjjjjjjjjjjjjjjj");
     WriteLn();
     juliapointdialog(s);
-    regiondialog(s, 'j');
-    iterationdialog(s, 'j');
+    regiondialog(s, picturekind::julia);
+    iterationdialog(s, picturekind::julia);
 }
+
+// --- two pages ---
 
 void twopages(mandelstate& s) {
     ClrScr();
@@ -239,7 +281,7 @@ void twopages(mandelstate& s) {
     WriteLn("Bei dieser Option kann zwischen dem Apfelmännchen"_cp);
     WriteLn("und der Juliamenge beliebig hin und her geblättert werden."_cp);
     WriteLn();
-    WriteLn("Allerdings gibt es senkrecht jetzt nur noch 350 statt 180 Pixel.");
+    WriteLn("Allerdings gibt es senkrecht jetzt nur noch 350 statt 480 Pixel.");
     WriteLn("Es erscheint dennoch derselbe Ausschnitt.");
     WriteLn();
     WriteLn("Graphikexport ist aber nur von der Hauptseite aus möglich."_cp);
@@ -252,12 +294,10 @@ void twopages(mandelstate& s) {
     if (key == 13) return;
 
     // The main page holds the chosen kind; the other kind follows on page 1
-    // when its letter ends the first picture.
-    const char first = key == 'a' ? 'a' : 'j', second = first == 'a' ? 'j' : 'a';
-    s.kind = first;
-    s.page = 0;
-    s.layout = 1;
-    if (first == 'a') {
+    // when its letter ends the first picture. Both dialogs come first.
+    const picturekind first = key == 'a' ? picturekind::mandelbrot : picturekind::julia;
+    const picturekind second = otherkind(first);
+    if (first == picturekind::mandelbrot) {
         mandelbrotdialog(s);
         juliadialog(s);
     } else {
@@ -267,63 +307,66 @@ void twopages(mandelstate& s) {
     opengraphics(0, 1);
     SetActivePage(0);
     SetVisualPage(0);
-    picturesequence(s, first);
-    if (s.lastkey == second) {
-        s.kind = second;
-        s.page = 1;
+    int last = picturesequence(s, first, {0, 1});
+    picturekind shown = first;
+    int page = 0;
+    if (last == kindkey(second)) {
+        shown = second;
+        page = 1;
         SetActivePage(1);
         SetVisualPage(1);
-        picturesequence(s, second);
+        last = picturesequence(s, second, {1, 1});
     }
-    while (s.lastkey == 'a' || s.lastkey == 'j') {
-        s.page = 1 - s.page;
-        s.kind = s.kind == 'a' ? 'j' : 'a';
-        SetActivePage(s.page);
-        SetVisualPage(s.page);
-        keyline(s, s.kind);
+    // Either letter turns to the other page, whatever it holds.
+    while (last == 'a' || last == 'j') {
+        page = 1 - page;
+        shown = otherkind(shown);
+        SetActivePage(page);
+        SetVisualPage(page);
+        last = keyline(s, shown, page);
     }
     CloseGraph();
 }
+
+// --- main loop ---
+
+namespace {
+
+// One picture of the kind on the whole screen, after its dialog.
+void singlepicture(mandelstate& s, picturekind kind) {
+    if (kind == picturekind::mandelbrot)
+        mandelbrotdialog(s);
+    else
+        juliadialog(s);
+    opengraphics(0, 2);
+    picturesequence(s, kind, {0, 2});
+    CloseGraph();
+}
+
+}  // namespace
 
 int run() {
     LstOpen();
     ClrScr();
     mandelstate s;
-    loaddefaults(s, '2');
+    loaddefaults(s, recursion::quadratic);
     titlescreen();
     for (;;) {
         menu(s);
         const int key = onekey();
+        if (const std::optional<recursion> type = recursionofkey(key)) {
+            loaddefaults(s, *type);
+            continue;
+        }
         switch (key) {
             case 'e': return 0;
             case '1': parameterdisplay(s); break;
-            case '2':
-            case '3':
-            case '4':
-            case '5': loaddefaults(s, static_cast<char>(key)); break;
-            case 'a':
-            case 'j':
-                s.kind = static_cast<char>(key);
-                s.layout = 2;
-                s.page = 0;
-                if (key == 'a')
-                    mandelbrotdialog(s);
-                else
-                    juliadialog(s);
-                opengraphics(0, 2);
-                picturesequence(s, s.kind);
-                CloseGraph();
-                break;
+            case 'a': singlepicture(s, picturekind::mandelbrot); break;
+            case 'j': singlepicture(s, picturekind::julia); break;
             case 'b': twopages(s); break;
             case 'v': orbittracking(s); break;
-            case 's':
-                s.blackwhite = true;
-                s.displaymode = "schwarz-weiß"_cp;
-                break;
-            case 'f':
-                s.blackwhite = false;
-                s.displaymode = "farbig";
-                break;
+            case 's': s.blackwhite = true; break;
+            case 'f': s.blackwhite = false; break;
             default: break;
         }
     }

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "mandel.h"
+#include "testprint.h"
 
 using namespace mandel;
+using enum mandel::recursion;
+using enum mandel::picturekind;
 
 namespace {
 
@@ -31,7 +34,7 @@ struct canvas {
     int hitsat(int x, int y) const { return hits[y * width + x]; }
 };
 
-mandelstate defaults(char type) {
+mandelstate defaults(recursion type) {
     mandelstate s;
     loaddefaults(s, type);
     return s;
@@ -48,18 +51,18 @@ canvas scanned(const picturespec& p, int maxy = 479) {
 TEST(Step, EachRecursionGivesItsFormula) {
     const double pi = std::numbers::pi;
     struct row {
-        char type;
+        recursion type;
         cpoint c, z, want;
     };
     const row rows[] = {
-        {'2', {0.5, -0.5}, {1, 2}, {1 - 4 + 0.5, 4 - 0.5}},
-        {'3', {0.25, 0.5}, {1, 1}, {-2 + 0.25, 2 + 0.5}},
-        {'3', {0, 0}, {0, 2}, {0, -8}},  // (2i)^3 = -8i
-        {'4', {0.5, 0.25}, {1, 0}, {std::exp(1.0) + 0.5, 0.25}},
+        {quadratic, {0.5, -0.5}, {1, 2}, {1 - 4 + 0.5, 4 - 0.5}},
+        {cubic, {0.25, 0.5}, {1, 1}, {-2 + 0.25, 2 + 0.5}},
+        {cubic, {0, 0}, {0, 2}, {0, -8}},  // (2i)^3 = -8i
+        {expcubic, {0.5, 0.25}, {1, 0}, {std::exp(1.0) + 0.5, 0.25}},
         // e^(i pi/2) (i pi/2)^3 = i * (-i pi^3/8) = pi^3/8
-        {'4', {0, 0}, {0, pi / 2}, {pi * pi * pi / 8, 0}},
+        {expcubic, {0, 0}, {0, pi / 2}, {pi * pi * pi / 8, 0}},
         // cosh and sinh written out: -0.65 cosh x cos y + 0.832 sinh x sin y in the real part.
-        {'5', {0.1, -0.2}, {0.3, 0.7},
+        {januar, {0.1, -0.2}, {0.3, 0.7},
          {-0.65 * std::cosh(0.3) * std::cos(0.7) + 0.832 * std::sinh(0.3) * std::sin(0.7) + 0.1,
           -0.65 * std::cosh(0.3) * std::cos(0.7) - 0.832 * std::sinh(0.3) * std::sin(0.7) - 0.2}},
     };
@@ -72,21 +75,21 @@ TEST(Step, EachRecursionGivesItsFormula) {
 
 TEST(Escape, CountsTheStepsUntilTheBoundIsLeft) {
     struct row {
-        char type;
+        recursion type;
         cpoint z, c;
         double bound;
         int depth, want;
     };
     const row rows[] = {
-        {'2', {0, 0}, {1, 0}, 4, 20, 4},     // 0, 1, 2, 5: 25 > 16 at the fourth count
-        {'2', {0, 0}, {0, 0}, 4, 20, 20},    // stays at 0: bounded
-        {'2', {3, 3}, {3, 3}, 4, 20, 1},     // outside from the start
-        {'2', {2, 0}, {0, 0}, 2, 20, 2},     // |z| = bound is still inside; 4 > 2 leaves
-        {'2', {0, 0}, {0, 0}, 4, 1, 1},      // depth 1: no step at all
-        {'2', {9, 9}, {9, 9}, 4, 0, 1},      // depth 0 or below: the loop never runs
-        {'2', {9, 9}, {9, 9}, 4, -5, 1},
-        {'3', {0, 0}, {0, 0}, 10, 20, 20},
-        {'5', {30, 0}, {0, 0}, 20, 12, 1},
+        {quadratic, {0, 0}, {1, 0}, 4, 20, 4},     // 0, 1, 2, 5: 25 > 16 at the fourth count
+        {quadratic, {0, 0}, {0, 0}, 4, 20, 20},    // stays at 0: bounded
+        {quadratic, {3, 3}, {3, 3}, 4, 20, 1},     // outside from the start
+        {quadratic, {2, 0}, {0, 0}, 2, 20, 2},     // |z| = bound is still inside; 4 > 2 leaves
+        {quadratic, {0, 0}, {0, 0}, 4, 1, 1},      // depth 1: no step at all
+        {quadratic, {9, 9}, {9, 9}, 4, 0, 1},      // depth 0 or below: the loop never runs
+        {quadratic, {9, 9}, {9, 9}, 4, -5, 1},
+        {cubic, {0, 0}, {0, 0}, 10, 20, 20},
+        {januar, {30, 0}, {0, 0}, 20, 12, 1},
     };
     for (const row& r : rows)
         EXPECT_EQ(escapecount(r.type, r.z, r.c, r.bound, r.depth), r.want)
@@ -96,50 +99,96 @@ TEST(Escape, CountsTheStepsUntilTheBoundIsLeft) {
 TEST(Escape, ValuesThatOverflowOrStopBeingNumbersEscape) {
     // e^800 overflows; with y = 0 the imaginary part becomes inf * 0.
     const cpoint far{800, 0};
-    const cpoint next = complexstep('4', {0, 0}, far);
+    const cpoint next = complexstep(expcubic, {0, 0}, far);
     ASSERT_TRUE(std::isnan(next.y));
-    EXPECT_EQ(escapecount('4', far, {0, 0}, 1e38, 1000), 2);
+    EXPECT_EQ(escapecount(expcubic, far, {0, 0}, 1e38, 1000), 2);
     // Type 5 divides by e^x, which is 0 far to the left.
-    EXPECT_EQ(escapecount('5', {-800, 0}, {0, 0}, 1e38, 1000), 2);
+    EXPECT_EQ(escapecount(januar, {-800, 0}, {0, 0}, 1e38, 1000), 2);
     // A bound beyond every value still ends the loop once the squares overflow.
-    EXPECT_LT(escapecount('2', {2, 2}, {2, 2}, 1.7e38, 32767), 20);
-    EXPECT_LT(escapecount('3', {1, 1}, {1, 1}, 1.7e38, 32767), 20);
+    EXPECT_LT(escapecount(quadratic, {2, 2}, {2, 2}, 1.7e38, 32767), 20);
+    EXPECT_LT(escapecount(cubic, {1, 1}, {1, 1}, 1.7e38, 32767), 20);
 }
 
 TEST(Escape, PairedSequencesCountAsEachAlone) {
     // Pairs that part at different counts, in either order, stay together to
-    // the end, start outside, or run into overflow while the other goes on.
+    // the end, start outside, or run into overflow while the other goes on;
+    // watched for cycles, also when one of them cycles and the other goes on
+    // or escapes late, and at depths round the count where watching begins.
     struct row {
-        char type;
+        recursion type;
         cpoint z0, z1;
         double bound;
         int depth;
     };
     const double inf = std::numeric_limits<double>::infinity();
     const row rows[] = {
-        {'2', {0, 0}, {1, 0}, 4, 20},        {'2', {1, 0}, {0, 0}, 4, 20},
-        {'2', {0.3, 0.5}, {-0.1, 0.2}, 4, 1000},
-        {'2', {3, 3}, {0, 0}, 4, 20},        {'2', {0, 0}, {0, 0}, 4, 1},
-        {'2', {9, 9}, {0, 0}, 4, 0},         {'2', {2, 2}, {0.25, 0}, 1.7e38, 500},
-        {'3', {0.5, 0.5}, {1, 1}, 10, 20},   {'4', {800, 0}, {0.1, 0.1}, 1e38, 100},
-        {'4', {0.9, 0}, {-0.5, 0.2}, 12, 12}, {'5', {-800, 0}, {0.3, 2}, 1e38, 100},
-        {'5', {0.2, 4}, {-1, 6}, 20, 12},    {'2', {inf, 0}, {0.1, 0}, 4, 20},
+        {quadratic, {0, 0}, {1, 0}, 4, 20},        {quadratic, {1, 0}, {0, 0}, 4, 20},
+        {quadratic, {0.3, 0.5}, {-0.1, 0.2}, 4, 1000},
+        {quadratic, {3, 3}, {0, 0}, 4, 20},        {quadratic, {0, 0}, {0, 0}, 4, 1},
+        {quadratic, {9, 9}, {0, 0}, 4, 0},         {quadratic, {2, 2}, {0.25, 0}, 1.7e38, 500},
+        {cubic, {0.5, 0.5}, {1, 1}, 10, 20},   {expcubic, {800, 0}, {0.1, 0.1}, 1e38, 100},
+        {expcubic, {0.9, 0}, {-0.5, 0.2}, 12, 12}, {januar, {-800, 0}, {0.3, 2}, 1e38, 100},
+        {januar, {0.2, 4}, {-1, 6}, 20, 12},    {quadratic, {inf, 0}, {0.1, 0}, 4, 20},
+        {quadratic, {-0.1, 0.1}, {0.3, 0.5}, 4, 20000},  {quadratic, {0.3, 0.5}, {-0.1, 0.1}, 4, 20000},
+        {quadratic, {-1, 0.05}, {-0.1, 0.1}, 4, 20000},  {quadratic, {-0.75, 0.1}, {-0.1, 0.1}, 4, 5000},
+        {quadratic, {-0.1, 0.1}, {-0.1, 0.1}, 4, plainsteps - 1}, {quadratic, {-0.1, 0.1}, {-1, 0}, 4, plainsteps},
+        {quadratic, {-0.1, 0.1}, {-1, 0}, 4, plainsteps + 1},     {quadratic, {-0.1, 0.1}, {-1, 0}, 4, plainsteps + 2},
+        {cubic, {0.1, 0.1}, {0.5, 0.6}, 10, 5000},       {expcubic, {0.1, 0.1}, {-0.2, 0.3}, 12, 5000},
+        {januar, {0.1, 0.1}, {-1.5, 2}, 20, 5000},       {quadratic, {0.25, 0}, {0.2501, 0}, 4, 3000},
     };
     for (const row& r : rows) {
         const double b2 = r.bound * r.bound;
-        for (bool julia : {false, true}) {
-            const cpoint c0 = julia ? cpoint{-1, 0.35} : r.z0, c1 = julia ? cpoint{-1, 0.35} : r.z1;
-            int k0 = -1, k1 = -1;
-            switch (r.type) {
-                case '3': escapepair<'3'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
-                case '4': escapepair<'4'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
-                case '5': escapepair<'5'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
-                default: escapepair<'2'>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1); break;
+        for (bool julia : {false, true})
+            for (bool watch : {false, true}) {
+                const cpoint c0 = julia ? cpoint{-1, 0.35} : r.z0, c1 = julia ? cpoint{-1, 0.35} : r.z1;
+                int k0 = -1, k1 = -1;
+                switch (r.type) {
+                    case cubic: escapepair<cubic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                    case expcubic: escapepair<expcubic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                    case januar: escapepair<januar>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                    default: escapepair<quadratic>(r.z0, c0, r.z1, c1, b2, r.depth, k0, k1, watch); break;
+                }
+                EXPECT_EQ(k0, escapecount(r.type, r.z0, c0, r.bound, r.depth))
+                    << r.type << " " << r.z0.x << "," << r.z0.y << " depth " << r.depth << " watch " << watch;
+                EXPECT_EQ(k1, escapecount(r.type, r.z1, c1, r.bound, r.depth))
+                    << r.type << " " << r.z1.x << "," << r.z1.y << " depth " << r.depth << " watch " << watch;
             }
-            EXPECT_EQ(k0, escapecount(r.type, r.z0, c0, r.bound, r.depth)) << r.type << " " << r.z0.x << "," << r.z0.y;
-            EXPECT_EQ(k1, escapecount(r.type, r.z1, c1, r.bound, r.depth)) << r.type << " " << r.z1.x << "," << r.z1.y;
-        }
     }
+}
+
+TEST(Escape, WatchedSequencesThatComeBackStopAtOnce) {
+    // At the largest depth there is, a bounded sequence that was not found
+    // to come back would take billions of steps; each of these settles on a
+    // cycle (a fixed point, period 2, period 3, the other formulas' own) and
+    // counts as bounded at once. A sequence that escapes is never taken for one.
+    struct row {
+        recursion type;
+        cpoint z, c;
+        double bound;
+        int want;
+    };
+    const int deepest = std::numeric_limits<int>::max();
+    const row rows[] = {
+        {quadratic, {0, 0}, {-0.1, 0.1}, 4, deepest},
+        {quadratic, {0, 0}, {-1, 0.05}, 4, deepest},
+        {quadratic, {0, 0}, {-0.12, 0.75}, 4, deepest},  // the period-3 bulb above the cardioid
+        {quadratic, {0, 0}, {0, 0}, 4, deepest},          // 0 comes back after one step
+        {cubic, {0, 0}, {0.1, 0.1}, 10, deepest},
+        {expcubic, {0.1, 0.1}, {0.1, 0.1}, 12, deepest},
+        {quadratic, {0, 0}, {0.2501, 0}, 4, escapecount(quadratic, {0, 0}, {0.2501, 0}, 4, 100000)},
+    };
+    for (const row& r : rows) {
+        int k = -1;
+        switch (r.type) {
+            case cubic: k = escapewatching<cubic>(r.z, r.c, r.bound * r.bound, deepest, 1); break;
+            case expcubic: k = escapewatching<expcubic>(r.z, r.c, r.bound * r.bound, deepest, 1); break;
+            default: k = escapewatching<quadratic>(r.z, r.c, r.bound * r.bound, deepest, 1); break;
+        }
+        EXPECT_EQ(k, r.want) << r.type << " c=" << r.c.x << "," << r.c.y;
+    }
+    // Equal values are equal bits: a value and its signed zero twin are not the same.
+    EXPECT_FALSE(samebits({0.0, 0.5}, {-0.0, 0.5}));
+    EXPECT_TRUE(samebits({0.1, -0.0}, {0.1, -0.0}));
 }
 
 TEST(Colour, BoundedBlackEscapedByCountAndMode) {
@@ -186,8 +235,8 @@ TEST(Mapping, CornersOriginAndPointsOfTheRegion) {
 }
 
 TEST(Scan, DefaultPictureIsMirroredWithItsMainCardioidBlack) {
-    const mandelstate s = defaults('2');
-    const picturespec p = specof(s, 'a');
+    const mandelstate s = defaults(quadratic);
+    const picturespec p = specof(s, mandelbrot);
     ASSERT_TRUE(mirrored(p));
     const canvas c = scanned(p);
     for (int i = 0; i < 480; ++i)
@@ -203,21 +252,22 @@ TEST(Scan, DefaultPictureIsMirroredWithItsMainCardioidBlack) {
     for (cpoint z : {cpoint{0, 0}, cpoint{-0.2, 0.3}, cpoint{0.1, -0.1}, cpoint{-1, 0}})
         EXPECT_EQ(c.at(screencolumn(m, p.area, z.x), screenrow(m, p.area, z.y)), 0) << z.x << "," << z.y;
     // Far outside the set points escape early; the corner escapes at the third count.
-    EXPECT_EQ(c.at(0, 0), colourof(escapecount('2', {-2.6, 1.2}, {-2.6, 1.2}, 4, 20), 20, 2, false));
+    EXPECT_EQ(c.at(0, 0), colourof(escapecount(quadratic, {-2.6, 1.2}, {-2.6, 1.2}, 4, 20), 20, 2, false));
     EXPECT_NE(c.at(0, 0), 0);
 }
 
 TEST(Scan, OnlySymmetricMandelbrotRegionsOfTheSymmetricFormulasAreMirrored) {
     struct row {
-        char type, kind;
+        recursion type;
+        picturekind kind;
         region area;
         bool mirror;
     };
     const row rows[] = {
-        {'2', 'a', {-2.6, 1, -1.2, 1.2}, true},  {'3', 'a', {-2, 2, -1.5, 1.5}, true},
-        {'4', 'a', {-3, 1, -5, 5}, true},        {'5', 'a', {-3.5, 3.5, 0, 8}, false},
-        {'5', 'a', {-3.5, 3.5, -4, 4}, false},   {'2', 'a', {-2.6, 1, -1.2, 1.3}, false},
-        {'2', 'j', {-1.8, 1.8, -1.6, 1.6}, false},
+        {quadratic, mandelbrot, {-2.6, 1, -1.2, 1.2}, true},  {cubic, mandelbrot, {-2, 2, -1.5, 1.5}, true},
+        {expcubic, mandelbrot, {-3, 1, -5, 5}, true},        {januar, mandelbrot, {-3.5, 3.5, 0, 8}, false},
+        {januar, mandelbrot, {-3.5, 3.5, -4, 4}, false},   {quadratic, mandelbrot, {-2.6, 1, -1.2, 1.3}, false},
+        {quadratic, julia, {-1.8, 1.8, -1.6, 1.6}, false},
     };
     for (const row& r : rows) {
         picturespec p;
@@ -229,10 +279,10 @@ TEST(Scan, OnlySymmetricMandelbrotRegionsOfTheSymmetricFormulasAreMirrored) {
 }
 
 TEST(Scan, UnmirroredPicturesComputeEveryRowFromTheTop) {
-    mandelstate s = defaults('2');
+    mandelstate s = defaults(quadratic);
     s.mregion.ymax = 1.3;
-    mandelstate five = defaults('5');
-    for (const picturespec& p : {specof(s, 'a'), specof(five, 'a'), specof(s, 'j')}) {
+    mandelstate five = defaults(januar);
+    for (const picturespec& p : {specof(s, mandelbrot), specof(five, mandelbrot), specof(s, julia)}) {
         const canvas c = scanned(p);
         std::vector<int> rows(480);
         for (int i = 0; i < 480; ++i) rows[i] = i;
@@ -243,7 +293,7 @@ TEST(Scan, UnmirroredPicturesComputeEveryRowFromTheTop) {
         }
     }
     // The type 5 picture is not a mirror image.
-    const canvas c = scanned(specof(five, 'a'));
+    const canvas c = scanned(specof(five, mandelbrot));
     int differ = 0;
     for (int i = 0; i < 240; ++i)
         for (int j = 0; j < 639; ++j) differ += c.at(j, i) != c.at(j, 479 - i);
@@ -256,10 +306,10 @@ TEST(Scan, DepthOneAllBlackDepthZeroAllOneColour) {
         int want;
     };
     for (const row& r : {row{1, 2, 0}, row{0, 2, 3}, row{-7, 2, 3}, row{0, 15, 6}}) {
-        mandelstate s = defaults('3');
+        mandelstate s = defaults(cubic);
         s.mit.depth = r.depth;
         s.mit.startcolour = r.start;
-        const canvas c = scanned(specof(s, 'a'));
+        const canvas c = scanned(specof(s, mandelbrot));
         std::set<int> colours;
         for (int i = 0; i < 480; ++i)
             for (int j = 0; j < 639; ++j) colours.insert(c.at(j, i));
@@ -268,16 +318,16 @@ TEST(Scan, DepthOneAllBlackDepthZeroAllOneColour) {
 }
 
 TEST(Scan, BlackAndWhiteBandsFollowTheCount) {
-    mandelstate s = defaults('2');
+    mandelstate s = defaults(quadratic);
     s.blackwhite = true;
-    const picturespec p = specof(s, 'j');
+    const picturespec p = specof(s, julia);
     const mapping m = computemapping(p.area, 639, 479);
     const canvas c = scanned(p);
     std::set<int> colours;
     for (int i = 0; i < 480; i += 3)
         for (int j = 0; j < 639; j += 3) {
             const cpoint z{p.area.xmin + j * m.dx, p.area.ymax - i * m.dy};
-            const int k = escapecount('2', z, p.c, 4, 20);
+            const int k = escapecount(quadratic, z, p.c, 4, 20);
             ASSERT_EQ(c.at(j, i), k == 20 || k % 2 == 0 ? 0 : 15) << j << "," << i;
             colours.insert(c.at(j, i));
         }
@@ -285,10 +335,10 @@ TEST(Scan, BlackAndWhiteBandsFollowTheCount) {
 }
 
 TEST(Scan, HugeBoundWithExponentialRecursionFinishes) {
-    mandelstate s = defaults('4');
+    mandelstate s = defaults(expcubic);
     s.mit.bound = 1.7e38;
     s.mit.depth = 60;
-    const picturespec p = specof(s, 'a');
+    const picturespec p = specof(s, mandelbrot);
     const canvas c = scanned(p, 349);
     // On the real axis right of the origin e^x z^3 grows until it overflows.
     const mapping m = computemapping(p.area, 639, 349);
@@ -300,12 +350,12 @@ TEST(Scan, EveryPixelHasTheColourOfItsOwnCount) {
     // The scan works pixels in pairs; each must still get the colour its own
     // sequence gives, in every formula and kind, also near the set's edge and
     // where the values overflow.
-    for (char type : {'2', '3', '4', '5'})
-        for (char kind : {'a', 'j'}) {
+    for (recursion type : {quadratic, cubic, expcubic, januar})
+        for (picturekind kind : {mandelbrot, julia}) {
             mandelstate s = defaults(type);
-            s.blackwhite = type == '3';
-            if (type == '2' && kind == 'a') s.mregion = {-0.8, -0.7, 0.0625, 0.1375}, s.mit.depth = 200;
-            if (type == '4') s.mit.bound = s.jit.bound = 1.7e38;
+            s.blackwhite = type == cubic;
+            if (type == quadratic && kind == mandelbrot) s.mregion = {-0.8, -0.7, 0.0625, 0.1375}, s.mit.depth = 200;
+            if (type == expcubic) s.mit.bound = s.jit.bound = 1.7e38;
             const picturespec p = specof(s, kind);
             const mapping m = computemapping(p.area, 639, 479);
             const canvas c = scanned(p);
@@ -313,7 +363,7 @@ TEST(Scan, EveryPixelHasTheColourOfItsOwnCount) {
                 for (int j = 0; j < 639; ++j) {
                     const cpoint z{p.area.xmin + j * m.dx, mirrored(p) && i > 239 ? p.area.ymax - (479 - i) * m.dy
                                                                                    : p.area.ymax - i * m.dy};
-                    const int k = escapecount(type, z, kind == 'a' ? z : p.c, p.it.bound, p.it.depth);
+                    const int k = escapecount(type, z, kind == mandelbrot ? z : p.c, p.it.bound, p.it.depth);
                     ASSERT_EQ(c.at(j, i), colourof(k, p.it.depth, p.it.startcolour, p.blackwhite))
                         << type << kind << " " << j << "," << i;
                 }

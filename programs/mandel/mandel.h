@@ -1,7 +1,11 @@
 // mandel: Mandelbrot-type and Julia pictures of four recursions, with their
 // dialogs, the screens around the pictures, two-page flipping between the two
 // kinds and the step-by-step tracking of a single sequence.
+//
+// Sections: the record; the edge between keys and the model; tracking apart
+// from the screen; screens; text screens and dialogs.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "escape.h"
@@ -9,61 +13,80 @@
 
 namespace mandel {
 
-// The whole program's state, created when the program starts.
+// --- the record ---
+
+// What the user has set, kept for the whole run.
 struct mandelstate {
-    char type = '2';  // recursion type, '2' to '5'
-    char kind = 'a';  // picture kind: 'a' Mandelbrot type, 'j' Julia
+    recursion type = recursion::quadratic;
     region mregion, jregion;
     cpoint juliapoint;
     iteration mit, jit;  // per kind
     bool blackwhite = false;
-    std::string displaymode = "farbig";
-    int layout = 2;  // 2: 640x480 with one page; 1: 640x350 with two
-    int page = 0;
-    mapping map;
-    int lastkey = 0;   // the key that ended the last key line or picture screen
-    cpoint z0;         // start of the tracked sequence, kept between uses
+    cpoint z0;  // start of the tracked sequence, kept between uses
 };
 
 // Loads every default of the recursion type into the state (and sets the type).
-void loaddefaults(mandelstate& s, char type);
+void loaddefaults(mandelstate& s, recursion type);
 
-const region& regionof(const mandelstate& s, char kind);
-const iteration& iterationof(const mandelstate& s, char kind);
+const region& regionof(const mandelstate& s, picturekind kind);
+const iteration& iterationof(const mandelstate& s, picturekind kind);
 // The picture of the given kind as the state describes it.
-picturespec specof(const mandelstate& s, char kind);
+picturespec specof(const mandelstate& s, picturekind kind);
 
-// The drawing steps of the tracked sequence, apart from the screen.
+// --- the edge between keys and the model ---
+
+// The menu key of a recursion ('2' to '5'), which the texts also show as its type.
+char typekey(recursion type);
+std::optional<recursion> recursionofkey(int key);
+// The letter that stands for a kind in the key lines: 'a' or 'j'.
+char kindkey(picturekind kind);
+picturekind otherkind(picturekind kind);
+
+// --- tracking apart from the screen ---
+
+// The drawing steps of the tracked sequence.
 struct orbitstep {
     cpoint from, image, to;  // z(n), f(z(n)), z(n+1) = f(z(n)) + c
 };
-orbitstep advance(char type, cpoint c, cpoint z);
+orbitstep advance(recursion type, cpoint c, cpoint z);
 // Whether z lies so far outside the mapped picture (or is no longer a
 // finite number) that following it further shows nothing.
 bool toolarge(const mapping& m, const region& r, cpoint z);
 
-// Screens (picture side).
+// --- screens ---
+
+// Where a graphics screen is drawn: the page, and the layout as the graphics
+// mode numbers it (2: 640x480 with one page; 1: 640x350 with pages 0 and 1).
+struct placement {
+    int page = 0;
+    int layout = 2;
+};
+
 void opengraphics(int page, int layout);
-void axesoverlay(mandelstate& s, const region& r);
-void parameterpanel(mandelstate& s, char kind);
-void drawpicture(mandelstate& s, char kind);
-void picturesequence(mandelstate& s, char kind);
-void keyline(mandelstate& s, char kind);
-void parameterdisplay(mandelstate& s);
+void axesoverlay(const mandelstate& s, const region& r);
+void parameterpanel(const mandelstate& s, picturekind kind, placement at);
+void drawpicture(const mandelstate& s, picturekind kind);
+// Overview, picture and key line; returns the key that ended the key line.
+int picturesequence(const mandelstate& s, picturekind kind, placement at);
+// Returns the key that ended it: 'a', 'd', 'j' or 'w'.
+int keyline(const mandelstate& s, picturekind kind, int page);
+void parameterdisplay(const mandelstate& s);
+// Prints the screen as it stands, in black-and-white mode only.
 void printhook(const mandelstate& s);
 
-// Text screens.
+// --- text screens and dialogs ---
+
 void titlescreen();
 void menu(const mandelstate& s);
 void mandelbrotdialog(mandelstate& s);
 void juliadialog(mandelstate& s);
 void juliapointdialog(mandelstate& s);
-void regiondialog(mandelstate& s, char kind);
-void iterationdialog(mandelstate& s, char kind);
+void regiondialog(mandelstate& s, picturekind kind);
+void iterationdialog(mandelstate& s, picturekind kind);
 void twopages(mandelstate& s);
 void orbittracking(mandelstate& s);
 
-inline const mw::programinfo info{"mandel"};
+inline const mw::programinfo info{"mandel", "", mw::halfrounding::toeven};
 int run();
 
 }  // namespace mandel

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "hardcopy.h"
 #include "headless.h"
 #include "platform.h"
-#include "scriptedrun.h"
+#include "testing.h"
 
 using namespace mw;
+using namespace mw::testing;
 using namespace mandel;
 
 namespace {
@@ -32,19 +34,6 @@ result run(const std::string& keys) {
     return {code, h.transcript, h.pictures, h.tones, h.printer};
 }
 
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
-}
-
-bool inked(const picture& p, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (p.at(x, y) != 0) return true;
-    return false;
-}
-
 // Keys of the dialogs: the Mandelbrot dialog with the whole picture, the
 // Julia dialog, each keeping every shown value.
 const std::string wholemandelbrot = "\n\n\n\n";
@@ -60,13 +49,6 @@ picture rendered(int layout, int x, int y, const std::string& text) {
         return 0;
     });
     return h.pictures.at(0);
-}
-
-bool samerows(const picture& a, const picture& b, int y1, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.at(x, y) != b.at(x, y)) return false;
-    return true;
 }
 
 }  // namespace
@@ -193,16 +175,57 @@ TEST(Mandel, RegionDialogKeepsCentreRefusesEmptyRegionsTypeKeyResets) {
     EXPECT_LT(res.transcript.find(widened), res.transcript.find(typefour));
 }
 
+TEST(Mandel, EachRegionDialogStandsUnderTheHeadingOfItsKind) {
+    // The Mandelbrot region's centre is -0.8 for type 2, the Julia region's 0.
+    const std::string mandelbrotheading = "aaaaaaaaaaaaaaaaaaa  Apfelmännchen  aaaaaaaaaaaaaaaaaaaaaaa\n";
+    const std::string juliaheading = "jjjjjjjjjjjjjjjjjjj   Julia Menge   jjjjjjjjjjjjjjjjjjjjjjj\n";
+    const std::string mandelbrotregion = "Eben war: Mittelpunkt  x-Koordinate : -0.80000000\n";
+    const std::string juliaregion = "Eben war: Mittelpunkt  x-Koordinate : 0.00000000\n";
+    const std::string regionkeys = std::string("b").append(7, '\n');  // region and iteration of the Mandelbrot dialog
+    struct row {
+        std::string keys;
+        std::vector<char> regions;  // the kinds of the region dialogs in their order
+    };
+    const row rows[] = {
+        {"xbj" + wholejulia + regionkeys + " we", {'j', 'a'}},  // Julia picture first, a new Mandelbrot region
+        {"xba" + regionkeys + wholejulia + " we", {'a', 'j'}},
+        {"xa" + regionkeys + " we", {'a'}},
+        {"xj" + wholejulia + " we", {'j'}},
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        ASSERT_EQ(res.code, 0) << r.keys;
+        const std::string& t = res.transcript;
+        std::vector<char> regions;
+        for (size_t p = t.find("Bereichswahl"); p != std::string::npos; p = t.find("Bereichswahl", p + 1)) {
+            const size_t shown = t.find("Eben war: Mittelpunkt", p);
+            ASSERT_NE(shown, std::string::npos);
+            const char kind = t.compare(shown, mandelbrotregion.size(), mandelbrotregion) == 0 ? 'a'
+                              : t.compare(shown, juliaregion.size(), juliaregion) == 0  ? 'j'
+                                                                                        : '?';
+            regions.push_back(kind);
+            // The last heading and the last cleared screen before the dialog.
+            const size_t m = t.rfind(mandelbrotheading, p), j = t.rfind(juliaheading, p);
+            const size_t heading = std::max(m == std::string::npos ? 0 : m, j == std::string::npos ? 0 : j);
+            EXPECT_EQ(heading == m ? 'a' : 'j', kind) << r.keys;
+            EXPECT_LT(t.rfind('\f', p), heading) << r.keys;
+        }
+        EXPECT_EQ(regions, r.regions) << r.keys;
+    }
+}
+
 TEST(Mandel, TwoPagesOwnLetterLeavesTheSecondPageEmpty) {
     const result res = run("xba" + wholemandelbrot + wholejulia + " awe");
     ASSERT_EQ(res.code, 0);
+    // The normal screen has 480 rows.
+    EXPECT_NE(res.transcript.find("nur noch 350 statt 480 Pixel."), std::string::npos);
     ASSERT_EQ(res.pictures.size(), 1u);
     const picture& p = res.pictures[0];
     ASSERT_EQ(p.height, 350);
     EXPECT_FALSE(inked(p, 0, 0, 639, 338));
     const picture line =
         rendered(1, 0, 339, "Zahlen <z>  Druck <d>      kein Graphikexport        Apfelmann <a>  weiter <w>");
-    EXPECT_TRUE(samerows(p, line, 339, 349));
+    EXPECT_TRUE(rowsequal(p, line, 339, 349));
 }
 
 TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
@@ -213,15 +236,15 @@ TEST(Mandel, TwoPagesFlipBetweenBothPictures) {
     const picture& p = res.pictures.at(0);
     ASSERT_EQ(p.height, 350);
     mandelstate s;
-    loaddefaults(s, '2');
-    const picturespec mandelbrot = specof(s, 'a');
+    loaddefaults(s, recursion::quadratic);
+    const picturespec mandelbrot = specof(s, picturekind::mandelbrot);
     picture want = p;
     scan(mandelbrot, computemapping(mandelbrot.area, 639, 349),
          [&](int x, int y, int c) { want.pixels[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(c); });
-    EXPECT_TRUE(samerows(p, want, 0, 338));
+    EXPECT_TRUE(rowsequal(p, want, 0, 338));
     const picture line =
         rendered(1, 0, 339, "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Juliamenge <j>  weiter <w>");
-    EXPECT_TRUE(samerows(p, line, 339, 349));
+    EXPECT_TRUE(rowsequal(p, line, 339, 349));
     // The Julia picture starts from the Julia dialog's texts, after the Mandelbrot dialog.
     EXPECT_LT(res.transcript.find("Soll das ganze Apfelmännchen"), res.transcript.find("Julia-Punkt-Wahl"));
 }
@@ -244,7 +267,7 @@ TEST(Mandel, PanelMovesUpForALowJuliaPoint) {
         const int other = r.top == 60 ? 240 : 60;
         EXPECT_FALSE(inked(p, 100, other + 36, 211, other + 43)) << r.top;
         const picture strip = rendered(2, 90, 469, "Druck <d>  Graphikexport<sh>+<Alt>+<F9>   Start: ╝  Taste drücken"_cp);
-        EXPECT_TRUE(samerows(p, strip, 469, 479));
+        EXPECT_TRUE(rowsequal(p, strip, 469, 479));
     }
 }
 
@@ -256,7 +279,7 @@ TEST(Mandel, ParameterDisplayOfBothPagesSaysNoExportOnPageOne) {
     picture want = rendered(1, 90, 339, "Druck <d>    kein Graphikexport           Start: ╝  Taste drücken"_cp);
     for (int y = 339; y <= 349; ++y)
         for (int x = 0; x < 100; ++x) want.pixels[static_cast<size_t>(y) * 640 + x] = p.at(x, y);
-    EXPECT_TRUE(samerows(p, want, 339, 349));
+    EXPECT_TRUE(rowsequal(p, want, 339, 349));
     EXPECT_TRUE(inked(p, 100, 175 + 56, 211, 175 + 63));  // "  Juliamenge" on the Julia page
 }
 
@@ -331,7 +354,7 @@ TEST(Mandel, TrackingCountsFarOffAndUndefinedValuesAsTooLarge) {
 }
 
 TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {
-    const result res = run("xs" + tracking("0.25", "0.2", std::string(10, ' ') + "dee"));
+    const result res = run("xs" + tracking("0.25", "0.2", std::string(10, ' ') + "ee"));
     ASSERT_EQ(res.code, 0);
     const picture& p = res.pictures.at(0);
     for (int i = 0; i < 480; ++i)
@@ -339,7 +362,59 @@ TEST(Mandel, TrackingInBlackAndWhiteDrawsOnlyWhite) {
             const int c = p.at(j, i);
             ASSERT_TRUE(c == 0 || c == 15 || c == 14) << j << "," << i << " " << c;  // 14: the marker
         }
-    EXPECT_TRUE(res.printer.empty());
+}
+
+namespace {
+
+// The printer bytes of a hardcopy of the picture, as the print of that screen gives them.
+std::string printed(const picture& p) {
+    headlesshost h;
+    runprogram(h, [&] {
+        opengraphics(0, p.height == 350 ? 1 : 2);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) PutPixel(x, y, p.at(x, y));
+        hardcopy(false);
+        CloseGraph();
+        return 0;
+    });
+    return h.printer;
+}
+
+}  // namespace
+
+TEST(Mandel, PrintKeyPrintsTheScreenInBlackAndWhiteOnly) {
+    struct row {
+        std::string keys;
+        int prints;
+        bool last;  // the last print is of the screen that was left at the end
+    };
+    const row rows[] = {
+        {"xsa" + wholemandelbrot + " de", 1, true},               // at the key line: the picture
+        {"xsa" + wholemandelbrot + "dwe", 1, false},              // before the picture: the overview
+        {"xsa" + wholemandelbrot + " zdde", 1, true},             // over the numbers; the menu ignores "d"
+        {"xsba" + wholemandelbrot + wholejulia + " j de", 1, true},  // on page 1 of two
+        {"xs1bdde", 2, true},                                     // both parameter pages
+        {"xs" + tracking("0.25", "0", "  d ee"), 1, false},       // during the tracking, which goes on
+        {"xa" + wholemandelbrot + " de", 0, false},               // colour mode: "d" prints nothing
+        {"xs1adde", 1, true},                                     // "d" ends the display; none in the menu
+    };
+    for (const row& r : rows) {
+        const result res = run(r.keys);
+        ASSERT_EQ(res.code, 0) << r.keys;
+        ASSERT_FALSE(res.pictures.empty()) << r.keys;
+        const std::string screen = printed(res.pictures.back());
+        EXPECT_EQ(res.printer.size(), r.prints * screen.size()) << r.keys;
+        if (r.last && res.printer.size() >= screen.size()) {
+            EXPECT_TRUE(res.printer.compare(res.printer.size() - screen.size(), screen.size(), screen) == 0) << r.keys;
+        }
+    }
+}
+
+TEST(Mandel, PrintLandsAsPageBesideTheDumps) {
+    const scriptedrun r = runbinary(PROGRAM_BIN, "xsa" + wholemandelbrot + " de");
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_FALSE(r.file("druck-001.png").empty());
+    EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
 }
 
 TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {
@@ -375,4 +450,25 @@ TEST(Mandel, ProgramRunsAsExecutable) {
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_EQ(r.picturecount, 1);
     EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);
+}
+
+TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreads) {
+    // A deep boundary region and the mirrored default picture on two pages.
+    const std::string keys[] = {
+        "xab-0.75\n0.1\n0.05\n0.0375\n1000\n\n\n we",
+        "xba" + wholemandelbrot + wholejulia + " j awe",
+    };
+    for (const std::string& k : keys) {
+        const scriptedrun one = runbinary(PROGRAM_BIN, k, {"MW_THREADS=1"});
+        ASSERT_EQ(one.exitcode, 0) << k;
+        ASSERT_EQ(one.picturecount, 1) << k;
+        const std::string picture = one.file("picture-001.png");
+        ASSERT_FALSE(picture.empty());
+        for (const char* threads : {"MW_THREADS=2", "MW_THREADS=5", "MW_THREADS=vier"}) {
+            const scriptedrun many = runbinary(PROGRAM_BIN, k, {threads});
+            EXPECT_EQ(many.exitcode, 0) << threads;
+            EXPECT_TRUE(many.file("picture-001.png") == picture) << threads << " " << k;
+            EXPECT_EQ(many.transcript, one.transcript) << threads;
+        }
+    }
 }

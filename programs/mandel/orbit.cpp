@@ -12,7 +12,7 @@ using namespace mw;
 
 namespace mandel {
 
-orbitstep advance(char type, cpoint c, cpoint z) {
+orbitstep advance(recursion type, cpoint c, cpoint z) {
     const cpoint to = complexstep(type, c, z);
     return {z, {to.x - c.x, to.y - c.y}, to};
 }
@@ -61,9 +61,8 @@ void pointer(const mapping& m, int x1, int y1, int x2, int y2) {
 
 // One step of the sequence drawn as its four pointers; returns whether the
 // new value lies too far out to go on.
-bool drawingstep(mandelstate& s, const region& r, cpoint c, cpoint& z) {
-    s.map = computemapping(r, GetMaxX(), GetMaxY());
-    const mapping& m = s.map;
+bool drawingstep(const mandelstate& s, const region& r, cpoint c, cpoint& z) {
+    const mapping m = computemapping(r, GetMaxX(), GetMaxY());
     const int ox = m.origincolumn, oy = m.originrow;
     auto px = [&](cpoint p) { return screencolumn(m, r, p.x); };
     auto py = [&](cpoint p) { return screenrow(m, r, p.y); };
@@ -105,7 +104,7 @@ bool drawingstep(mandelstate& s, const region& r, cpoint c, cpoint& z) {
 
 void orbittracking(mandelstate& s) {
     ClrScr();
-    WriteLn(std::string("Verfolgung einer einzelnen Folge vom Typ ") + s.type);
+    WriteLn(std::string("Verfolgung einer einzelnen Folge vom Typ ") + typekey(s.type));
     WriteLn(dashes(60));
     WriteLn("         z(n+1) := f ( z(n) )  + c");
     WriteLn(" c ist die komplexe Zahl zum Julia-Punkt C");
@@ -130,9 +129,9 @@ void orbittracking(mandelstate& s) {
     WriteLn(dashes(62));
     if (mandelbrottype) {
         s.z0 = s.juliapoint;
-        WriteLn("Apfelmännchen  vom Typ "_cp + s.type);
+        WriteLn("Apfelmännchen  vom Typ "_cp + typekey(s.type));
     } else {
-        WriteLn(std::string("Juliamenge     zum Typ ") + s.type);
+        WriteLn(std::string("Juliamenge     zum Typ ") + typekey(s.type));
     }
 
     WriteLn(dashes(62));
@@ -160,10 +159,7 @@ void orbittracking(mandelstate& s) {
     ReadLine();
     WriteLn();
 
-    const char kind = mandelbrottype ? 'a' : 'j';
-    const region r = regionof(s, kind);
-    s.layout = 2;
-    s.page = 0;
+    const region r = regionof(s, mandelbrottype ? picturekind::mandelbrot : picturekind::julia);
     opengraphics(0, 2);
     axesoverlay(s, r);
     OutTextXY(10, GetMaxY() - 10, "Ende <e>  Druck <d>  Graphikexport <sh>+<Alt>+<F9>    Start:  ╝  Taste drücken"_cp);
@@ -175,8 +171,7 @@ void orbittracking(mandelstate& s) {
         const bool far = drawingstep(s, r, c, z);
         if (far) OutTextXY(50, 420, "Die Werte werden zu groß !  Dieser Startwert führt zu Divergenz."_cp);
         const int key = onekey();
-        s.lastkey = key;
-        if (key == 'd' && s.blackwhite) printhook(s);
+        if (key == 'd') printhook(s);
         if (far || key == 'e') break;
     }
     CloseGraph();

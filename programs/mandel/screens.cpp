@@ -1,10 +1,14 @@
 // The graphics screens around the pictures: scales and axes, the Julia point
 // marker, the parameter panel, the picture sequence and its key line.
+//
+// Sections: printing; overlay and panel; picture and key line; parameter display.
 #include <string>
 
+#include "hardcopy.h"
 #include "mandel.h"
 #include "platform.h"
 #include "prompt.h"
+#include "rows.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -21,10 +25,9 @@ void blank(int x1, int y1, int x2, int y2) {
         for (int x = x1; x <= x2; ++x) PutPixel(x, y, 0);
 }
 
-bool printkey(const mandelstate& s, int key) {
-    if (key != 'd') return false;
-    if (s.blackwhite) printhook(s);
-    return true;
+// "d" prints wherever a key is read on a picture screen.
+void printkey(const mandelstate& s, int key) {
+    if (key == 'd') printhook(s);
 }
 
 // Reads keys until one of the wanted ones; "d" among them prints first.
@@ -40,9 +43,13 @@ int keyamong(const mandelstate& s, std::string_view wanted) {
 
 }  // namespace
 
-void printhook(const mandelstate&) {
-    // The pictures go out as screenshots of the window; nothing is sent to the printer.
+// --- printing ---
+
+void printhook(const mandelstate& s) {
+    if (s.blackwhite) hardcopy(false);
 }
+
+// --- overlay and panel ---
 
 void opengraphics(int page, int layout) {
     graphstart();
@@ -53,9 +60,8 @@ void opengraphics(int page, int layout) {
     SetColor(15);
 }
 
-void axesoverlay(mandelstate& s, const region& r) {
-    s.map = computemapping(r, GetMaxX(), GetMaxY());
-    const mapping& m = s.map;
+void axesoverlay(const mandelstate& s, const region& r) {
+    const mapping m = computemapping(r, GetMaxX(), GetMaxY());
     for (int i = 0; i <= 7; ++i) {
         SetTextStyle(DefaultFont, VertDir, 1);
         OutTextXY(100 * i + 10, 0, real(r.xmin + (100 * i + 10) * m.dx, 0, 5));
@@ -74,7 +80,7 @@ void axesoverlay(mandelstate& s, const region& r) {
     OutTextXY(px + 2, py, "Julia Punkt");
 }
 
-void parameterpanel(mandelstate& s, char kind) {
+void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
     const region& r = regionof(s, kind);
     const iteration& it = iterationof(s, kind);
     const mapping m = computemapping(r, GetMaxX(), GetMaxY());
@@ -83,12 +89,12 @@ void parameterpanel(mandelstate& s, char kind) {
     OutTextXY(px + 2, py + 10, "( " + real(s.juliapoint.x, 2, 6) + " / " + real(s.juliapoint.y, 2, 6) + " )");
 
     // The panel gives way to a Julia point that lies below its top.
-    int t = s.layout == 1 ? 175 : 240;
+    int t = at.layout == 1 ? 175 : 240;
     if (py > t) t = 60;
     OutTextXY(100, t + 36, "##############");
-    OutTextXY(100, t + 56, kind == 'a' ? "Apfelmännchen"_cp : "  Juliamenge");
+    OutTextXY(100, t + 56, kind == picturekind::mandelbrot ? "Apfelmännchen"_cp : "  Juliamenge");
     OutTextXY(100, t + 76, "##############");
-    OutTextXY(100, t + 116, std::string("Typ ") + s.type + " der Rekursion");
+    OutTextXY(100, t + 116, std::string("Typ ") + typekey(s.type) + " der Rekursion");
 
     OutTextXY(330, t + 36, "Mittelpunkt      ( " + real((r.xmin + r.xmax) / 2, 2, 6) + " / " +
                                real((r.ymin + r.ymax) / 2, 2, 6) + " )");
@@ -101,34 +107,36 @@ void parameterpanel(mandelstate& s, char kind) {
     const int maxx = GetMaxX(), maxy = GetMaxY();
     blank(100, maxy - 10, maxx, maxy);
     OutTextXY(90, maxy - 10,
-              s.page == 0 ? "Druck <d>  Graphikexport<sh>+<Alt>+<F9>   Start: ╝  Taste drücken"_cp
+              at.page == 0 ? "Druck <d>  Graphikexport<sh>+<Alt>+<F9>   Start: ╝  Taste drücken"_cp
                           : "Druck <d>    kein Graphikexport           Start: ╝  Taste drücken"_cp);
 }
 
-void drawpicture(mandelstate& s, char kind) {
+// --- picture and key line ---
+
+void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
-    s.map = computemapping(p.area, GetMaxX(), GetMaxY());
-    scan(p, s.map, [](int x, int y, int colour) { PutPixel(x, y, colour); });
+    scanpooled(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
+               [](int x, int y, int colour) { PutPixel(x, y, colour); });
 }
 
-void picturesequence(mandelstate& s, char kind) {
+int picturesequence(const mandelstate& s, picturekind kind, placement at) {
     axesoverlay(s, regionof(s, kind));
-    parameterpanel(s, kind);
+    parameterpanel(s, kind, at);
     printkey(s, onekey());
     ClearDevice();
     drawpicture(s, kind);
-    keyline(s, kind);
+    return keyline(s, kind, at.page);
 }
 
-void keyline(mandelstate& s, char kind) {
+int keyline(const mandelstate& s, picturekind kind, int page) {
     const int maxx = GetMaxX(), maxy = GetMaxY();
     blank(0, maxy - 10, maxx, maxy);
     std::string text;
-    if (kind == 'a')
-        text = s.page == 0 ? "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Juliamenge <j>  weiter <w>"
+    if (kind == picturekind::mandelbrot)
+        text = page == 0 ? "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Juliamenge <j>  weiter <w>"
                            : "Zahlen <z>  Druck <d>      kein Graphikexport        Juliamenge <j>  weiter <w>";
     else
-        text = s.page == 0 ? "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Apfelmann <a>  weiter <w>"
+        text = page == 0 ? "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Apfelmann <a>  weiter <w>"
                            : "Zahlen <z>  Druck <d>      kein Graphikexport        Apfelmann <a>  weiter <w>";
     OutTextXY(0, maxy - 10, text);
     int key = keyamong(s, "adjwz");
@@ -136,10 +144,12 @@ void keyline(mandelstate& s, char kind) {
         axesoverlay(s, regionof(s, kind));
         key = keyamong(s, "adjw");
     }
-    s.lastkey = key;
+    return key;
 }
 
-void parameterdisplay(mandelstate& s) {
+// --- parameter display ---
+
+void parameterdisplay(const mandelstate& s) {
     ClrScr();
     WriteLn();
     WriteLn();
@@ -153,28 +163,21 @@ void parameterdisplay(mandelstate& s) {
     WriteLn("        <b>  beide  nacheinander");
     WriteLn();
     const int key = onekey();
-    auto show = [&](char kind) {
-        s.kind = kind;
+    auto show = [&](picturekind kind, placement at) {
         axesoverlay(s, regionof(s, kind));
-        parameterpanel(s, kind);
-        s.lastkey = onekey();
-        printkey(s, s.lastkey);
+        parameterpanel(s, kind, at);
+        printkey(s, onekey());
     };
     if (key == 'a' || key == 'j') {
-        s.page = 0;
-        s.layout = 2;
         opengraphics(0, 2);
-        show(static_cast<char>(key));
+        show(key == 'a' ? picturekind::mandelbrot : picturekind::julia, {0, 2});
         CloseGraph();
     } else if (key == 'b') {
-        s.page = 0;
-        s.layout = 1;
         opengraphics(0, 1);
-        show('a');
-        s.page = 1;
+        show(picturekind::mandelbrot, {0, 1});
         SetActivePage(1);
         SetVisualPage(1);
-        show('j');
+        show(picturekind::julia, {1, 1});
         CloseGraph();
     }
 }

@@ -1,0 +1,205 @@
+// How fast recfrac draws deep stages, how much memory a drawing takes, and how
+// long the keyboard goes unwatched while it draws.
+//
+// Drawing: the Koch curve at stages 8 to 12 (4^s steps) and the fir at stages
+// 5 to 7 (14^s steps), as the picture frame draws them on the headless host's
+// graphics screen, in steps per second; the time should grow by 4 and by 14
+// from stage to stage and not more. "Turtle alone" makes the Koch curve's
+// turtle calls in a plain loop: what the levels on their stack add is the
+// difference.
+//
+// Memory: the heap is counted by this program's operator new (the most bytes
+// held at once during a picture, above what was held before it);
+// "rss_growth_kB" is the growth of the process's peak resident size (stays 0
+// once an earlier case reached the same peak). The deepest stage, 32767, is
+// stopped by an Escape after a fixed number of looks at the keyboard.
+//
+// Keyboard: the host below times every look (KeyPressed); "longest_gap_ms" is
+// the longest time between two looks, or from the start to the first.
+// "Gallery" draws every figure of both menus at stage 5 with thick lines and
+// long steps, where a look costs the most drawing between two.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "platform.h"
+#include "recfrac.h"
+#include "turtle.h"
+
+namespace {
+
+std::atomic<long long> heapnow{0}, heappeak{0};
+
+void* allocate(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    long long size = static_cast<long long>(malloc_usable_size(p));
+    long long now = heapnow.fetch_add(size, std::memory_order_relaxed) + size;
+    long long peak = heappeak.load(std::memory_order_relaxed);
+    while (now > peak && !heappeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+
+void release(void* p) noexcept {
+    if (!p) return;
+    heapnow.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+
+namespace {
+
+using namespace recfrac;
+using clock_type = std::chrono::steady_clock;
+
+// No keys but an Escape after a given number of looks; every look is timed.
+class lookinghost final : public mw::Host {
+public:
+    long escapeafter = -1;  // looks before an Escape waits; negative: never
+    long looks = 0;
+    double longestgap = 0;  // seconds
+
+    void restart() {
+        looks = 0;
+        last = clock_type::now();
+    }
+    bool keyready() override {
+        auto now = clock_type::now();
+        longestgap = std::max(longestgap, std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++looks;
+        return escapeafter >= 0 && looks > escapeafter;
+    }
+    int peekkey() override { return 27; }
+    int takekey() override { return 27; }
+
+private:
+    clock_type::time_point last = clock_type::now();
+};
+
+long maxrsskb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Draws the fractal at the stage as the picture frame does, once per iteration.
+void drawcase(benchmark::State& state, fractal f, double stepsperstage, long escapeafter) {
+    const auto stage = static_cast<int16_t>(state.range(0));
+    lookinghost h;
+    h.escapeafter = escapeafter;
+    long long peak = 0;
+    long looks = 0;
+    const long rssbefore = maxrsskb();
+    mw::runprogram(h, info, [&] {
+        mw::graphstart();
+        for (auto _ : state) {
+            mw::clearhome();
+            const picturestate p = setup(f, stage, mw::GetMaxX(), mw::GetMaxY());
+            const long long before = heapnow.load();
+            heappeak.store(before);
+            h.restart();
+            drawfractal(p);
+            looks = h.looks;
+            peak = std::max(peak, heappeak.load() - before);
+        }
+        mw::CloseGraph();
+        return 0;
+    });
+    if (stepsperstage > 0) {
+        const double steps = std::pow(stepsperstage, stage);
+        state.counters["steps"] = steps;
+        state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate);
+    }
+    state.counters["looks"] = static_cast<double>(looks);
+    state.counters["longest_gap_ms"] = h.longestgap * 1000;
+    state.counters["heap_peak_bytes"] = static_cast<double>(peak);
+    state.counters["rss_growth_kB"] = static_cast<double>(maxrsskb() - rssbefore);
+}
+
+void BM_Koch(benchmark::State& state) { drawcase(state, fractal::koch, 4, -1); }
+void BM_Tanne(benchmark::State& state) { drawcase(state, fractal::tanne, 14, -1); }
+// 2000 looks: some two million instructions, then an Escape.
+void BM_KochDeepest(benchmark::State& state) { drawcase(state, fractal::koch, 0, 2000); }
+
+// The Koch curve's turtle calls at a stage, without the levels around them.
+void BM_TurtleAlone(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    const long generators = std::lround(std::pow(4, stage - 1));
+    lookinghost h;
+    mw::runprogram(h, info, [&] {
+        mw::graphstart();
+        for (auto _ : state) {
+            mw::clearhome();
+            mw::MoveTo(12, 303);
+            for (long i = 0; i < generators; ++i) {
+                mw::forward(0), mw::turnleft(60), mw::forward(0), mw::turnright(120);
+                mw::forward(0), mw::turnleft(60), mw::forward(0);
+            }
+        }
+        mw::CloseGraph();
+        return 0;
+    });
+    const double steps = std::pow(4, stage);
+    state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Every figure of both menus at stage 5, one after another: the longest gap.
+void BM_Gallery(benchmark::State& state) {
+    lookinghost h;
+    mw::runprogram(h, info, [&] {
+        for (auto _ : state) {
+            h.restart();
+            for (int f = 0; f < static_cast<int>(fractal::none); ++f) {
+                mw::graphstart();
+                mw::clearhome();
+                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()));
+                mw::CloseGraph();
+            }
+        }
+        return 0;
+    });
+    state.counters["longest_gap_ms"] = h.longestgap * 1000;
+}
+
+BENCHMARK(BM_Koch)->DenseRange(8, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tanne)->DenseRange(5, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KochDeepest)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurtleAlone)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gallery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#include "diagram.h"
+
+#include <cstdio>
+
+namespace bifurcation {
+
+int pointcolour(int64_t i, palette p) {
+    if (p == palette::white) return 15;
+    const int c = static_cast<int>(i & 15);
+    return c == 0 || c == 8 ? 3 : c;
+}
+
+int sequencecount(int16_t s, int32_t v, int32_t n) {
+    const int64_t steps = static_cast<int64_t>(s) * (static_cast<int64_t>(v) + n);
+    return steps > 500000 ? 1 : s;
+}
+
+std::string fmtexp(double v) {
+    char text[32];
+    if (v == 0) v = 0;  // no minus sign before a zero
+    std::snprintf(text, sizeof text, "%.10E", v);
+    std::string s = text;
+    if (s.size() < 17) s.insert(0, 17 - s.size(), ' ');
+    return s;
+}
+
+}  // namespace bifurcation

@@ -1,0 +1,122 @@
+// The whole program as a pupil keys it: the title and its answer, the stock
+// menu, keys as typed, what "y" and "z" leave in the parameter dialog, and a
+// scripted run of the executable that prints.
+#include <gtest/gtest.h>
+
+#include "conicstest.h"
+#include "scriptedrun.h"
+#include "testing.h"
+
+using namespace mw;
+using namespace conics;
+using mw::testing::count;
+
+namespace {
+
+struct programrun {
+    headlesshost host;
+    int code = -1;
+};
+
+// The program from its start; each picture key is followed by Enter and a key
+// for the print offer ("n": no print), each set-up dialog by its keys.
+void runconics(programrun& r, const std::string& keys) {
+    r.host = headlesshost(keys);
+    r.code = runprogram(r.host, info, conics::run);
+}
+
+std::string pic(char key) { return std::string("\n") + key + "\nn"; }
+
+const char* const stocktext =
+    "Vorrat an Funktionen:\n"
+    "-------------------------------------------\n"
+    "Sinus                                   <s>\n"
+    "Muster aus Ringen                       <r>\n"
+    "konzentrische Kreise                    <k>\n"
+    "Hyperbeln, alle                         <y>\n"
+    "konzentrische Kreise mit Hyperbeln      <z>\n"
+    "Hyperbel Fadenkonstruktion              <w>\n"
+    "Hyperbel                                <h>\n"
+    "Ellipse                                 <l>\n"
+    "Ellipse Stangenkonstruktion a=8,b=4     <t>\n"
+    "Ellipse Gärtnerkonstruktion(unecht)     <g>\n"
+    "Ellipse Fadenkonstruktion  (echt)       <f>\n"
+    "Parabel Leitgeradenkonstruktion         <p>\n"
+    "Parabel Hüllkonstruktion                <q>\n"
+    "Parabel mit Reflexion (aufrecht)        <a>\n"
+    "\n"
+    "-------------------------------------------\n"
+    "Programm  beenden                       <e>\n";
+
+}  // namespace
+
+TEST(Conics, TitleAnswerDecidesTheMonitor) {
+    struct row {
+        const char* key;
+        int colourflag, banners;
+    };
+    const row rows[] = {{"s", 0, 1}, {"\n", 1, 1}, {"x", 1, 1}, {"S", 1, 1}, {"{up}", 1, 2}, {"{#0}s", 1, 2}};
+    for (const row& r : rows) {
+        programrun p;
+        runconics(p, std::string(r.key) + "\ne");
+        EXPECT_EQ(p.code, 0) << r.key;
+        EXPECT_EQ(plot.colourflag, r.colourflag) << r.key;
+        EXPECT_EQ(count(p.host.transcript, "K e g e l s c h n i t t e"), r.banners) << r.key;
+    }
+    programrun p;
+    runconics(p, "\n\ne");
+    const std::string& t = p.host.transcript;
+    // Every banner line is 56 characters, indented by 8 blanks.
+    const std::string last = "drücken  *\n";
+    size_t start = t.find("        *****"), end = t.find(last);
+    ASSERT_NE(end, std::string::npos);
+    std::string banner = t.substr(start, end + last.size() - start);
+    int lines = 0;
+    for (size_t at = 0, nl; (nl = banner.find('\n', at)) != std::string::npos; at = nl + 1, ++lines)
+        EXPECT_EQ(utf8tocp437(banner.substr(at, nl - at)).size(), 56u) << banner.substr(at, nl - at);
+    EXPECT_EQ(lines, 22);
+}
+
+TEST(Conics, StockMenuFollowsTheSetupAndEndsOnE) {
+    programrun p;
+    runconics(p, "\n\ne");
+    EXPECT_EQ(p.code, 0);
+    EXPECT_NE(p.host.transcript.find(std::string("\f") + stocktext), std::string::npos) << p.host.transcript;
+    // The start learns the screen once; "e" opens no graphics screen.
+    EXPECT_EQ(p.host.pictures.size(), 1u);
+}
+
+TEST(Conics, KeysAreTakenAsTyped) {
+    programrun p;
+    runconics(p, std::string("\n") + pic('x') + pic('L') + pic('l') + "\ne");
+    EXPECT_EQ(p.code, 0);
+    ASSERT_EQ(p.host.pictures.size(), 4u);
+    EXPECT_EQ(p.host.pictures[1].pixels, p.host.pictures[2].pixels);
+    EXPECT_NE(p.host.pictures[2].pixels, p.host.pictures[3].pixels);
+}
+
+TEST(Conics, AllHyperbolasChangeAAndBForTheDialogWithCirclesTheyStay) {
+    // After the picture, entry 9 of the set-up dialog: five Enters keep every value.
+    const std::string dialog = "9\n\n\n\n\n";
+    programrun y;
+    runconics(y, std::string("\n") + pic('y') + dialog + "\ne");
+    EXPECT_EQ(y.code, 0);
+    EXPECT_NE(y.host.transcript.find("große  Halbachse a : Es gilt 4.00 "), std::string::npos);
+    EXPECT_NE(y.host.transcript.find("kleine Halbachse b : Es gilt 1.94 "), std::string::npos);
+    programrun z;
+    runconics(z, std::string("\n") + pic('z') + dialog + "\ne");
+    EXPECT_NE(z.host.transcript.find("große  Halbachse a : Es gilt 15.00 "), std::string::npos);
+    EXPECT_NE(z.host.transcript.find("kleine Halbachse b : Es gilt 8.00 "), std::string::npos);
+}
+
+TEST(Conics, ScriptedRunDrawsTheSineAndPrintsOnD) {
+    scriptedrun r = runbinary(PROGRAM_BIN, "\n\ns\nd\ne");
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.printer.size(), mw::testing::hardcopybytes(640, 480));
+    EXPECT_EQ(r.picturecount, 2);
+    EXPECT_EQ(r.sound, "");
+    // Text that is no number in the set-up dialog: the tone, and the question again.
+    scriptedrun bad = runbinary(PROGRAM_BIN, "\n4abc\n30\n\n\ne");
+    EXPECT_EQ(bad.exitcode, 0);
+    EXPECT_EQ(bad.sound, "220 200\n");
+}

@@ -1,0 +1,57 @@
+// What the tests of conics share: one picture drawn in-process from the
+// program's defaults, with the time its pauses took on the virtual clock.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "conics.h"
+#include "coords.h"
+#include "headless.h"
+#include "platform.h"
+#include "plotcycle.h"
+#include "turtle.h"
+
+namespace conics::test {
+
+struct drawing {
+    mw::picture pic;
+    long ms = 0;  // the pauses of the drawing
+    int code = -1;
+};
+
+// The settings and parameters at their defaults, then setup (in the text
+// screen), then graphics opened as the cycle opens it, the axes, and body.
+inline drawing draw(const std::function<void()>& body, const std::function<void()>& setup = [] {},
+                    const std::string& keys = "") {
+    mw::headlesshost h(keys);
+    drawing d;
+    d.code = mw::runprogram(h, info, [&] {
+        mw::plotstart({});
+        params = conicparams{};
+        setup();
+        mw::graphstart();
+        mw::drawaxes({});
+        long start = h.elapsedms();
+        body();
+        d.ms = h.elapsedms() - start;
+        mw::frame f;
+        mw::snapshot(f);
+        d.pic.width = f.width;
+        d.pic.height = f.height;
+        d.pic.bkcolour = f.bkcolour;
+        d.pic.pixels = f.pixels;
+        return 0;
+    });
+    return d;
+}
+
+// Without the axis cross, so that only the drawing's own pixels are inked.
+inline void noaxes() { mw::plot.axesmode = mw::axesform::none; }
+
+inline bool has(const mw::picture& p, int colour) {
+    for (uint8_t c : p.pixels)
+        if (c == colour) return true;
+    return false;
+}
+
+}  // namespace conics::test

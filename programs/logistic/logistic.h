@@ -1,0 +1,26 @@
+// logistic: the logistic parabola and the logistic curve. The pupil chooses
+// r; each key then draws one more step of the iteration x(n+1) = r*x(n)*(1 - x(n)),
+// as a staircase between the parabola and the diagonal on the left and as
+// a bar over time on the right, the bar tops joined into the logistic curve.
+// Keys: Enter (any key) the next step, "b" ends the observation; "d" prints
+// the picture; "e" ends the program.
+#pragma once
+#include "host.h"
+
+namespace logistic {
+
+inline const mw::programinfo info{"logistic", ""};
+
+// r is taken from -3 up to but not including 6.
+constexpr double rlow = -3, rhigh = 6;
+
+// The r prompt, until a number of the range is typed: the first word of the
+// line, the rest of it dropped. Text that is no number is refused with the tone.
+double readr();
+
+// Every pixel of the box, corners included, set to colour 0, as far as it lies on the screen.
+void clearbox(int x1, int y1, int x2, int y2);
+
+int run();
+
+}  // namespace logistic

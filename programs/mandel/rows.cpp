@@ -1,0 +1,115 @@
+#include "rows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "host.h"
+
+namespace mandel {
+
+rowpool::rowpool(int wanted) {
+    if (wanted < 2) return;
+    try {
+        for (int i = 0; i < wanted; ++i) threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // A machine that gives fewer threads than asked gets a pool of those
+        // it gave; with one or none the caller computes alone.
+        std::fprintf(stderr, "only %d of %d threads could be started for the pictures\n", workers(), wanted);
+        if (threads.size() == 1) {
+            {
+                std::lock_guard<std::mutex> g(lock);
+                stopping = true;
+            }
+            rowswaiting.notify_all();
+            threads.front().join();
+            threads.clear();
+        }
+    }
+}
+
+rowpool::~rowpool() {
+    {
+        std::lock_guard<std::mutex> g(lock);
+        stopping = true;
+    }
+    rowswaiting.notify_all();
+    for (std::thread& t : threads) t.join();
+}
+
+void rowpool::work() {
+    std::unique_lock<std::mutex> g(lock);
+    for (;;) {
+        rowswaiting.wait(g, [&] { return stopping || (compute && next < count); });
+        if (stopping) return;
+        const int row = next++;
+        ++busy;
+        const std::function<void(int)>& job = *compute;
+        g.unlock();
+        job(row);
+        g.lock();
+        done[static_cast<size_t>(row)] = 1;
+        --busy;
+        rowdone.notify_all();
+    }
+}
+
+void rowpool::run(int rows, const std::function<void(int)>& job, const std::function<void(int)>& deliver) {
+    if (rows <= 0) return;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        compute = &job;
+        count = rows;
+        next = 0;
+        busy = 0;
+        done.assign(static_cast<size_t>(rows), 0);
+    }
+    rowswaiting.notify_all();
+    // However the delivery ends, no worker may still hold a row of this
+    // picture when the caller's buffers go away.
+    struct finish {
+        rowpool& pool;
+        ~finish() {
+            std::unique_lock<std::mutex> g(pool.lock);
+            pool.next = pool.count;
+            pool.rowdone.wait(g, [&] { return pool.busy == 0; });
+            pool.compute = nullptr;
+        }
+    } finishing{*this};
+    for (int i = 0; i < rows; ++i) {
+        {
+            std::unique_lock<std::mutex> g(lock);
+            rowdone.wait(g, [&] { return done[static_cast<size_t>(i)] != 0; });
+        }
+        deliver(i);
+    }
+}
+
+int threadcount(const std::optional<std::string>& setting, unsigned cores, std::string& complaint) {
+    const int fallback = cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, maxthreads));
+    if (!setting) return fallback;
+    const std::string& v = *setting;
+    long n = 0;
+    bool number = !v.empty() && v.size() <= 5;
+    for (char ch : v) {
+        if (ch < '0' || ch > '9') number = false;
+        if (number) n = n * 10 + (ch - '0');
+    }
+    if (number && n >= 1 && n <= maxthreads) return static_cast<int>(n);
+    complaint = "MW_THREADS=" + v + " is no number of threads from 1 to " + std::to_string(maxthreads) +
+                "; the pictures are computed with " + std::to_string(fallback);
+    return fallback;
+}
+
+rowpool& sharedpool() {
+    static rowpool pool([] {
+        std::string complaint;
+        const int n = threadcount(mw::hostsettings::fromenvironment().threads, std::thread::hardware_concurrency(),
+                                  complaint);
+        if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+        return n;
+    }());
+    return pool;
+}
+
+}  // namespace mandel

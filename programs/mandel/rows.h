@@ -1,0 +1,97 @@
+// The rows of a picture computed on every core: a pool of workers, started
+// once, takes rows from a queue in order from the top, while the program
+// thread alone hands the finished rows to the screen, in the same order, so
+// that the platform stays single-threaded and the picture grows from the top
+// as before.
+//
+// Sections: the pool; the pooled scan.
+#pragma once
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "escape.h"
+
+namespace mandel {
+
+// --- the pool ---
+
+// Workers that compute the rows of one picture at a time. The only thing
+// they share is the queue: the next row to take and which rows are done.
+class rowpool {
+public:
+    // Fewer than two workers start no thread: the caller computes alone.
+    explicit rowpool(int wanted);
+    ~rowpool();
+    rowpool(const rowpool&) = delete;
+    rowpool& operator=(const rowpool&) = delete;
+
+    int workers() const { return static_cast<int>(threads.size()); }
+
+    // compute(row) for rows 0 to count - 1 on the workers; deliver(row) on
+    // the calling thread for each row in order, once it is computed. When
+    // deliver throws, the rows not yet taken are dropped and the workers
+    // finish the ones they hold before the exception goes on.
+    void run(int count, const std::function<void(int)>& compute, const std::function<void(int)>& deliver);
+
+private:
+    void work();
+
+    std::mutex lock;
+    std::condition_variable rowswaiting, rowdone;
+    std::vector<std::thread> threads;
+    bool stopping = false;
+    // The queue of the picture under way.
+    const std::function<void(int)>* compute = nullptr;
+    int count = 0, next = 0, busy = 0;
+    std::vector<uint8_t> done;
+};
+
+// How many threads compute a picture: the MW_THREADS setting when it is a
+// whole number from 1 to maxthreads, else the cores of the machine (at least
+// one). A setting that cannot be used is said in complaint.
+constexpr int maxthreads = 1024;
+int threadcount(const std::optional<std::string>& setting, unsigned cores, std::string& complaint);
+
+// The program's pool, started at its first use with the threads MW_THREADS asks for.
+rowpool& sharedpool();
+
+// --- the pooled scan ---
+
+// The picture as scan draws it, every pixel handed to sink(column, row,
+// colour) on the calling thread, row by row from the top, the mirror row
+// after each pixel where the short-cut applies; the rows are computed on
+// the pool's workers, or on the calling thread alone without them.
+template <class Sink>
+void scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& sink, bool watch = true) {
+    if (pool.workers() < 2) {
+        scan(p, m, sink, watch);
+        return;
+    }
+    const bool mirror = mirrored(p);
+    const int rows = computedrows(p, m), width = std::max(m.maxx, 0);
+    // Each worker writes only the rows it took; the program thread reads a
+    // row only once the queue says it is done.
+    std::vector<uint8_t> colours(static_cast<size_t>(rows) * width);
+    pool.run(
+        rows,
+        [&](int i) {
+            uint8_t* row = colours.data() + static_cast<size_t>(i) * width;
+            scanrow(p, m, i, watch, [&](int j, int colour) { row[j] = static_cast<uint8_t>(colour); });
+        },
+        [&](int i) {
+            const uint8_t* row = colours.data() + static_cast<size_t>(i) * width;
+            for (int j = 0; j < width; ++j) {
+                sink(j, i, row[j]);
+                if (mirror) sink(j, m.maxy - i, row[j]);
+            }
+        });
+}
+
+}  // namespace mandel

@@ -1,0 +1,197 @@
+// Pictures computed on several threads and with cycles watched: the same
+// pixels, handed on in the same order, as the scan of one pixel after the
+// other; and the pool's queue on its own.
+#include "rows.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include "mandel.h"
+#include "testprint.h"
+
+using namespace mandel;
+using enum mandel::recursion;
+using enum mandel::picturekind;
+
+namespace {
+
+// Every call a scan makes to its sink, in order.
+using calls = std::vector<std::tuple<int, int, int>>;
+
+struct recorder {
+    calls* out;
+    void operator()(int x, int y, int colour) const { out->emplace_back(x, y, colour); }
+};
+
+// The colour of every pixel from its own escape count, one pixel at a time.
+std::vector<int> oracle(const picturespec& p, const mapping& m) {
+    std::vector<int> colours(static_cast<size_t>(m.maxx + 1) * (m.maxy + 1), 0);
+    const bool mirror = mirrored(p);
+    for (int i = 0; i <= m.maxy; ++i)
+        for (int j = 0; j < m.maxx; ++j) {
+            const int row = mirror && i > m.maxy / 2 ? m.maxy - i : i;
+            const cpoint z{p.area.xmin + j * m.dx, p.area.ymax - row * m.dy};
+            const int k = escapecount(p.type, z, p.kind == mandelbrot ? z : p.c, p.it.bound, p.it.depth);
+            colours[static_cast<size_t>(i) * (m.maxx + 1) + j] = colourof(k, p.it.depth, p.it.startcolour, p.blackwhite);
+        }
+    return colours;
+}
+
+std::vector<int> painted(const calls& c, const mapping& m) {
+    std::vector<int> colours(static_cast<size_t>(m.maxx + 1) * (m.maxy + 1), 0);
+    for (const auto& [x, y, colour] : c) colours[static_cast<size_t>(y) * (m.maxx + 1) + x] = colour;
+    return colours;
+}
+
+picturespec picture(recursion type, picturekind kind, region area, int16_t depth, cpoint c = {}, double bound = 4) {
+    picturespec p;
+    p.type = type;
+    p.kind = kind;
+    p.area = area;
+    p.c = c;
+    p.it = {depth, bound, 2};
+    return p;
+}
+
+}  // namespace
+
+TEST(Rows, EveryWayOfScanningGivesEachPixelItsOwnCount) {
+    // Default pictures, regions inside the set (where cycles are found),
+    // the boundary, the mirrored case, Julia pictures with interiors, and
+    // depths 1 and 0; on a small screen so that the deep ones stay quick.
+    struct row {
+        picturespec p;
+        int maxx, maxy;
+    };
+    const region m2{-2.6, 1, -1.2, 1.2}, j2{-1.8, 1.8, -1.6, 1.6}, std3{-2, 2, -1.5, 1.5};
+    const row rows[] = {
+        {picture(quadratic, mandelbrot, m2, 20), 639, 479},
+        {picture(quadratic, julia, j2, 20, {-1, 0.35}), 639, 349},
+        {picture(cubic, mandelbrot, std3, 20, {}, 10), 159, 119},
+        {picture(cubic, julia, std3, 20, {-1, 1}, 10), 159, 119},
+        {picture(expcubic, mandelbrot, {-3, 1, -5, 5}, 12, {}, 12), 159, 119},
+        {picture(expcubic, julia, std3, 12, {0, 0.7}, 12), 159, 119},
+        {picture(januar, mandelbrot, {-3.5, 3.5, 0, 8}, 12, {}, 20), 159, 119},
+        {picture(januar, julia, {-3.5, 3.5, 0, 8}, 12, {-2, 3}, 20), 159, 119},
+        // Inside the main cardioid, unmirrored and mirrored; the period-2 bulb; the boundary.
+        {picture(quadratic, mandelbrot, {-0.4, 0.1, -0.2, 0.3}, 10000), 63, 47},
+        {picture(quadratic, mandelbrot, {-0.4, 0.1, -0.25, 0.25}, 10000), 63, 47},
+        {picture(quadratic, mandelbrot, {-1.1, -0.9, -0.1, 0.1}, 5000), 63, 47},
+        {picture(quadratic, mandelbrot, {-0.8, -0.7, 0.0625, 0.1375}, 1000), 79, 59},
+        {picture(cubic, mandelbrot, {-0.3, 0.3, -0.2, 0.2}, 5000, {}, 10), 63, 47},
+        {picture(expcubic, mandelbrot, {-0.3, 0.3, -0.3, 0.3}, 5000, {}, 12), 63, 47},
+        {picture(januar, mandelbrot, {-3.5, 3.5, 0, 8}, 3000, {}, 20), 63, 47},
+        {picture(quadratic, julia, j2, 5000, {-0.1, 0.1}), 63, 47},
+        {picture(quadratic, julia, j2, 5000, {-1, 0.05}), 63, 47},
+        {picture(cubic, julia, std3, 3000, {0.1, 0.1}, 10), 63, 47},
+        {picture(expcubic, julia, std3, 3000, {0, 0.7}, 12), 63, 47},
+        {picture(januar, julia, {-3.5, 3.5, 0, 8}, 3000, {-2, 3}, 20), 63, 47},
+        {picture(quadratic, mandelbrot, m2, 1), 159, 119},
+        {picture(quadratic, julia, j2, 0, {-1, 0.35}), 159, 119},
+        {picture(expcubic, mandelbrot, {-3, 1, -5, 5}, 0, {}, 12), 159, 118},
+    };
+    rowpool alone(1), three(3), eight(8);
+    ASSERT_EQ(alone.workers(), 0);
+    ASSERT_EQ(three.workers(), 3);
+    for (const row& r : rows) {
+        const picturespec& p = r.p;
+        const mapping m = computemapping(p.area, r.maxx, r.maxy);
+        calls plain, watched, onalone, onthree, oneight;
+        scan(p, m, recorder{&plain}, false);
+        scan(p, m, recorder{&watched}, true);
+        scanpooled(p, m, alone, recorder{&onalone});
+        scanpooled(p, m, three, recorder{&onthree});
+        scanpooled(p, m, eight, recorder{&oneight}, false);
+        const auto msg = [&] {
+            return testing::Message() << p.type << p.kind << " " << p.area.xmin << ".." << p.area.xmax << " / "
+                                      << p.area.ymin << ".." << p.area.ymax << " depth " << p.it.depth;
+        };
+        ASSERT_EQ(painted(plain, m), oracle(p, m)) << msg();
+        // Each pixel but the last column once; a middle row of its own mirror image twice.
+        const bool middle = mirrored(p) && m.maxy % 2 == 0;
+        EXPECT_EQ(plain.size(), static_cast<size_t>(m.maxx) * (m.maxy + 1 + middle)) << msg();
+        EXPECT_TRUE(watched == plain) << msg();
+        EXPECT_TRUE(onalone == plain) << msg();
+        EXPECT_TRUE(onthree == plain) << msg();
+        EXPECT_TRUE(oneight == plain) << msg();
+    }
+}
+
+TEST(Rows, PoolDeliversRowsInOrderOnceEachIsComputed) {
+    rowpool pool(4);
+    for (int rows : {0, 1, 3, 480}) {
+        std::vector<std::atomic<int>> computed(static_cast<size_t>(rows));
+        std::vector<int> delivered;
+        bool early = false;
+        pool.run(
+            rows, [&](int i) { computed[static_cast<size_t>(i)]++; },
+            [&](int i) {
+                early = early || computed[static_cast<size_t>(i)] != 1;
+                delivered.push_back(i);
+            });
+        std::vector<int> want;
+        for (int i = 0; i < rows; ++i) want.push_back(i);
+        EXPECT_EQ(delivered, want) << rows;
+        EXPECT_FALSE(early) << rows;
+        for (const auto& n : computed) EXPECT_EQ(n.load(), 1) << rows;
+    }
+}
+
+TEST(Rows, PoolOutlivesADeliveryThatThrows) {
+    // A window closed during a picture ends the program from inside a
+    // delivery; the workers must let go of the picture before it goes away.
+    // Rows from 10 on wait until the delivery gives up, so some are in
+    // the workers' hands then.
+    rowpool pool(3);
+    std::atomic<int> running{0};
+    std::atomic<bool> givenup{false};
+    bool stopped = false;
+    try {
+        pool.run(
+            1000,
+            [&](int i) {
+                running++;
+                while (i >= 10 && !givenup.load()) std::this_thread::yield();
+                running--;
+            },
+            [&](int i) {
+                if (i == 5) {
+                    givenup = true;
+                    throw std::runtime_error("closed");
+                }
+            });
+    } catch (const std::runtime_error&) {
+        stopped = true;
+        EXPECT_EQ(running.load(), 0);
+    }
+    EXPECT_TRUE(stopped);
+    // The pool takes the next picture as before.
+    int delivered = 0;
+    pool.run(10, [](int) {}, [&](int) { ++delivered; });
+    EXPECT_EQ(delivered, 10);
+}
+
+TEST(Rows, ThreadSettingTakesWholeNumbersAndSaysWhatItCannotUse) {
+    struct row {
+        std::optional<std::string> setting;
+        unsigned cores;
+        int want;
+        bool complains;
+    };
+    const row rows[] = {
+        {std::nullopt, 15, 15, false}, {std::nullopt, 0, 1, false}, {"1", 15, 1, false},
+        {"4", 15, 4, false},           {"64", 2, 64, false},        {"1024", 15, 1024, false},
+        {"0", 15, 15, true},           {"1025", 15, 15, true},      {"-2", 15, 15, true},
+        {"", 8, 8, true},              {"4 ", 8, 8, true},          {"vier", 8, 8, true},
+        {"99999999999999999999", 8, 8, true},                      {std::nullopt, 5000, 1024, false},
+    };
+    for (const row& r : rows) {
+        std::string complaint;
+        EXPECT_EQ(threadcount(r.setting, r.cores, complaint), r.want) << r.setting.value_or("(none)");
+        EXPECT_EQ(!complaint.empty(), r.complains) << r.setting.value_or("(none)") << ": " << complaint;
+    }
+}

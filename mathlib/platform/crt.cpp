@@ -123,12 +123,21 @@ void serveprintkey() {
     while (host().printrequested()) printscreen();
 }
 
+// The next key byte, the print key served on the way.
+int nextkey() {
+    for (;;) {
+        serveprintkey();
+        host().show();
+        int k = host().takekey();
+        if (k != printkey) return k & 0xFF;
+        printscreen();
+    }
+}
+
 int ReadKey() {
     // Text sent to the printer before the program waits is one print job.
     endprintjob();
-    serveprintkey();
-    host().show();
-    return host().takekey() & 0xFF;
+    return nextkey();
 }
 
 bool KeyPressed() {
@@ -158,9 +167,7 @@ std::string ReadLine() {
     for (;;) {
         // Every echo is handed to the screen before the wait, or a window would
         // show the line one key behind while the user types fast.
-        serveprintkey();
-        host().show();
-        int k = host().takekey() & 0xFF;
+        int k = nextkey();
         if (k == 13) break;
         if (k == 8) {
             if (!line.empty()) {
@@ -178,7 +185,7 @@ std::string ReadLine() {
         }
         if (k == 0) {
             // An extended key has no character to type; its scan code follows and is dropped too.
-            host().takekey();
+            nextkey();
             continue;
         }
         // Tab and the other control characters are no part of a typed line.

@@ -95,8 +95,8 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                     if (v >= 0 && v <= 255) add(static_cast<int>(v)), known = true;
                 }
                 if (!known && name == "print") {
-                    // The idle count so far stays with the next real key.
-                    out.push_back({0, 0, true});
+                    out.push_back({0, idle, true});
+                    idle = 0;
                     known = true;
                 }
                 if (!known && name.substr(0, 5) == "idle ") {
@@ -140,23 +140,27 @@ headlesshost headlesshost::fromsettings(const hostsettings& s) {
 }
 
 bool headlesshost::printrequested() {
-    if (keys.empty() || !keys.front().print) return false;
+    if (keys.empty() || !keys.front().print || keys.front().idle > 0) return false;
     keys.pop_front();
     return true;
 }
 
-int headlesshost::peekkey() { return keys.empty() ? -1 : keys.front().code; }
+int headlesshost::peekkey() {
+    for (const scriptkey& k : keys)
+        if (!k.print) return k.code;
+    return -1;
+}
 
 int headlesshost::takekey() {
     if (keys.empty()) halt(3);
     emptypolls = 0;
-    int code = keys.front().code;
+    int code = keys.front().print ? printkey : keys.front().code;
     keys.pop_front();
     return code;
 }
 
 bool headlesshost::keyready() {
-    if (!keys.empty() && keys.front().idle <= 0) {
+    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
         emptypolls = 0;
         return true;
     }

@@ -14,7 +14,7 @@ namespace mw {
 struct scriptkey {
     uint8_t code;
     long idle;  // empty KeyPressed answers owed before KeyPressed may see this key
-    bool print = false;  // no key: the print key, served where the program next reads or polls
+    bool print = false;  // no key but the print key (its idle count delays it as it would a key)
 };
 
 // Key script: UTF-8 text, each character one key in code page 437; a line feed

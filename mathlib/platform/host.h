@@ -70,6 +70,9 @@ struct runresult {
     frame screen;            // what the screen showed at the end
 };
 
+// What takekey gives for the print key: no key byte, a request to print the screen.
+constexpr int printkey = 0x100;
+
 class Host {
 public:
     Host() = default;
@@ -81,7 +84,8 @@ public:
     virtual runsetup setup() const { return {}; }
     // A run starts from a fresh platform state: the host sets up what it keeps.
     virtual void begin() {}
-    // Blocks until a key byte is there. Extended keys arrive as two bytes, 0 and the scan code.
+    // Blocks until a key byte is there. Extended keys arrive as two bytes, 0
+    // and the scan code; printkey where the print key was pressed.
     virtual int takekey() = 0;
     virtual bool keyready() = 0;
     // The next key byte without taking it, or -1 when none is waiting. Unlike
@@ -98,8 +102,8 @@ public:
     virtual uint32_t clockseed();
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(const runresult& result) { (void)result; }
-    // Print the screen as it stands at the next moment the program reads or
-    // polls the keyboard: true once for each such request.
+    // The print key is next, due when the program polls the keyboard: true
+    // once for each press. A read that waits gets it from takekey instead.
     virtual bool printrequested() { return false; }
 
     // Set by a window host when it wants a fresh picture; drawing calls look

@@ -6,11 +6,16 @@
 namespace mw {
 
 // Runs the program in a window until it ends or the window is closed; returns
-// its exit code (2 when no window could be opened).
+// its exit code (2 when no window could be opened). The settings used are the
+// printer, the print directory and the key record.
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program);
 
-// How many newly published frames the window host has presented so far, so
-// that a benchmark can tell how often a long drawing was shown.
+// How many newly handed-over frames the window of the run in progress has
+// presented, so that a benchmark can tell how often a long drawing was shown.
 unsigned long windowpresents();
+
+// The frame the window of the run in progress shows or is about to show;
+// false when no window runs. For the window's tests.
+bool windowframe(frame& out);
 
 }  // namespace mw

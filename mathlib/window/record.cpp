@@ -1,0 +1,103 @@
+#include "record.h"
+
+#include "cp437.h"
+#include "host.h"
+
+namespace mw {
+
+namespace {
+
+// The script's names of the extended keys, by scan code.
+const char* extendedname(int scan) {
+    switch (scan) {
+        case 72: return "up";
+        case 80: return "down";
+        case 75: return "left";
+        case 77: return "right";
+        case 71: return "home";
+        case 79: return "end";
+        case 73: return "pgup";
+        case 81: return "pgdn";
+        case 82: return "ins";
+        case 83: return "del";
+        default: break;
+    }
+    static const char* const f[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10"};
+    return scan >= 59 && scan <= 68 ? f[scan - 59] : nullptr;
+}
+
+std::string code(int b) { return "{#" + std::to_string(b) + "}"; }
+
+std::string character(int b) {
+    switch (b) {
+        case 13: return "\n";
+        case 8: return "{bs}";
+        case 27: return "{esc}";
+        case 9: return "{tab}";
+        case '{': return "{{";
+        default: break;
+    }
+    // Control bytes are written as codes, not as the glyphs code page 437 shows for them.
+    if (b < 32 || b == 127) return code(b);
+    std::string out;
+    appendutf8(out, cp437unicode[b]);
+    return out;
+}
+
+}  // namespace
+
+std::string keyscriptwriter::idletext() {
+    std::string s = idle > 0 ? "{idle " + std::to_string(idle) + "}" : "";
+    idle = 0;
+    return s;
+}
+
+std::string keyscriptwriter::took(int key) {
+    if (zero) {
+        zero = false;
+        const char* name = key == printkey ? nullptr : extendedname(key);
+        if (name) return std::string("{") + name + "}";
+        std::string s = code(0);
+        if (key == printkey) return s + idletext() + "{print}";
+        return s + code(key & 0xFF);
+    }
+    std::string s = idletext();
+    if (key == printkey) return s + "{print}";
+    if (key == 0) {
+        // The idle count goes before the pair, where the script keeps it.
+        zero = true;
+        return s;
+    }
+    return s + character(key & 0xFF);
+}
+
+std::string keyscriptwriter::end() {
+    if (!zero) return {};
+    zero = false;
+    return code(0);
+}
+
+keyrecorder::keyrecorder(const std::string& path) {
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) std::fprintf(stderr, "the key record %s could not be written\n", path.c_str());
+}
+
+keyrecorder::~keyrecorder() { end(); }
+
+void keyrecorder::write(const std::string& text) {
+    if (!file || text.empty()) return;
+    // Written at once, so that a session that ends abruptly keeps its keys.
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+        std::fprintf(stderr, "the key record could not be written to the end\n");
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+void keyrecorder::end() {
+    write(script.end());
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+}  // namespace mw

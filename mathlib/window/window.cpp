@@ -1,0 +1,594 @@
+// The window host. The program runs on a thread of its own; the main thread
+// handles the window's events, shows the latest frame handed over and plays
+// the tone, as SDL wants both on the main thread.
+//
+// Sections: the frame hand-over; the speaker; the host the program sees; the
+// screen (window, renderer, full screen); the main loop.
+#include "window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "keys.h"
+#include "palette.h"
+#include "png.h"
+#include "present.h"
+#include "printer.h"
+#include "record.h"
+#include "render.h"
+#include "state.h"
+
+namespace mw {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How often a long drawing is shown, and how the cursor blinks.
+constexpr milliseconds frameinterval(16);
+constexpr milliseconds blinkinterval(267);
+// The audio device stays open this long after a tone, so that a run of short
+// tones does not open it for each.
+constexpr milliseconds speakerlinger(1500);
+
+bool sameframe(const frame& a, const frame& b) {
+    if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
+    if (a.graphics)
+        return a.page.width == b.page.width && a.page.height == b.page.height && a.page.bkcolour == b.page.bkcolour &&
+               a.page.pixels == b.page.pixels;
+    return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
+}
+
+// --- the frame hand-over ---
+
+// The program thread hands over what the screen shows; the main thread takes
+// the newest frame when it draws.
+class framehandover {
+public:
+    // False when the frame is the one handed over last.
+    bool handover(const frame& f) {
+        std::lock_guard<std::mutex> g(lock);
+        if (sequence > 0 && sameframe(f, published)) return false;
+        published = f;
+        ++sequence;
+        return true;
+    }
+    bool takenewer(frame& out, uint64_t& seen) {
+        std::lock_guard<std::mutex> g(lock);
+        if (sequence == seen) return false;
+        out = published;
+        seen = sequence;
+        return true;
+    }
+
+private:
+    std::mutex lock;
+    frame published;
+    uint64_t sequence = 0;
+};
+
+// --- the speaker ---
+
+// The PC speaker's square wave. The device is open only while tones sound,
+// so that a silent program costs nothing and says nothing about audio.
+class speaker {
+public:
+    std::atomic<int> hz{0};
+
+    ~speaker() { close(); }
+    // On the main thread: opens the device for a tone, closes it a while after.
+    void update(clock::time_point now) {
+        if (hz.load() > 0) {
+            lastsound = now;
+            if (!device && !failed) open();
+        } else if (device && now - lastsound > speakerlinger) {
+            close();
+        }
+    }
+    bool open_() const { return device != 0; }
+    clock::time_point closesat() const { return lastsound + speakerlinger; }
+
+private:
+    SDL_AudioDeviceID device = 0;
+    bool failed = false;  // no sound on this machine: not tried again
+    double phase = 0;
+    clock::time_point lastsound{};
+
+    static void callback(void* self, Uint8* stream, int len) {
+        auto* s = static_cast<speaker*>(self);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        int tone = s->hz.load();
+        for (int i = 0; i < len / 2; ++i) {
+            if (tone <= 0) {
+                out[i] = 0;
+                continue;
+            }
+            s->phase += static_cast<double>(tone) / 44100.0;
+            if (s->phase >= 1) s->phase -= static_cast<int>(s->phase);
+            out[i] = s->phase < 0.5 ? 3000 : -3000;  // kept quiet
+        }
+    }
+    void open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed = true;
+            return;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = callback;
+        want.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!device) {
+            failed = true;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        SDL_PauseAudioDevice(device, 0);
+    }
+    void close() {
+        if (!device) return;
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device = 0;
+    }
+};
+
+// --- the host the program sees ---
+
+class windowhost final : public Host {
+public:
+    windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
+        printing.printer = s.printer ? *s.printer : defaultprinterfile;
+        printing.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
+        if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
+    }
+
+    framehandover frames;
+    speaker tone;
+    std::atomic<bool> quitting{false};
+    std::atomic<bool> waiting{false};  // the program waits: no frames need be asked of it
+    std::atomic<unsigned long> presents{0};
+    std::atomic<bool> silent{false};   // the display is gone: no more events may be pushed
+
+    // From the main thread. Bytes of one key go in together.
+    void pushkeys(const std::string& bytes) {
+        std::lock_guard<std::mutex> g(lock);
+        for (char c : bytes) keys.push_back(static_cast<uint8_t>(c));
+        keyarrived.notify_one();
+    }
+    void pushprint() {
+        std::lock_guard<std::mutex> g(lock);
+        keys.push_back(printkey);
+        keyarrived.notify_one();
+    }
+    void quit() {
+        quitting.store(true);
+        framewanted.store(true);
+        std::lock_guard<std::mutex> g(lock);
+        keyarrived.notify_all();
+    }
+
+    runsetup setup() const override { return printing; }
+
+    void show() override {
+        framewanted.store(false, std::memory_order_relaxed);
+        if (quitting.load()) halt(0);
+        snapshot(scratch);
+        if (frames.handover(scratch)) wake();
+    }
+
+    int takekey() override {
+        std::unique_lock<std::mutex> g(lock);
+        if (keys.empty()) {
+            wait(g, [&] { return !keys.empty() || quitting.load(); });
+        }
+        if (quitting.load()) {
+            g.unlock();
+            halt(0);
+        }
+        int k = keys.front();
+        keys.pop_front();
+        idlepolls = 0;
+        g.unlock();
+        if (recorder) recorder->took(k);
+        return k;
+    }
+
+    int peekkey() override {
+        if (quitting.load()) halt(0);
+        std::lock_guard<std::mutex> g(lock);
+        for (int k : keys)
+            if (k != printkey) return k;
+        return -1;
+    }
+
+    bool printrequested() override {
+        if (quitting.load()) halt(0);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (keys.empty() || keys.front() != printkey) return false;
+            keys.pop_front();
+        }
+        if (recorder) recorder->took(printkey);
+        return true;
+    }
+
+    bool keyready() override {
+        if (quitting.load()) halt(0);
+        std::unique_lock<std::mutex> g(lock);
+        if (!keys.empty()) return true;
+        if (recorder) recorder->emptypoll();
+        // A loop that only waits for a key should cost next to nothing; one
+        // that draws between its polls must not be slowed.
+        if (plat.drawcounter != drawsseen) {
+            drawsseen = plat.drawcounter;
+            idlepolls = 0;
+            return false;
+        }
+        if (++idlepolls > 1000) {
+            g.unlock();
+            show();
+            g.lock();
+            // A key ends the wait at once; the longer the loop idles, the longer it may sleep.
+            milliseconds nap(idlepolls > 1100 ? 20 : 1);
+            wait(g, [&] { return !keys.empty() || quitting.load(); }, nap);
+            if (quitting.load()) {
+                g.unlock();
+                halt(0);
+            }
+        }
+        return false;
+    }
+
+    void sound(int hz) override {
+        tone.hz.store(hz > 0 ? hz : 0);
+        wake();
+    }
+    void nosound() override { tone.hz.store(0); }
+
+    void delay(int ms) override {
+        auto end = clock::now() + milliseconds(ms);
+        std::unique_lock<std::mutex> g(lock);
+        wait(g, [&] { return quitting.load() || clock::now() >= end; }, end);
+        if (quitting.load()) {
+            g.unlock();
+            halt(0);
+        }
+    }
+
+    void finish(const runresult&) override {
+        if (!recorder) return;
+        // Keys typed ahead that the program never took are part of the session too.
+        std::lock_guard<std::mutex> g(lock);
+        for (int k : keys) recorder->took(k);
+        recorder->end();
+    }
+
+    // The main thread is woken to show a frame or sound a tone.
+    void wake() {
+        if (silent.load() || wakepending.exchange(true)) return;
+        SDL_Event e{};
+        e.type = wakeevent;
+        SDL_PushEvent(&e);
+    }
+    void woken() { wakepending.store(false); }
+
+private:
+    std::mutex lock;
+    std::condition_variable keyarrived;
+    std::deque<int> keys;
+    Uint32 wakeevent;
+    std::atomic<bool> wakepending{false};
+    runsetup printing;
+    std::unique_ptr<keyrecorder> recorder;
+    frame scratch;
+    unsigned long idlepolls = 0;
+    unsigned long drawsseen = 0;
+
+    // Waits on the key condition; while it waits the main thread need ask no frames of it.
+    template <class Pred, class... Until>
+    void wait(std::unique_lock<std::mutex>& g, Pred pred, Until... until) {
+        waiting.store(true);
+        if constexpr (sizeof...(Until) == 0) {
+            keyarrived.wait(g, pred);
+        } else {
+            (keyarrived.wait_until(g, deadline(until), pred), ...);
+        }
+        waiting.store(false);
+        // A long drawing may follow: the main thread asks for frames again.
+        g.unlock();
+        wake();
+        g.lock();
+    }
+    static clock::time_point deadline(clock::time_point t) { return t; }
+    static clock::time_point deadline(milliseconds d) { return clock::now() + d; }
+};
+
+windowhost* current = nullptr;  // the run in progress, for the counters and the X handlers
+
+void savescreenshot(const frame& f) {
+    std::vector<uint32_t> rgbpixels;
+    int w = 0, h = 0;
+    renderframe(f, false, rgbpixels, w, h);
+    image index(w, h);
+    for (size_t i = 0; i < rgbpixels.size(); ++i) {
+        uint32_t p = rgbpixels[i];
+        for (int c = 0; c < 16; ++c) {
+            const rgb& s = standardpalette[c];
+            if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == p) index.pixels[i] = static_cast<uint8_t>(c);
+        }
+    }
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bild-%03d.png", n);
+        if (std::filesystem::exists(name)) continue;
+        writepng(name, index, standardpalette, 16);
+        return;
+    }
+}
+
+// --- the screen ---
+
+// The X connection lost (an X client killed the window): the program ends as
+// if the window had been closed, its printer file complete, with exit code 0.
+std::atomic<bool> programdone{false};
+
+int xconnectionlost(Display*) {
+    if (current) {
+        current->silent.store(true);
+        current->quit();
+        for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
+    }
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+class screen {
+public:
+    SDL_Window* window = nullptr;
+
+    ~screen() { close(); }
+    void close() {
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    bool open(const char* name) {
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 60) scale = 2;
+        // Drawn through its surface, with no renderer that might make it anew
+        // (and so map it twice), and shown once it is whole.
+        window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        if (!window || !SDL_GetWindowSurface(window)) return false;
+        SDL_ShowWindow(window);
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        x11 = SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11;
+        if (x11) {
+            display = wm.info.x11.display;
+            XSetIOErrorHandler(xconnectionlost);
+        }
+        return true;
+    }
+
+    void togglefullscreen() {
+        full = !full;
+        if (!x11 || windowmanager()) {
+            SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            return;
+        }
+        // Without a window manager nobody acts on a request for full screen:
+        // the window itself takes the display's place and gives it back.
+        if (full) {
+            SDL_GetWindowPosition(window, &saved.x, &saved.y);
+            SDL_GetWindowSize(window, &saved.w, &saved.h);
+            SDL_Rect d;
+            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &d);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, d.x, d.y);
+            SDL_SetWindowSize(window, d.w, d.h);
+        } else {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, saved.w, saved.h);
+            SDL_SetWindowPosition(window, saved.x, saved.y);
+        }
+    }
+
+private:
+    bool x11 = false;
+    Display* display = nullptr;
+    bool full = false;
+    SDL_Rect saved{};
+
+    // A window manager that follows the desktop conventions says so on the root window.
+    bool windowmanager() const {
+        Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) return false;
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     count > 0;
+        if (data) XFree(data);
+        return found;
+    }
+};
+
+// Whether the video driver shows its windows to someone, or was asked for by
+// name (the tests and benchmarks draw offscreen on purpose).
+bool visible() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string d = driver;
+    if (d != "offscreen" && d != "dummy" && d != "evdev") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && d == asked;
+}
+
+}  // namespace
+
+// --- the main loop ---
+
+unsigned long windowpresents() { return current ? current->presents.load() : 0; }
+
+bool windowframe(frame& out) {
+    if (!current) return false;
+    uint64_t none = ~0ull;
+    return current->frames.takenewer(out, none);
+}
+
+int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
+    const char* name = info.name.c_str();
+    // The window's own pixels, not a texture of a renderer: the scaling is
+    // done here already, and a GL renderer's threads cost an idle window most of its time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n", name,
+                     SDL_GetError());
+        return 2;
+    }
+    if (!visible()) {
+        // Where no display exists SDL may fall back on a driver that shows
+        // nothing: a program would then wait unseen for keys nobody can type.
+        std::fprintf(stderr, "%s: no window could be opened (no display); for a scripted run set MW_HOST=headless\n",
+                     name);
+        SDL_Quit();
+        return 2;
+    }
+    int exitcode = 0;
+    {
+        screen s;
+        if (!s.open(name)) {
+            std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
+                         name, SDL_GetError());
+            s.close();
+            SDL_Quit();
+            return 2;
+        }
+        presenter p(s.window);
+        Uint32 wakeevent = SDL_RegisterEvents(2);
+        Uint32 doneevent = wakeevent + 1;
+        windowhost h(settings, wakeevent);
+        current = &h;
+        programdone.store(false);
+        std::thread worker([&] {
+            exitcode = runprogram(h, info, program);
+            programdone.store(true);
+            h.waiting.store(true);
+            if (h.silent.load()) return;
+            SDL_Event e{};
+            e.type = doneevent;
+            SDL_PushEvent(&e);
+        });
+
+        SDL_StartTextInput();
+        frame shown;
+        uint64_t shownsequence = 0;
+        bool haveframe = true;  // a blank text screen until the program hands over its first
+        auto nextframe = clock::now();
+        const auto blinkorigin = clock::now();
+        bool lastblink = true;
+        bool redraw = true;
+        bool closing = false;
+        bool lingering = false;  // the program ended with a message the user must be able to read
+
+        while (!closing) {
+            auto now = clock::now();
+            // Nothing to show and nothing to ask: the loop sleeps until an event comes.
+            int timeout = -1;
+            auto until = [&](clock::time_point t) {
+                int ms = static_cast<int>(std::chrono::ceil<milliseconds>(t - now).count());
+                ms = std::max(ms, 0);
+                timeout = timeout < 0 ? ms : std::min(timeout, ms);
+            };
+            if (!h.waiting.load()) until(nextframe);
+            bool blinking = haveframe && !shown.graphics;
+            if (blinking) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
+            if (h.tone.open_()) until(h.tone.closesat() + milliseconds(1));
+
+            SDL_Event e;
+            bool got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+            for (; got && !closing; got = SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    closing = true;
+                } else if (e.type == wakeevent) {
+                    h.woken();
+                } else if (e.type == doneevent) {
+                    if (exitcode == 1)
+                        lingering = true;
+                    else
+                        closing = true;
+                } else if (e.type == SDL_WINDOWEVENT) {
+                    redraw = true;
+                } else if (lingering) {
+                    if (e.type == SDL_KEYDOWN) closing = true;
+                } else {
+                    keyinput k = translatekey(e);
+                    switch (k.what) {
+                        case keyinput::fullscreen: s.togglefullscreen(); break;
+                        case keyinput::screenshot: savescreenshot(shown); break;
+                        case keyinput::print: h.pushprint(); break;
+                        case keyinput::none:
+                            if (!k.bytes.empty()) h.pushkeys(k.bytes);
+                            break;
+                    }
+                }
+            }
+            if (closing) break;
+
+            now = clock::now();
+            if (!h.waiting.load() && now >= nextframe) {
+                nextframe = now + frameinterval;
+                h.framewanted.store(true, std::memory_order_relaxed);
+            }
+            h.tone.update(now);
+            bool blink = ((now - blinkorigin) / blinkinterval) % 2 == 0;
+            bool fresh = h.frames.takenewer(shown, shownsequence);
+            if (fresh) haveframe = true;
+            if (!haveframe) continue;
+            if (!fresh && !redraw && (shown.graphics || blink == lastblink)) continue;
+            if (!fresh && !redraw)
+                p.blink(shown, blink);
+            else
+                p.present(shown, blink);
+            lastblink = blink;
+            redraw = false;
+            if (fresh) h.presents.fetch_add(1);
+        }
+
+        // Closing the window ends the program at once.
+        h.quit();
+        for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
+        if (!programdone.load()) {
+            // The program is deep in a computation that never looks at the platform.
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        worker.join();
+        current = nullptr;
+    }
+    SDL_Quit();
+    return exitcode;
+}
+
+}  // namespace mw

@@ -1,0 +1,301 @@
+// The window host on SDL's offscreen driver, so that no display is needed:
+// key translation, the picture's placement, the key record, and whole runs
+// with pushed events.
+#include "window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "crt.h"
+#include "graph.h"
+#include "headless.h"
+#include "keys.h"
+#include "present.h"
+#include "record.h"
+#include "testing.h"
+
+using namespace mw;
+
+namespace {
+
+SDL_Event textevent(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    return e;
+}
+
+SDL_Event keyevent(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+// Every run of the window in these tests is offscreen and silent, whatever
+// the environment of the test says.
+int runoffscreen(const programfn& program, const hostsettings& settings = {}) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return runwindow(programinfo{"window_test", "", halfrounding::toeven}, settings, program);
+}
+
+}  // namespace
+
+TEST(Windowkeys, EventsBecomeCodePage437Bytes) {
+    struct row {
+        SDL_Event event;
+        std::string bytes;
+        keyinput::command what;
+    };
+    const row rows[] = {
+        {textevent("äöüÄÖÜß"), "\x84\x94\x81\x8e\x99\x9a\xe1", keyinput::none},
+        {textevent("a1{"), "a1{", keyinput::none},
+        {textevent("€"), "", keyinput::none},  // no such character in code page 437
+        {keyevent(SDLK_RETURN), "\r", keyinput::none},
+        {keyevent(SDLK_KP_ENTER), "\r", keyinput::none},
+        {keyevent(SDLK_BACKSPACE), "\b", keyinput::none},
+        {keyevent(SDLK_ESCAPE), "\x1b", keyinput::none},
+        {keyevent(SDLK_TAB), "\t", keyinput::none},
+        {keyevent(SDLK_UP), std::string("\0\x48", 2), keyinput::none},
+        {keyevent(SDLK_DELETE), std::string("\0\x53", 2), keyinput::none},
+        {keyevent(SDLK_F1), std::string("\0\x3b", 2), keyinput::none},
+        {keyevent(SDLK_F10), std::string("\0\x44", 2), keyinput::none},
+        // A letter's key press types nothing: its character comes as text.
+        {keyevent(SDLK_a), "", keyinput::none},
+        {keyevent(SDLK_F11), "", keyinput::fullscreen},
+        {keyevent(SDLK_PRINTSCREEN), "", keyinput::print},
+        {keyevent(SDLK_PRINTSCREEN, KMOD_LSHIFT), "", keyinput::print},
+        {keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT), "", keyinput::screenshot},
+        {keyevent(SDLK_F9), std::string("\0\x43", 2), keyinput::none},  // F9 alone is the program's
+    };
+    for (const row& r : rows) {
+        keyinput k = translatekey(r.event);
+        EXPECT_EQ(k.bytes, r.bytes) << &r - rows;
+        EXPECT_EQ(k.what, r.what) << &r - rows;
+    }
+}
+
+TEST(Windowplacement, FillsTheWindowWithItsShapeAndTheLargestWholeFactor) {
+    struct row {
+        int windoww, windowh, picturew, pictureh;
+        placement want;  // x, y, w, h, factor
+    };
+    const row rows[] = {
+        {1920, 1080, 640, 480, {240, 0, 1440, 1080, 2}},
+        {1366, 768, 640, 480, {171, 0, 1024, 768, 1}},
+        {1024, 768, 640, 480, {0, 0, 1024, 768, 1}},
+        {800, 600, 640, 480, {0, 0, 800, 600, 1}},
+        {1280, 960, 640, 480, {0, 0, 1280, 960, 2}},  // a whole factor stays exact
+        {640, 480, 640, 480, {0, 0, 640, 480, 1}},
+        // The 350-line pages as tall as a 480-line picture.
+        {1920, 1080, 640, 350, {240, 0, 1440, 1080, 2}},
+        {1366, 768, 640, 350, {171, 0, 1024, 768, 1}},
+        {1024, 768, 640, 350, {0, 0, 1024, 768, 1}},
+        {800, 600, 640, 350, {0, 0, 800, 600, 1}},
+        {1280, 960, 640, 350, {0, 0, 1280, 960, 2}},
+        // A window smaller than the picture, and one far wider than high.
+        {320, 240, 640, 480, {0, 0, 320, 240, 1}},
+        {3000, 480, 640, 350, {1180, 0, 640, 480, 1}},
+    };
+    for (const row& r : rows) {
+        placement p = placepicture(r.windoww, r.windowh, r.picturew, r.pictureh, true);
+        std::string at = std::to_string(r.windoww) + "x" + std::to_string(r.windowh) + " " +
+                         std::to_string(r.pictureh);
+        EXPECT_EQ(p.x, r.want.x) << at;
+        EXPECT_EQ(p.y, r.want.y) << at;
+        EXPECT_EQ(p.w, r.want.w) << at;
+        EXPECT_EQ(p.h, r.want.h) << at;
+        EXPECT_EQ(p.factor, r.want.factor) << at;
+        // The shown shape is 4:3 to the pixel.
+        EXPECT_LE(std::abs(p.w * 3 - p.h * 4), 4) << at;
+    }
+    EXPECT_TRUE(placepicture(1280, 960, 640, 480, true).exact());
+    EXPECT_FALSE(placepicture(1366, 768, 640, 480, true).exact());
+    // The text screen keeps its square pixels: 640x400 twice in 1280x960.
+    placement text = placepicture(1280, 960, 640, 400, false);
+    EXPECT_EQ(text.w, 1280);
+    EXPECT_EQ(text.h, 800);
+    EXPECT_EQ(text.y, 80);
+    EXPECT_TRUE(text.exact());
+}
+
+TEST(Windowrecord, TheKeysTakenReplayAsTheyCame) {
+    keyscriptwriter w;
+    std::string script;
+    for (int k : {int('a'), 0x84, int('{'), 13}) script += w.took(k);
+    for (int i = 0; i < 7; ++i) w.emptypoll();
+    script += w.took(0);
+    script += w.took(72);
+    script += w.took(printkey);
+    for (int i = 0; i < 2; ++i) w.emptypoll();
+    script += w.took(printkey);
+    for (int k : {27, 9, 8, 1, 0}) script += w.took(k);
+    script += w.took(99);  // an extended key without a name
+    script += w.took(0);
+    script += w.end();
+    EXPECT_EQ(script, "aä{{\n{idle 7}{up}{print}{idle 2}{print}{esc}{tab}{bs}{#1}{#0}{#99}{#0}");
+
+    struct want {
+        int code;
+        long idle;
+        bool print;
+    };
+    const want keys[] = {{'a', 0, false}, {0x84, 0, false}, {'{', 0, false}, {13, 0, false}, {0, 7, false},
+                         {72, 0, false},  {0, 0, true},     {0, 2, true},     {27, 0, false}, {9, 0, false},
+                         {8, 0, false},   {1, 0, false},    {0, 0, false},    {99, 0, false}, {0, 0, false}};
+    std::vector<scriptkey> parsed = parsekeys(script);
+    ASSERT_EQ(parsed.size(), std::size(keys));
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        EXPECT_EQ(parsed[i].code, keys[i].code) << i;
+        EXPECT_EQ(parsed[i].idle, keys[i].idle) << i;
+        EXPECT_EQ(parsed[i].print, keys[i].print) << i;
+    }
+}
+
+TEST(Windowhost, PushedKeysArriveAsCodePage437Codes) {
+    std::string got;
+    int code = runoffscreen([&] {
+        push(textevent("äß"));
+        push(keyevent(SDLK_KP_ENTER));
+        push(keyevent(SDLK_UP));
+        push(keyevent(SDLK_F10));
+        push(keyevent(SDLK_a));  // its text comes apart
+        push(textevent("a"));
+        for (int i = 0; i < 8; ++i) got += static_cast<char>(ReadKey());
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(got, std::string("\x84\xe1\r\0\x48\0\x44" "a", 8));
+}
+
+TEST(Windowhost, ClosingDuringReadKeyEndsWithCodeZero) {
+    bool after = false;
+    int code = runoffscreen([&] {
+        push(SDL_Event{SDL_QUIT});
+        ReadKey();
+        after = true;
+        return 5;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(after);
+}
+
+TEST(Windowhost, TheWindowStaysWithItsMessageAfterAFatalError) {
+    std::atomic<bool> returned{false};
+    std::atomic<bool> seen{false};
+    std::thread user([&] {
+        // Waits until the message is on the screen, then a while more, and
+        // only then presses a key.
+        for (int i = 0; i < 500 && !seen.load(); ++i) {
+            frame f;
+            if (windowframe(f) && !f.graphics) {
+                std::string row;
+                for (int c = 0; c < textcols; ++c) row += static_cast<char>(f.text[c].ch);
+                if (row.find("BGI Error: Graphics not initialized") != std::string::npos) seen.store(true);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(returned.load());
+        push(keyevent(SDLK_SPACE));
+    });
+    int code = runoffscreen([] {
+        PutPixel(1, 1, 15);
+        return 0;
+    });
+    returned.store(true);
+    user.join();
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(seen.load());
+}
+
+TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
+    mw::testing::tempdir dir;
+    hostsettings s;
+    s.printer = dir.path + "/drucker.prn";
+    s.printdir = dir.path;
+    s.record = dir.path + "/tasten.txt";
+    std::string got;
+    int code = runoffscreen(
+        [&] {
+            ClrScr();
+            WriteLn("Hallo");
+            push(keyevent(SDLK_PRINTSCREEN));
+            push(textevent("x"));
+            got += static_cast<char>(ReadKey());
+            // A key that comes while the program polls.
+            int polls = 0;
+            while (!KeyPressed())
+                if (++polls == 3) push(keyevent(SDLK_LEFT));
+            got += static_cast<char>(ReadKey());
+            got += static_cast<char>(ReadKey());
+            push(textevent("z"));  // typed ahead, never read
+            Delay(50);
+            return 0;
+        },
+        s);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(got, std::string("x\0\x4b", 3));
+    std::string printed = dir.file("drucker.prn");
+    EXPECT_EQ(printed.substr(0, 7), "Hallo\r\n");
+    EXPECT_EQ(mw::testing::count(printed, "\r\n"), 25);
+    EXPECT_EQ(dir.file("druck-001.txt").substr(0, 6), "Hallo\n");
+
+    std::string record = dir.file("tasten.txt");
+    std::vector<scriptkey> keys = parsekeys(record);
+    ASSERT_EQ(keys.size(), 5u) << record;
+    EXPECT_TRUE(keys[0].print);
+    EXPECT_EQ(keys[1].code, 'x');
+    EXPECT_EQ(keys[2].code, 0);
+    EXPECT_GE(keys[2].idle, 3) << record;
+    EXPECT_EQ(keys[3].code, 75);
+    EXPECT_EQ(keys[4].code, 'z');
+}
+
+TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    frame f;
+    for (int i = 0; i < textcols * textrows; ++i) f.text[i] = textcell{static_cast<uint8_t>('A' + i % 50), 7};
+    f.cursorx = 37, f.cursory = 12;
+    for (auto [w, h] : {std::pair{1366, 768}, {1280, 960}, {1001, 703}, {640, 400}}) {
+        SDL_Window* win = SDL_CreateWindow("t", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(win, nullptr);
+        auto pixels = [&] {
+            SDL_Surface* s = SDL_GetWindowSurface(win);
+            const auto* p = static_cast<const uint8_t*>(s->pixels);
+            return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+        };
+        {
+            presenter whole(win);
+            whole.present(f, false);
+        }
+        std::vector<uint8_t> want = pixels();
+        presenter blinking(win);
+        blinking.present(f, true);
+        std::vector<uint8_t> on = pixels();
+        blinking.blink(f, false);
+        EXPECT_NE(on, want) << w << "x" << h;  // the cursor was seen
+        std::vector<uint8_t> got = pixels();
+        int differ = 0, most = 0, first = -1;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i]) {
+                ++differ;
+                most = std::max(most, std::abs(got[i] - want[i]));
+                if (first < 0) first = static_cast<int>(i);
+            }
+        EXPECT_EQ(differ, 0) << w << "x" << h << " most " << most << " first " << first / 4 % w << "," << first / 4 / w;
+        SDL_DestroyWindow(win);
+    }
+    SDL_Quit();
+}

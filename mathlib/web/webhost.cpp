@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "cp437.h"
-#include "hardcopy.h"
 #include "headless.h"
 #include "host.h"
 #include "palette.h"
@@ -92,17 +91,10 @@ public:
     }
 
     int takekey() override {
-        for (;;) {
-            while (!keys.empty() && keys.front().print) {
-                keys.pop_front();
-                printscreen();
-            }
-            if (!keys.empty()) break;
-            waitforkey();
-        }
-        int k = keys.front().code;
+        while (keys.empty()) waitforkey();
+        scriptkey k = keys.front();
         keys.pop_front();
-        return k;
+        return k.print ? printkey : k.code;
     }
 
     bool keyready() override {

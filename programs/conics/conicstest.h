@@ -36,10 +36,7 @@ inline drawing draw(const std::function<void()>& body, const std::function<void(
         d.ms = h.elapsedms() - start;
         mw::frame f;
         mw::snapshot(f);
-        d.pic.width = f.width;
-        d.pic.height = f.height;
-        d.pic.bkcolour = f.bkcolour;
-        d.pic.pixels = f.pixels;
+        d.pic = f.page;
         return 0;
     });
     return d;

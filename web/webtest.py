@@ -24,6 +24,11 @@ CASES = [
     ("lsystem", " \nz\ne", "a built-in fractal from the drives in the browser's files"),
     ("linauto", "{up}n4\na{idle 50}xdme", "a space-time picture and its hardcopy on the printer"),
     ("life", "{print}x", "the print key on the text screen"),
+    ("recfrac", "a13\njze", "a recursive fractal and its print"),
+    ("conics", "\n\ns\nd\ne", "the coordinate set-up and a curve"),
+    ("odesolve", "x{enter}{enter}2{enter}a{enter}{enter}{enter}{enter}{enter}{enter}xa", "a method against the exact solution"),
+    ("logistic", "3.7" + "{enter}" * 12, "the staircase step by step, with its tones"),
+    ("bifurcation", "fnx2.9{enter}4{enter}222{enter}", "the Feigenbaum diagram"),
     ("wireworld", "1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz", "field files saved and loaded in the browser's files"),
 ]
 

@@ -106,6 +106,8 @@ function mwkeycodes(e, cp437) {
   const chars = [...e.key];
   // Ctrl with a letter belongs to the browser; AltGr (Ctrl+Alt on some systems) types characters.
   if (chars.length !== 1 || e.metaKey || (e.ctrlKey && !e.altKey)) return null;
+  // Alt with a letter or digit is the browser's too (its menus).
+  if (e.altKey && !e.ctrlKey && /^[a-z0-9]$/i.test(chars[0])) return null;
   const b = cp437(chars[0].codePointAt(0));
   return b > 0 ? [b] : null;
 }
@@ -274,16 +276,18 @@ function mwstart(name) {
       Module.FS.syncfs(false, (err) => {
         syncing = false;
         if (err) console.warn('mw: files could not be stored', err);
+        else console.log('mw: files stored');
         if (syncagain) {
           syncagain = false;
           mw.syncfs();
         }
       });
     },
-    keysusedup: () => {
+    // A page given keys says when they are used up, with the text screen.
+    keysusedup: (screen) => {
       const ms = performance.now() - starttime;
       document.body.dataset.keysusedup = ms.toFixed(0);
-      console.log('mw: keys used up after ' + ms.toFixed(0) + ' ms');
+      console.log('mw: keys used up after ' + ms.toFixed(0) + ' ms, screen ' + JSON.stringify(screen));
     },
     ended: (code, dumpdir) => {
       ended = true;

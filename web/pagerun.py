@@ -85,16 +85,21 @@ def screenshot(url, width, height, budget_ms=60000):
             return f.read()
 
 
-def consoleline(url, pattern, timeout=300):
+def consoleline(url, pattern, timeout=300, profile=None, after=None):
     """Opens the page in real time and returns the first match of pattern in
-    its console messages (Chromium logs them on standard error)."""
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
-        p = subprocess.Popen(chromiumflags(profile) + ["--enable-logging=stderr", "--v=0", url],
+    its console messages (Chromium logs them on standard error), or None; with
+    after, the first match that follows a message matching after. A profile
+    folder given is kept, with the page's stored files, for the next run."""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as fresh:
+        p = subprocess.Popen(chromiumflags(profile or fresh) + ["--enable-logging=stderr", "--v=0", url],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
         try:
             deadline = time.monotonic() + timeout
             for line in p.stderr:
-                m = re.search(pattern, line)
+                if after and re.search(after, line):
+                    after = None
+                    continue
+                m = None if after else re.search(pattern, line)
                 if m:
                     return m
                 if time.monotonic() > deadline:
@@ -106,6 +111,12 @@ def consoleline(url, pattern, timeout=300):
                 p.wait(10)
             except subprocess.TimeoutExpired:
                 p.kill()
+
+
+def pagescreen(match):
+    """The text screen a page given keys reported when they were used up."""
+    import json
+    return json.loads(match.group(1)) if match else None
 
 
 # --- the native headless host ---

@@ -10,6 +10,7 @@ a whole factor without blurring.
 """
 import os
 import sys
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -68,6 +69,26 @@ def screenshotfaults(base, nativebin):
     return ["%d of %d screenshot pixels differ from the picture" % (wrong, sw * sh)] if wrong else []
 
 
+# Files kept by the browser: a field saved on one visit of the page is loaded
+# on the next (the same browser profile), as natively in one run.
+SAVE, LOAD = "1k.qw m4a.dat\n", "3a.dat\n1"
+
+
+def storagefaults(base, nativebin):
+    native, _ = pagerun.nativerun(os.path.join(nativebin, "wireworld"), SAVE + LOAD)
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        stored = pagerun.consoleline(pagerun.pageurl(base, "wireworld", SAVE, kiosk=1), r"mw: files stored",
+                                     profile=profile, after=r"keys used up")
+        if not stored:
+            return ["the saved field was not stored"]
+        loaded = pagerun.pagescreen(pagerun.consoleline(pagerun.pageurl(base, "wireworld", LOAD, kiosk=1),
+                                                        r"keys used up after \d+ ms, screen (.*)\", source",
+                                                        profile=profile))
+    if loaded != native["screen"]:
+        return ["the field loaded on the second visit shows %r, natively %r" % (loaded, native["screen"])]
+    return []
+
+
 def main():
     nativebuild, webbuild = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     nativebin = os.path.join(nativebuild, "bin")
@@ -87,12 +108,13 @@ def main():
             for f in faults:
                 print("     " + f)
             failures += bool(faults)
-        faults = screenshotfaults(base, nativebin)
-        print("%s screenshot of %s at twice its size" % ("FAIL" if faults else "ok  ", SHOT[0]))
-        for f in faults:
-            print("     " + f)
-        failures += bool(faults)
-    print("web test: %d of %d failed" % (failures, len(cases) + 1))
+        for what, faults in (("screenshot of %s at twice its size" % SHOT[0], screenshotfaults(base, nativebin)),
+                             ("a field file kept by the browser between two visits", storagefaults(base, nativebin))):
+            print("%s %s" % ("FAIL" if faults else "ok  ", what))
+            for f in faults:
+                print("     " + f)
+            failures += bool(faults)
+    print("web test: %d of %d failed" % (failures, len(cases) + 2))
     return 1 if failures else 0
 
 

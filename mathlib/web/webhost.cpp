@@ -11,11 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,7 +37,7 @@ EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height), {
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
-EM_JS(void, mw_keysusedup, (), { Module.mw.keysusedup(); });
+EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
 EM_JS(void, mw_ended, (int code, const char* dumpdir), {
     Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
 });
@@ -91,6 +93,15 @@ public:
     }
 
     int takekey() override {
+        if (keys.empty()) {
+            if (scripted && !toldusedup) {
+                toldusedup = true;
+                mw_keysusedup(screentext().c_str());
+            }
+            // What the program printed or saved before it waits is complete.
+            offernewfiles();
+            mw_syncfs();
+        }
         while (keys.empty()) waitforkey();
         scriptkey k = keys.front();
         keys.pop_front();
@@ -109,6 +120,8 @@ public:
             emptypolls = 0;
         } else if (++emptypolls > 1000) {
             present(false);
+            offernewfiles();
+            if (emptypolls % 500 == 0) mw_syncfs();
             mw_waitkey(10);
             return false;
         }
@@ -180,21 +193,15 @@ private:
     double last = 0;
     unsigned long draws = 0, polls = 0, emptypolls = 0, drawsseen = 0;
     bool toldusedup = false;
-    frame shown;
+    frame shown, next;
+    bool painted = false, cursorshown = false;
     std::vector<uint32_t> rgbpixels;
     std::vector<uint32_t> rgba;
     std::set<std::string> offered;
 
-    // The program waits for a key: the screen is brought up to date, finished
-    // print files are offered, saved files are kept, and the page sleeps
-    // until a key comes (waking only to blink a text cursor).
+    // The program waits for a key: the screen is brought up to date and the
+    // page sleeps until a key comes (waking only to blink a text cursor).
     void waitforkey() {
-        if (scripted && !toldusedup) {
-            toldusedup = true;
-            mw_keysusedup();
-        }
-        offernewfiles();
-        mw_syncfs();
         double now = emscripten_get_now();
         present(blinkon(now));
         if (shown.graphics) {
@@ -206,16 +213,48 @@ private:
         last = emscripten_get_now();
     }
 
+    // The text screen's 25 lines in UTF-8, as a scripted page reports them.
+    static std::string screentext() {
+        frame f;
+        snapshot(f);
+        std::string out;
+        for (int row = 0; row < textrows; ++row) {
+            std::string line;
+            for (int col = 0; col < textcols; ++col) {
+                uint8_t c = f.text[row * textcols + col].ch;
+                line += static_cast<char>(c == 0 ? ' ' : c);
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            out += cp437toutf8(line) + "\n";
+        }
+        return out;
+    }
+
     static bool blinkon(double now) { return std::fmod(now, 2 * blinkinterval) < blinkinterval; }
 
-    // The drawing's next stretch is timed from the end of the picture.
+    // The drawing's next stretch is timed from the end of the picture. A
+    // screen that shows what it showed costs no painting.
     void present(bool cursor) {
-        snapshot(shown);
-        paint(cursor);
+        snapshot(next);
+        if (next.graphics) cursor = false;
+        if (!painted || cursor != cursorshown || !sameframe(next, shown)) {
+            std::swap(shown, next);
+            paint(cursor);
+        }
         last = emscripten_get_now();
     }
 
+    static bool sameframe(const frame& a, const frame& b) {
+        if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
+        if (a.graphics)
+            return a.page.width == b.page.width && a.page.height == b.page.height &&
+                   a.page.bkcolour == b.page.bkcolour && a.page.pixels == b.page.pixels;
+        return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
+    }
+
     void paint(bool cursor) {
+        painted = true;
+        cursorshown = cursor;
         int w = 0, h = 0;
         renderframe(shown, cursor, rgbpixels, w, h);
         // The canvas takes R, G, B, A bytes: on this little-endian machine a
@@ -264,6 +303,9 @@ std::string param(const char* name, bool& given) {
 // The files of the run go where the page keeps them (IDBFS at $HOME); a
 // scripted run starts from empty folders that nothing keeps.
 void setupfiles(bool dumping) {
+    // Emscripten starts with a mask that withholds every right, so a new
+    // file saved with the usual rights could not be read on the next visit.
+    umask(022);
     const char* home = dumping ? "/tmp/run/home" : "/home/web";
     setenv("HOME", home, 1);
     unsetenv("XDG_DATA_HOME");

@@ -89,7 +89,7 @@ void plainloop(const diagramspec& d, std::vector<uint8_t>& out) {
     }
 }
 
-// The program's way: every point through PutPixel.
+// The program's way: the diagram drawn with PutPixel, as the program draws it.
 void programdiagram(const diagramspec& d) {
     diagram(d, mw::GetMaxX(), mw::GetMaxY(), [](int x, int y, int colour) { mw::PutPixel(x, y, colour); });
 }

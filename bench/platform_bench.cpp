@@ -11,18 +11,30 @@
 // By default SDL draws offscreen (SDL_VIDEODRIVER=offscreen,
 // SDL_AUDIODRIVER=dummy); set SDL_VIDEODRIVER=x11 and DISPLAY to measure
 // under Xvfb or on a desktop instead.
+//
+// --idle=SECONDS also measures what the window costs while its program waits
+// for a key, on a text screen (the cursor blinks) and on a graphics screen:
+// process CPU time as a share of one core, bar 0.5 %. Only a real display
+// tells: the offscreen driver polls for its events.
 #include "window.h"
 #include "benchmain.h"
 
+#include <SDL.h>
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "headless.h"
+#include "present.h"
 #include "platform.h"
 
 namespace {
@@ -126,11 +138,36 @@ void BM_Snapshot(benchmark::State& state) {
         mw::frame f;
         for (auto _ : state) {
             mw::snapshot(f);
-            benchmark::DoNotOptimize(f.page.pixels.data());
+            benchmark::DoNotOptimize(f.pixels.data());
         }
         return 0;
     }));
 }
+
+// One whole graphics frame brought to a window of the given size: the
+// enlargement by the whole factor and the filter for the rest, on the main
+// thread while a long drawing goes on.
+void BM_Present(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("platform_bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    mw::frame f;
+    f.graphics = true;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) f.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) & 15));
+    {
+        mw::presenter p(window);
+        for (auto _ : state) p.present(f, false);
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+BENCHMARK(BM_Present)->Args({640, 480})->Args({1280, 960})->Args({1366, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 #define BOTH_HOSTS(fn, ...)                                                          \
     BENCHMARK_CAPTURE(fn, headless, hostkind::headless)->UseRealTime() __VA_ARGS__; \
@@ -213,14 +250,86 @@ int comparehosts(int pairs) {
     return met ? 0 : 1;
 }
 
+double cpuseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Share of one core the process used while the program waited in ReadKey for
+// the given time; the window is then closed.
+double idleshare(bool graphics, double seconds) {
+    std::atomic<bool> waiting{false};
+    double share = -1;
+    std::thread user([&] {
+        while (!waiting.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The first frame and the window's mapping are no part of the wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        double start = cpuseconds();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        share = (cpuseconds() - start) / seconds;
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    });
+    int code = runon(hostkind::window, [&] {
+        if (graphics) {
+            startgraphics();
+            sinepicture(0);
+        } else {
+            mw::ClrScr();
+            mw::Write("Bitte Taste: ");
+        }
+        waiting.store(true);
+        mw::ReadKey();
+        return 0;
+    });
+    user.join();
+    return code == 0 ? share : -1;
+}
+
+constexpr double idlebar = 0.005;
+
+// Returns 0 when both waits meet the bar (or the driver cannot tell).
+int compareidle(double seconds) {
+    double text = idleshare(false, seconds), graphics = idleshare(true, seconds);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool real = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    std::printf("\nIdle window (%s, %.0f s each, a program waiting in ReadKey):\n", driver ? driver : "?", seconds);
+    std::printf("  text screen:     %.3f %% of a core\n", 100 * text);
+    std::printf("  graphics screen: %.3f %% of a core\n", 100 * graphics);
+    if (text < 0 || graphics < 0) {
+        std::printf("  the window could not run the wait\n");
+        return 2;
+    }
+    if (!real) {
+        std::printf("  (offscreen: SDL polls for events here; set SDL_VIDEODRIVER=x11 and DISPLAY for the real cost)\n");
+        return 0;
+    }
+    bool met = text <= idlebar && graphics <= idlebar;
+    std::printf("  idle window %s the bar (at most %.1f %% of a core)\n", met ? "meets" : "MISSES", 100 * idlebar);
+    return met ? 0 : 1;
+}
+
 }  // namespace
 
-// Takes --pairs=N (default 15; 0 leaves the comparison out) besides Google
-// Benchmark's own flags; the exit code is 1 when the window host misses the bar.
+// Takes --pairs=N (default 15; 0 leaves the comparison out) and --idle=SECONDS
+// besides Google Benchmark's own flags; the exit code is 1 when the window
+// host misses a bar.
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const int pairs = runbenchmarks(argc, argv, "pairs", 15);
+    double idleseconds = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--idle=", 7) == 0)
+            idleseconds = std::atof(argv[i] + 7);
+        else
+            argv[kept++] = argv[i];
+    }
+    const int pairs = runbenchmarks(kept, argv, "pairs", 15);
     if (pairs < 0) return 1;
-    return pairs > 0 ? comparehosts(pairs) : 0;
+    int result = pairs > 0 ? comparehosts(pairs) : 0;
+    if (idleseconds > 0) result = std::max(result, compareidle(idleseconds));
+    return result;
 }

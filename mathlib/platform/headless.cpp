@@ -185,7 +185,12 @@ void headlesshost::delay(int ms) { now += ms; }
 
 void headlesshost::leavinggraphics() {
     snapshot(last);
-    pictures.push_back(std::move(last.page));
+    picture p;
+    p.width = last.width;
+    p.height = last.height;
+    p.bkcolour = last.bkcolour;
+    p.pixels = std::move(last.pixels);
+    pictures.push_back(std::move(p));
 }
 
 std::string headlesshost::screentext() const {

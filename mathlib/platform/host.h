@@ -25,7 +25,9 @@ struct textcell {
 // A copy of what the screen shows: the text screen or the visual graphics page.
 struct frame {
     bool graphics = false;
-    picture page;  // the visual page in graphics mode: colour numbers 0..15
+    int width = 640, height = 480;
+    std::vector<uint8_t> pixels;  // colour numbers 0..15, row by row
+    int bkcolour = 0;             // colour shown for pixel value 0
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
 };

@@ -13,7 +13,8 @@ namespace {
 
 // libpng reports its errors by a long jump back to the setjmp below; only
 // plain values live in these two functions, so the jump skips no destructor.
-bool writefile(FILE* f, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
+bool writefile(FILE* f, int width, int height, const uint8_t* pixels, const rgb* palette, int palettesize,
+               int dotsperinch) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -22,7 +23,7 @@ bool writefile(FILE* f, const image& img, const rgb* palette, int palettesize, i
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     for (int i = 0; i < palettesize && i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
@@ -35,8 +36,7 @@ bool writefile(FILE* f, const image& img, const rgb* palette, int palettesize, i
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    for (int y = 0; y < img.height; ++y)
-        png_write_row(png, img.pixels.data() + static_cast<size_t>(y) * img.width);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * width);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -79,11 +79,16 @@ bool readfile(FILE* f, header& h, std::vector<uint8_t>& pixels) {
 
 }  // namespace
 
-bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
+bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
+              int palettesize, int dotsperinch) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = writefile(f, img, palette, palettesize, dotsperinch);
+    bool ok = writefile(f, width, height, pixels, palette, palettesize, dotsperinch);
     return std::fclose(f) == 0 && ok;
+}
+
+bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
+    return writepng(path, img.width, img.height, img.pixels.data(), palette, palettesize, dotsperinch);
 }
 
 bool readpng(const std::string& path, pngimage& img) {

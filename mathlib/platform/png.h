@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "image.h"
+#include "palette.h"
 
 namespace mw {
 
 // 8-bit indexed, one byte per pixel. False when the file cannot be written.
 // A resolution in dots per inch, where given, lets a printed page come out at its size.
 bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch = 0);
+bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
+              int palettesize, int dotsperinch = 0);
 
 struct pngimage : image {
     std::vector<rgb> palette;

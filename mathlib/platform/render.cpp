@@ -13,13 +13,13 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = packed(standardpalette[i]);
     if (f.graphics) {
-        width = f.page.width;
-        height = f.page.height;
+        width = f.width;
+        height = f.height;
         out.resize(static_cast<size_t>(width) * height);
         uint32_t shown[16];
         for (int i = 0; i < 16; ++i) shown[i] = colours[i];
-        shown[0] = colours[f.page.bkcolour & 15];
-        for (size_t i = 0; i < out.size() && i < f.page.pixels.size(); ++i) out[i] = shown[f.page.pixels[i] & 15];
+        shown[0] = colours[f.bkcolour & 15];
+        for (size_t i = 0; i < out.size() && i < f.pixels.size(); ++i) out[i] = shown[f.pixels[i] & 15];
         return;
     }
     width = textcols * cellwidth;

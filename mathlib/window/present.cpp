@@ -71,22 +71,32 @@ inline uint32_t mix(uint32_t p, uint32_t q, uint32_t t) {
 
 // Window pixels x0..x1-1, y0..y1-1 of the picture's rectangle (relative to it).
 void presenter::draw(SDL_Surface* target, int x0, int y0, int x1, int y1) {
+    // Straight into the window where it takes these pixels as they are.
+    bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 || target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* into = direct ? target : canvas;
     const int w = shown.picturew;
+    const bool exact = shown.exact();
     for (int y = y0; y < y1; ++y) {
         const uint32_t* upper = rgbpixels.data() + static_cast<size_t>(down.first[y]) * w;
         const uint32_t* lower = rgbpixels.data() + static_cast<size_t>(down.second[y]) * w;
         uint32_t t = down.weight[y];
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) +
-                                                static_cast<size_t>(shown.y + y) * canvas->pitch) + shown.x;
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(into->pixels) +
+                                                static_cast<size_t>(shown.y + y) * into->pitch) + shown.x;
+        if (exact) {
+            for (int x = x0; x < x1; ++x) out[x] = upper[across.first[x]];
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             int a = across.first[x], b = across.second[x];
             uint32_t s = across.weight[x];
             out[x] = mix(mix(upper[a], upper[b], s), mix(lower[a], lower[b], s), t);
         }
     }
-    SDL_Rect r{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0};
-    SDL_Rect to = r;
-    SDL_BlitSurface(canvas, &r, target, &to);
+    if (!direct) {
+        SDL_Rect r{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0};
+        SDL_Rect to = r;
+        SDL_BlitSurface(canvas, &r, target, &to);
+    }
 }
 
 void presenter::present(const frame& f, bool cursorvisible) {

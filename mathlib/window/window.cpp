@@ -48,8 +48,7 @@ constexpr milliseconds speakerlinger(1500);
 bool sameframe(const frame& a, const frame& b) {
     if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
     if (a.graphics)
-        return a.page.width == b.page.width && a.page.height == b.page.height && a.page.bkcolour == b.page.bkcolour &&
-               a.page.pixels == b.page.pixels;
+        return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
     return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
 }
 
@@ -99,7 +98,7 @@ public:
             close();
         }
     }
-    bool open_() const { return device != 0; }
+    bool isopen() const { return device != 0; }
     clock::time_point closesat() const { return lastsound + speakerlinger; }
 
 private:
@@ -196,9 +195,7 @@ public:
 
     int takekey() override {
         std::unique_lock<std::mutex> g(lock);
-        if (keys.empty()) {
-            wait(g, [&] { return !keys.empty() || quitting.load(); });
-        }
+        while (keys.empty()) wait(g, clock::time_point::max());
         if (quitting.load()) {
             g.unlock();
             halt(0);
@@ -247,12 +244,7 @@ public:
             show();
             g.lock();
             // A key ends the wait at once; the longer the loop idles, the longer it may sleep.
-            milliseconds nap(idlepolls > 1100 ? 20 : 1);
-            wait(g, [&] { return !keys.empty() || quitting.load(); }, nap);
-            if (quitting.load()) {
-                g.unlock();
-                halt(0);
-            }
+            wait(g, clock::now() + milliseconds(idlepolls > 1100 ? 20 : 1));
         }
         return false;
     }
@@ -264,13 +256,8 @@ public:
     void nosound() override { tone.hz.store(0); }
 
     void delay(int ms) override {
-        auto end = clock::now() + milliseconds(ms);
         std::unique_lock<std::mutex> g(lock);
-        wait(g, [&] { return quitting.load() || clock::now() >= end; }, end);
-        if (quitting.load()) {
-            g.unlock();
-            halt(0);
-        }
+        wait(g, clock::now() + milliseconds(ms), false);
     }
 
     void finish(const runresult&) override {
@@ -302,26 +289,28 @@ private:
     unsigned long idlepolls = 0;
     unsigned long drawsseen = 0;
 
-    // Waits on the key condition; while it waits the main thread need ask no frames of it.
-    template <class Pred, class... Until>
-    void wait(std::unique_lock<std::mutex>& g, Pred pred, Until... until) {
+    // Waits for a key (or the end) until the deadline; while it waits the
+    // main thread need ask no frames of it.
+    void wait(std::unique_lock<std::mutex>& g, clock::time_point deadline, bool untilkey = true) {
+        auto done = [&] { return quitting.load() || (untilkey ? !keys.empty() : clock::now() >= deadline); };
         waiting.store(true);
-        if constexpr (sizeof...(Until) == 0) {
-            keyarrived.wait(g, pred);
-        } else {
-            (keyarrived.wait_until(g, deadline(until), pred), ...);
-        }
+        if (deadline == clock::time_point::max())
+            keyarrived.wait(g, done);
+        else
+            keyarrived.wait_until(g, deadline, done);
         waiting.store(false);
         // A long drawing may follow: the main thread asks for frames again.
         g.unlock();
         wake();
         g.lock();
+        if (quitting.load()) {
+            g.unlock();
+            halt(0);
+        }
     }
-    static clock::time_point deadline(clock::time_point t) { return t; }
-    static clock::time_point deadline(milliseconds d) { return clock::now() + d; }
 };
 
-windowhost* current = nullptr;  // the run in progress, for the counters and the X handlers
+std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
 
 void savescreenshot(const frame& f) {
     std::vector<uint32_t> rgbpixels;
@@ -346,14 +335,28 @@ void savescreenshot(const frame& f) {
 
 // --- the screen ---
 
-// The X connection lost (an X client killed the window): the program ends as
-// if the window had been closed, its printer file complete, with exit code 0.
+// The X connection lost (an X client killed the window) or the window
+// destroyed by another client: the program ends as if the window had been
+// closed, its printer file complete, with exit code 0.
 std::atomic<bool> programdone{false};
+std::atomic<bool> windowgone{false};
+Window xwindow = 0;
+XErrorHandler previousxerror = nullptr;
+
+int xerror(Display* d, XErrorEvent* e) {
+    // What SDL asks of the destroyed window fails too; none of it matters now.
+    if (windowgone.load() || (xwindow && e->resourceid == xwindow)) {
+        if (!windowgone.exchange(true))
+            if (windowhost* h = current.load()) h->quit();
+        return 0;
+    }
+    return previousxerror ? previousxerror(d, e) : 0;
+}
 
 int xconnectionlost(Display*) {
-    if (current) {
-        current->silent.store(true);
-        current->quit();
+    if (windowhost* h = current.load()) {
+        h->silent.store(true);
+        h->quit();
         for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
     }
     std::fflush(nullptr);
@@ -366,7 +369,9 @@ public:
 
     ~screen() { close(); }
     void close() {
-        if (window) SDL_DestroyWindow(window);
+        // A window another client destroyed is not destroyed again: the
+        // error would reach the display's default handler, which ends the process.
+        if (window && !windowgone.load()) SDL_DestroyWindow(window);
         window = nullptr;
     }
     bool open(const char* name) {
@@ -384,7 +389,10 @@ public:
         x11 = SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11;
         if (x11) {
             display = wm.info.x11.display;
+            xwindow = wm.info.x11.window;
+            windowgone.store(false);
             XSetIOErrorHandler(xconnectionlost);
+            previousxerror = XSetErrorHandler(xerror);
         }
         return true;
     }
@@ -445,16 +453,136 @@ bool visible() {
     return asked && d == asked;
 }
 
-}  // namespace
-
 // --- the main loop ---
 
-unsigned long windowpresents() { return current ? current->presents.load() : 0; }
+// One program's run in one window: the program on its worker thread, the
+// window's events, frames and tone on this one.
+class session {
+public:
+    session(screen& s, const hostsettings& settings, Uint32 events)
+        : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {}
+
+    int run(const programinfo& info, const programfn& program) {
+        current.store(&host);
+        programdone.store(false);
+        std::thread worker([&] {
+            exitcode = runprogram(host, info, program);
+            programdone.store(true);
+            host.waiting.store(true);
+            if (host.silent.load()) return;
+            SDL_Event e{};
+            e.type = doneevent;
+            SDL_PushEvent(&e);
+        });
+        SDL_StartTextInput();
+        while (!closing && !windowgone.load()) {
+            SDL_Event e;
+            int ms = timeout(clock::now());
+            bool got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
+            for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
+            if (!closing) bringup(clock::now());
+        }
+        // Closing the window ends the program at once.
+        host.quit();
+        for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
+        if (!programdone.load()) {
+            // The program is deep in a computation that never looks at the platform.
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        worker.join();
+        current.store(nullptr);
+        return exitcode;
+    }
+
+private:
+    screen& window;
+    presenter shown;
+    windowhost host;
+    Uint32 wakeevent, doneevent;
+    int exitcode = 0;
+    frame onscreen;  // a blank text screen until the program hands over its first
+    uint64_t sequence = 0;
+    clock::time_point nextframe = clock::now();
+    const clock::time_point blinkorigin = clock::now();
+    bool lastblink = true;
+    bool redraw = true;
+    bool closing = false;
+    bool lingering = false;  // the program ended with a message the user must be able to read
+
+    // How long the loop may sleep, in milliseconds; -1 until an event comes,
+    // when nothing is to be shown or asked of the program.
+    int timeout(clock::time_point now) const {
+        int ms = -1;
+        auto until = [&](clock::time_point t) {
+            int left = std::max(0, static_cast<int>(std::chrono::ceil<milliseconds>(t - now).count()));
+            ms = ms < 0 ? left : std::min(ms, left);
+        };
+        if (!host.waiting.load()) until(nextframe);
+        if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
+        if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
+        return ms;
+    }
+
+    void handle(const SDL_Event& e) {
+        if (e.type == SDL_QUIT) {
+            closing = true;
+        } else if (e.type == wakeevent) {
+            host.woken();
+        } else if (e.type == doneevent) {
+            if (exitcode == 1)
+                lingering = true;
+            else
+                closing = true;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            redraw = true;
+        } else if (lingering) {
+            if (e.type == SDL_KEYDOWN) closing = true;
+        } else {
+            keyinput k = translatekey(e);
+            switch (k.what) {
+                case keyinput::fullscreen: window.togglefullscreen(); break;
+                case keyinput::screenshot: savescreenshot(onscreen); break;
+                case keyinput::print: host.pushprint(); break;
+                case keyinput::none:
+                    if (!k.bytes.empty()) host.pushkeys(k.bytes);
+                    break;
+            }
+        }
+    }
+
+    // Asks the program for frames while it runs, sounds its tone, and shows
+    // what changed: a new frame, or the cursor's blink alone.
+    void bringup(clock::time_point now) {
+        if (!host.waiting.load() && now >= nextframe) {
+            nextframe = now + frameinterval;
+            host.framewanted.store(true, std::memory_order_relaxed);
+        }
+        host.tone.update(now);
+        bool blink = ((now - blinkorigin) / blinkinterval) % 2 == 0;
+        bool fresh = host.frames.takenewer(onscreen, sequence);
+        if (fresh || redraw)
+            shown.present(onscreen, blink);
+        else if (!onscreen.graphics && blink != lastblink)
+            shown.blink(onscreen, blink);
+        lastblink = blink;
+        redraw = false;
+        if (fresh) host.presents.fetch_add(1);
+    }
+};
+
+}  // namespace
+
+unsigned long windowpresents() {
+    windowhost* h = current.load();
+    return h ? h->presents.load() : 0;
+}
 
 bool windowframe(frame& out) {
-    if (!current) return false;
+    windowhost* h = current.load();
+    if (!h) return false;
     uint64_t none = ~0ull;
-    return current->frames.takenewer(out, none);
+    return h->frames.takenewer(out, none);
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
@@ -475,119 +603,22 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
         SDL_Quit();
         return 2;
     }
-    int exitcode = 0;
+    int exitcode = 2;
     {
         screen s;
-        if (!s.open(name)) {
+        if (s.open(name)) {
+            session run(s, settings, SDL_RegisterEvents(2));
+            exitcode = run.run(info, program);
+        } else {
             std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
                          name, SDL_GetError());
-            s.close();
-            SDL_Quit();
-            return 2;
         }
-        presenter p(s.window);
-        Uint32 wakeevent = SDL_RegisterEvents(2);
-        Uint32 doneevent = wakeevent + 1;
-        windowhost h(settings, wakeevent);
-        current = &h;
-        programdone.store(false);
-        std::thread worker([&] {
-            exitcode = runprogram(h, info, program);
-            programdone.store(true);
-            h.waiting.store(true);
-            if (h.silent.load()) return;
-            SDL_Event e{};
-            e.type = doneevent;
-            SDL_PushEvent(&e);
-        });
-
-        SDL_StartTextInput();
-        frame shown;
-        uint64_t shownsequence = 0;
-        bool haveframe = true;  // a blank text screen until the program hands over its first
-        auto nextframe = clock::now();
-        const auto blinkorigin = clock::now();
-        bool lastblink = true;
-        bool redraw = true;
-        bool closing = false;
-        bool lingering = false;  // the program ended with a message the user must be able to read
-
-        while (!closing) {
-            auto now = clock::now();
-            // Nothing to show and nothing to ask: the loop sleeps until an event comes.
-            int timeout = -1;
-            auto until = [&](clock::time_point t) {
-                int ms = static_cast<int>(std::chrono::ceil<milliseconds>(t - now).count());
-                ms = std::max(ms, 0);
-                timeout = timeout < 0 ? ms : std::min(timeout, ms);
-            };
-            if (!h.waiting.load()) until(nextframe);
-            bool blinking = haveframe && !shown.graphics;
-            if (blinking) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
-            if (h.tone.open_()) until(h.tone.closesat() + milliseconds(1));
-
-            SDL_Event e;
-            bool got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
-            for (; got && !closing; got = SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    closing = true;
-                } else if (e.type == wakeevent) {
-                    h.woken();
-                } else if (e.type == doneevent) {
-                    if (exitcode == 1)
-                        lingering = true;
-                    else
-                        closing = true;
-                } else if (e.type == SDL_WINDOWEVENT) {
-                    redraw = true;
-                } else if (lingering) {
-                    if (e.type == SDL_KEYDOWN) closing = true;
-                } else {
-                    keyinput k = translatekey(e);
-                    switch (k.what) {
-                        case keyinput::fullscreen: s.togglefullscreen(); break;
-                        case keyinput::screenshot: savescreenshot(shown); break;
-                        case keyinput::print: h.pushprint(); break;
-                        case keyinput::none:
-                            if (!k.bytes.empty()) h.pushkeys(k.bytes);
-                            break;
-                    }
-                }
-            }
-            if (closing) break;
-
-            now = clock::now();
-            if (!h.waiting.load() && now >= nextframe) {
-                nextframe = now + frameinterval;
-                h.framewanted.store(true, std::memory_order_relaxed);
-            }
-            h.tone.update(now);
-            bool blink = ((now - blinkorigin) / blinkinterval) % 2 == 0;
-            bool fresh = h.frames.takenewer(shown, shownsequence);
-            if (fresh) haveframe = true;
-            if (!haveframe) continue;
-            if (!fresh && !redraw && (shown.graphics || blink == lastblink)) continue;
-            if (!fresh && !redraw)
-                p.blink(shown, blink);
-            else
-                p.present(shown, blink);
-            lastblink = blink;
-            redraw = false;
-            if (fresh) h.presents.fetch_add(1);
-        }
-
-        // Closing the window ends the program at once.
-        h.quit();
-        for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
-        if (!programdone.load()) {
-            // The program is deep in a computation that never looks at the platform.
-            std::fflush(nullptr);
-            _exit(0);
-        }
-        worker.join();
-        current = nullptr;
     }
-    SDL_Quit();
+    if (!windowgone.load()) SDL_Quit();
+    if (xwindow) {
+        XSetErrorHandler(previousxerror);
+        xwindow = 0;
+    }
     return exitcode;
 }
 

@@ -264,6 +264,8 @@ TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
 
 TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The window's own pixels, as the window host draws them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     frame f;
     for (int i = 0; i < textcols * textrows; ++i) f.text[i] = textcell{static_cast<uint8_t>('A' + i % 50), 7};

@@ -45,13 +45,12 @@ void chunk(std::string& out, const char* type, const std::string& data) {
 }
 
 // The filtered rows (filter byte 0, then the row) as a zlib stream of stored blocks.
-std::string zlibstored(const image& img) {
+std::string zlibstored(int width, int height, const uint8_t* pixels) {
     std::string raw;
-    raw.reserve((static_cast<size_t>(img.width) + 1) * img.height);
-    for (int y = 0; y < img.height; ++y) {
+    raw.reserve((static_cast<size_t>(width) + 1) * height);
+    for (int y = 0; y < height; ++y) {
         raw += '\0';
-        raw.append(reinterpret_cast<const char*>(img.pixels.data()) + static_cast<size_t>(y) * img.width,
-                   static_cast<size_t>(img.width));
+        raw.append(reinterpret_cast<const char*>(pixels) + static_cast<size_t>(y) * width, static_cast<size_t>(width));
     }
     std::string z = "\x78\x01";
     constexpr size_t maxblock = 65535;
@@ -84,12 +83,13 @@ std::string zlibstored(const image& img) {
 
 }  // namespace
 
-bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
-    if (img.width <= 0 || img.height <= 0 || palettesize <= 0 || palettesize > 256) return false;
+bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
+              int palettesize, int dotsperinch) {
+    if (width <= 0 || height <= 0 || palettesize <= 0 || palettesize > 256) return false;
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string ihdr;
-    put32(ihdr, static_cast<uint32_t>(img.width));
-    put32(ihdr, static_cast<uint32_t>(img.height));
+    put32(ihdr, static_cast<uint32_t>(width));
+    put32(ihdr, static_cast<uint32_t>(height));
     ihdr += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, indexed, deflate, no filter choice, no interlace
     chunk(png, "IHDR", ihdr);
     std::string plte;
@@ -107,13 +107,17 @@ bool writepng(const std::string& path, const image& img, const rgb* palette, int
         phys += '\1';  // metres
         chunk(png, "pHYs", phys);
     }
-    chunk(png, "IDAT", zlibstored(img));
+    chunk(png, "IDAT", zlibstored(width, height, pixels));
     chunk(png, "IEND", "");
 
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && ok;
+}
+
+bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
+    return writepng(path, img.width, img.height, img.pixels.data(), palette, palettesize, dotsperinch);
 }
 
 bool readpng(const std::string&, pngimage&) { return false; }

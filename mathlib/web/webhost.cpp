@@ -247,8 +247,7 @@ private:
     static bool sameframe(const frame& a, const frame& b) {
         if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
         if (a.graphics)
-            return a.page.width == b.page.width && a.page.height == b.page.height &&
-                   a.page.bkcolour == b.page.bkcolour && a.page.pixels == b.page.pixels;
+            return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
         return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
     }
 

@@ -36,7 +36,10 @@ inline drawing draw(const std::function<void()>& body, const std::function<void(
         d.ms = h.elapsedms() - start;
         mw::frame f;
         mw::snapshot(f);
-        d.pic = f.page;
+        d.pic.width = f.width;
+        d.pic.height = f.height;
+        d.pic.bkcolour = f.bkcolour;
+        d.pic.pixels = f.pixels;
         return 0;
     });
     return d;

@@ -26,13 +26,17 @@ std::string getenvstring(const char* name) {
 }
 
 // The entry of dir whose name matches name without regard to case: the name as
-// it stands first, so that of two spellings the exact one wins.
+// it stands first, so that of two spellings the exact one wins. An entry whose
+// name has no spelling in code page 437 cannot be typed; its "?" stands for
+// nothing, or a save could replace a file nobody named.
 fs::path lookup(const fs::path& dir, const std::string& name) {
     fs::path candidate = dir / cp437toutf8(name);
     std::error_code ec;
     if (fs::exists(candidate, ec)) return candidate;
     for (fs::directory_iterator it(dir, ec), last; !ec && it != last; it.increment(ec)) {
-        if (namesmatch(utf8tocp437(it->path().filename().string()), name)) return it->path();
+        const std::string host = it->path().filename().string();
+        const std::string typed = utf8tocp437(host);
+        if (cp437toutf8(typed) == host && namesmatch(typed, name)) return it->path();
     }
     return candidate;
 }
@@ -109,6 +113,8 @@ std::optional<fs::path> hostpath(std::string_view dospath) {
         if (end == std::string_view::npos) end = rest.size();
         std::string name(rest.substr(pos, end - pos));
         pos = end + 1;
+        // On a DOS disk blanks at the end of a name are no part of it.
+        while (!name.empty() && name.back() == ' ') name.pop_back();
         if (name.empty() || name == ".") continue;
         if (name == "..") {
             if (!walked.empty()) walked.pop_back();
@@ -145,25 +151,37 @@ std::optional<std::string> readhostfile(const fs::path& p, size_t limit) {
     return bytes;
 }
 
-bool replacehostfile(const fs::path& p, std::string_view bytes) {
-    if (p.filename().empty()) return false;
+bool replacehostfile(const fs::path& given, std::string_view bytes) {
+    if (given.filename().empty()) return false;
     std::error_code ec;
+    // A link placed in a drive leads to its file for saving as for loading; the
+    // new file goes beside that one, and the link stays.
+    fs::path p = given;
+    if (fs::is_symlink(given, ec)) {
+        fs::path target = fs::canonical(given, ec);
+        if (!ec) p = target;
+    }
     fs::path dir = p.parent_path();
     if (dir.empty()) dir = ".";
     // A directory picked from a menu may not exist yet on a fresh disk.
     fs::create_directories(dir, ec);
     if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) return false;
+    struct stat old;
+    const bool replacing = stat(p.c_str(), &old) == 0;
+    // A file marked read-only, or one this user may not write, was protected on
+    // purpose: putting a new one in its place would undo that.
+    if (replacing && ((old.st_mode & 0222) == 0 || access(p.c_str(), W_OK) != 0)) return false;
+    // Short enough beside the longest name the disk takes.
     std::string leaf = ".";
-    leaf += p.filename().string();
+    leaf += p.filename().string().substr(0, 200);
     leaf += ".XXXXXX";
     std::string temp = (dir / leaf).string();
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
     // mkstemp makes the file private; a saved file gets the rights of the file
     // it replaces, or those of any new file, so classmates can read it.
-    struct stat old;
     mode_t mode;
-    if (stat(p.c_str(), &old) == 0) {
+    if (replacing) {
         mode = old.st_mode & 07777;
     } else {
         mode_t mask = umask(0);

@@ -17,8 +17,9 @@ std::string drivedirectory(char letter);
 // The host path of a DOS path ("c:\x\y.LIN", "\x", "x\y"; "/" counts as "\").
 // A path with a drive lies in that drive's directory, one from a backslash in
 // C:'s, any other in the current directory; as in DOS, ".." at that root stays
-// there, so no typed path leads outside it. Existing names match without regard
-// to case; a name found nowhere is kept as typed, for creating. Nothing when
+// there, so no typed path leads outside it. Blanks at the end of a name are no
+// part of it. Existing names match without regard to case; a name found nowhere
+// is kept as typed, for creating. Nothing when
 // the path leads nowhere (no such drive, a character no host name can hold).
 std::optional<std::filesystem::path> hostpath(std::string_view dospath);
 
@@ -34,8 +35,9 @@ bool namesmatch(std::string_view a, std::string_view b);
 std::optional<std::string> readhostfile(const std::filesystem::path& p, size_t limit);
 
 // Writes the file beside its name and puts it in place when complete, so a
-// full or protected disk leaves the old file as it was; missing directories are
-// made, a replaced file keeps its rights. False when it could not be written.
+// full or protected disk leaves the old file as it was; a read-only file is not
+// replaced, and a link is followed to its file. Missing directories are made,
+// a replaced file keeps its rights. False when it could not be written.
 bool replacehostfile(const std::filesystem::path& p, std::string_view bytes);
 
 }  // namespace mw

@@ -65,6 +65,12 @@ TEST_F(drives, PathsMapToTheDriveDirectories) {
     EXPECT_EQ(*hostpath("feld1.dat"), fs::path(".") / "feld1.dat");
     // The directory c:\x typed without its backslash is glued to the name.
     EXPECT_EQ(*hostpath(std::string("c:\\x") + "koch" + ".LIN"), c / "xkoch.LIN");
+    // Blanks at the end of a name are no part of it, as on a DOS disk: a slip of
+    // the space bar makes no file that a name typed without it never finds.
+    EXPECT_EQ(*hostpath("feld1.dat "), fs::path(".") / "feld1.dat");
+    EXPECT_EQ(*hostpath("c:\\daten  \\x.LIN  "), c / "daten" / "x.LIN");
+    EXPECT_EQ(*hostpath("c:\\ x"), c / " x");
+    EXPECT_EQ(*hostpath("   "), fs::path("."));
     EXPECT_FALSE(hostpath("q:\\x.LIN"));  // a drive nobody set up
     EXPECT_FALSE(hostpath(std::string("c:\\a\0b.LIN", 10)));
 }
@@ -76,6 +82,11 @@ TEST_F(drives, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(*hostpath("c:\\\x9A" "BER\\\x84STE.LIN"), c / "Über" / "Äste.LIN");  // ÜBER\äSTE in code page 437
     // A new name keeps the spelling it was typed in.
     EXPECT_EQ(*hostpath("c:\\FRAKTALE\\Neu.dat"), c / "FRAKTALE" / "Neu.dat");
+    // A name without a spelling in code page 437 cannot be typed, so no "?" stands for its letters.
+    put(c / "€uro.dat", "x");
+    put(c / "\xff.dat", "x");
+    EXPECT_EQ(*hostpath("c:\\?uro.dat"), c / "?uro.dat");
+    EXPECT_EQ(*hostpath("c:\\?.DAT"), c / "?.DAT");
 }
 
 TEST_F(drives, DotDotAtTheRootOfADriveStaysThere) {
@@ -162,4 +173,22 @@ TEST_F(drives, AReplacedFileIsWholeOrAsItWas) {
         EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
     }
     fs::permissions(c / "neu" / "tief", fs::perms::owner_all);
+    // The longest name the disk takes can be saved, although the file beside it is written first.
+    const std::string longest(255, 'x');
+    ASSERT_TRUE(replacehostfile(c / longest, "lang"));
+    EXPECT_EQ(get(c / longest), "lang");
+    EXPECT_FALSE(replacehostfile(c / (longest + "x"), "zu lang"));
+    // A link placed in the drive is followed when saving, as when loading: the
+    // file it points to gets the new bytes and the link stays.
+    put(base / "geteilt" / "klasse.dat", "alt");
+    fs::create_symlink(base / "geteilt" / "klasse.dat", c / "klasse.dat");
+    ASSERT_TRUE(replacehostfile(c / "klasse.dat", "neu"));
+    EXPECT_TRUE(fs::is_symlink(c / "klasse.dat"));
+    EXPECT_EQ(get(base / "geteilt" / "klasse.dat"), "neu");
+    EXPECT_EQ(std::distance(fs::directory_iterator(base / "geteilt"), fs::directory_iterator()), 1);
+    // A file marked read-only is protected, as on a DOS disk, even for root.
+    fs::permissions(c / "neu" / "tief" / "f.dat", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(replacehostfile(c / "neu" / "tief" / "f.dat", "xyz"));
+    EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
+    EXPECT_EQ(std::distance(fs::directory_iterator(c / "neu" / "tief"), fs::directory_iterator()), 1);
 }

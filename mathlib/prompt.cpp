@@ -52,32 +52,37 @@ void promptloop(const char* ask, inputform form, Convert convert) {
 void editline(int firstkey, std::string& buffer) {
     buffer.clear();
     // A full buffer takes no more and shows no more, so that the screen never
-    // holds text that the caller will not get.
+    // holds text that the caller will not get. Control keys are no text.
     auto add = [&](int key) {
-        if (buffer.size() >= 255) return;
+        if (buffer.size() >= 255 || key < 32) return;
         Write(static_cast<char>(key));
         buffer += static_cast<char>(key);
     };
-    if (firstkey > 0 && firstkey != 8) add(firstkey);
+    // Only typed text is taken back: the prompt before it stays, and text
+    // that wrapped into the next row is erased over the row end.
+    auto erase = [&] {
+        if (buffer.empty()) return;
+        int x = WhereX(), y = WhereY();
+        if (x > 1)
+            --x;
+        else if (y > 1)
+            x = textcols, --y;
+        GotoXY(x, y);
+        Write(' ');
+        GotoXY(x, y);
+        buffer.pop_back();
+    };
+    if (firstkey > 0) add(firstkey);
     for (;;) {
         int key = onekey();
         if (key == 13) return;
-        if (key == 0) continue;  // an extended key types nothing
         if (key == 8) {
-            // Only typed text is taken back: the prompt before it stays, and text
-            // that wrapped into the next row is erased over the row end.
-            if (buffer.empty()) continue;
-            int x = WhereX(), y = WhereY();
-            if (x > 1)
-                --x;
-            else if (y > 1)
-                x = textcols, --y;
-            GotoXY(x, y);
-            Write(' ');
-            GotoXY(x, y);
-            buffer.pop_back();
+            erase();
+        } else if (key == 27) {
+            // As the line input of DOS: Escape starts the line afresh.
+            while (!buffer.empty()) erase();
         } else {
-            add(key);
+            add(key);  // an extended key (0) types nothing
         }
     }
 }

@@ -199,3 +199,28 @@ TEST(Editline, ExtendedKeysTypeNothing) {
     run("{f1}2.5\n", [&] { readrealsingle(r, 3, 2); });
     EXPECT_EQ(r, 2.5);
 }
+
+TEST(Editline, EscapeStartsTheLineAfreshAndControlKeysAreNoText) {
+    struct row {
+        const char* keys;
+        const char* text;
+    };
+    const row rows[] = {
+        {"ab{esc}{tab}c\n", "c"},
+        {"{esc}xy\n", "xy"},
+        {"ab{esc}{esc}\n", ""},
+        {"a{#7}b{#1}{#31}c\n", "abc"},
+        {"{tab}F+F\n", "F+F"},
+    };
+    for (const row& r : rows) {
+        std::string s = "alt";
+        outcome o = run(r.keys, [&] { readstring(s); });
+        EXPECT_EQ(s, r.text) << r.keys;
+        // What was typed before the Escape is gone from the screen too.
+        EXPECT_EQ(o.transcript.find("ab\x1b"), std::string::npos) << r.keys;
+    }
+    int16_t i = 5;
+    outcome o = run("99{esc}42\n", [&] { readint(i); });
+    EXPECT_EQ(i, 42);
+    EXPECT_TRUE(o.tones.empty());
+}

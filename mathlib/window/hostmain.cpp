@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "headless.h"
@@ -10,9 +11,16 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     (void)argc;
     (void)argv;
     hostsettings settings = hostsettings::fromenvironment();
-    if (settings.host && *settings.host == "headless") {
+    const std::string which = settings.host.value_or("");
+    if (which == "headless") {
         headlesshost h = headlesshost::fromsettings(settings);
         return runprogram(h, info, program);
+    }
+    // A misspelt host would otherwise open a window where a script expected none.
+    if (!which.empty() && which != "window") {
+        std::fprintf(stderr, "%s: MW_HOST=%s names no host; MW_HOST=headless runs without a window, and without MW_HOST (or MW_HOST=window) the program opens its window\n",
+                     info.name.c_str(), which.c_str());
+        return 2;
     }
     return runwindow(info, settings, program);
 }

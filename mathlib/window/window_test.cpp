@@ -240,7 +240,8 @@ TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
             got += static_cast<char>(ReadKey());
             got += static_cast<char>(ReadKey());
             push(textevent("z"));  // typed ahead, never read
-            Delay(50);
+            while (!KeyPressed()) {
+            }
             return 0;
         },
         s);

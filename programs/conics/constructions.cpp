@@ -1,6 +1,7 @@
 // The seven constructions, each drawn step by step with a pause of delayms
 // between the steps, the finished curve over it in the auxiliary colour.
 // Sections: shared steps · string constructions · rod · parabolas · dispatch
+#include <algorithm>
 #include <cmath>
 
 #include "conics.h"
@@ -65,10 +66,16 @@ void hyperbolastring() {
     incurvecolour([&] { drawhyperbola(0, 0, a, b); });
 }
 
+// Strings a half of the gardener's construction draws at most: a half unit
+// apart they span an ellipse of a = 500, far wider than any screen shows.
+constexpr double maxstrings = 2000;
+
 // The gardener's string to points computed from the ellipse's equation, every
-// half unit of x, upper half first.
+// half unit of x, upper half first. A wider ellipse spreads its strings, so
+// that the drawing ends whatever a was typed.
 void gardener() {
     const double a = params.axisa, b = params.axisb, d = std::sqrt(std::fabs(a * a - b * b));
+    const double step = std::max(0.5, 2 * a / maxstrings);
     for (int half : {1, -1}) {
         long i = 0;
         double x = -a;
@@ -79,7 +86,7 @@ void gardener() {
             linepoint(x, y);
             linepoint(d, 0);
             steppause();
-            x = -a + 0.5 * static_cast<double>(++i);
+            x = -a + step * static_cast<double>(++i);
         } while (x <= a);
     }
     Delay(2000);

@@ -147,3 +147,16 @@ TEST(Constructions, ParametersFarFromTheRecommendedOnesDrawWithoutFault) {
         EXPECT_EQ(d.code, 0) << static_cast<char>(r.key) << " " << r.a << " " << r.p;
     }
 }
+
+TEST(Constructions, GardenerOfAnEllipseFarBeyondTheScreenStillEnds) {
+    // Half a unit apart, a = 500 has 2001 strings a half; wider ellipses keep
+    // to that many, so that the drawing ends whatever a was typed.
+    for (double a : {500.0, 1e5, 1e30}) {
+        auto d = draw([&] { drawentry('g'); }, [&] {
+            params.axisa = a;
+            plot.delayms = 1;
+        });
+        EXPECT_EQ(d.code, 0) << a;
+        EXPECT_EQ(d.ms, 2 * 2001 + 2000) << a;
+    }
+}

@@ -22,3 +22,11 @@ TEST(Greeting, RunEndsWithCodeThreeWhenTheKeysRunOut) {
     EXPECT_EQ(r.exitcode, 3);
     EXPECT_EQ(r.transcript, "hallo\n");
 }
+
+TEST(Greeting, AHostThatDoesNotExistIsRefusedWithAMessage) {
+    for (const char* host : {"MW_HOST=fenster", "MW_HOST=Headless", "MW_HOST= "}) {
+        auto r = runbinary(PROGRAM_BIN, "x\n", {host});
+        EXPECT_EQ(r.exitcode, 2) << host;
+        EXPECT_EQ(r.transcript, "") << host;
+    }
+}

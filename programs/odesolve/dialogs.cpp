@@ -185,7 +185,7 @@ int run() {
     v.entry3blanks = 13;
     v.entry4asentry3 = true;
     v.colours = [&] { colourdialog(displaymode); };
-    v.entry7suffix = [&] { return displaymode; };
+    v.entry7suffix = [&] { return "Modus " + displaymode; };
 
     plotprogram p;
     p.coords = v;

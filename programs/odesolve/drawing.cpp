@@ -1,6 +1,7 @@
 // The pictures of odesolve: the runs of the methods step by step and the exact
 // curves, drawn in units through the coordinate system.
 #include <cmath>
+#include <utility>
 
 #include "coords.h"
 #include "kit.h"
@@ -15,7 +16,10 @@ namespace odesolve {
 void installwindow(int e) {
     const equationrow& row = equationstock(e);
     plot.winleft = row.xmin, plot.winright = row.xmax;
+    // The top row holds the larger y when the y axis points up, the smaller
+    // when it points down: either way the window fills the screen.
     plot.winbottom = row.ymin, plot.wintop = row.ymax;
+    if (plot.ydir == 1) std::swap(plot.winbottom, plot.wintop);
     // Every window of the stock fits the screen.
     setwindow(plot.winleft, plot.winright, plot.winbottom, plot.wintop);
 }

@@ -122,6 +122,26 @@ TEST(Drawing, EulerStepsAlternateTwoColoursInTheEquationsWindow) {
     EXPECT_FALSE(s.noexactsolution);
 }
 
+TEST(Drawing, WithTheYAxisDownTheEquationsWindowIsStillTheScreen) {
+    // y down: the window's lower bound stands at row 0, its upper bound at the bottom.
+    odestate s = params(1, method::euler, 0.4, 6);
+    s.comparing = true;
+    picture p = drawn(1, [&] {
+        plot.ydir = 1;
+        installwindow(1);
+        EXPECT_DOUBLE_EQ(plot.wintop, -2);
+        EXPECT_DOUBLE_EQ(plot.winbottom, 2.5);
+        EXPECT_EQ(plot.unity, 106);
+        EXPECT_EQ(screeny(-2), 0);
+        EXPECT_EQ(screeny(2.5), 477);
+        EXPECT_EQ(plot.originx, 214);
+        runmethod(s, method::euler, plot.pencolour);
+    });
+    // The third segment, from x = 0.8 to 1.2, in 15 + 4.
+    int x = screenx(1.0), y = screeny((s.eulertable[2] + s.eulertable[3]) / 2);
+    EXPECT_EQ(colours(p, x - 1, y - 1, x + 1, y + 1).count(3), 1u);
+}
+
 TEST(Drawing, TheStepThatStopsARunColoursTheLabelButDrawsNothing) {
     struct row {
         int e;
@@ -364,7 +384,7 @@ TEST(Program, EntrySevenAsksTheDisplayModeAndTheColours) {
                                      "Zeichenfarbe    : Es gilt 15 ,"),
               std::string::npos)
         << colour.transcript;
-    EXPECT_EQ(count(colour.transcript, "< 7 > farbig\n"), 3);
+    EXPECT_EQ(count(colour.transcript, "Farben ändern und evt. Edeldruck       < 7 > Modus farbig\n"), 3);
     // The pen 14 steps in 14 + 4 and 14 + 5; the label takes the last step's 3.
     ASSERT_EQ(colour.pictures.size(), 2u);
     EXPECT_EQ(labelcolours(colour.pictures[1], method::euler), std::set<int>{3});
@@ -373,6 +393,6 @@ TEST(Program, EntrySevenAsksTheDisplayModeAndTheColours) {
     session mono = keyed("x7s\n1\n\n" + answers("", "", "", "") + exactkeys + "\n" + theend);
     ASSERT_EQ(mono.code, 0);
     EXPECT_EQ(count(mono.transcript, "Hintergrundfarbe"), 0);
-    EXPECT_EQ(count(mono.transcript, "< 7 > schwarz-weiß\n"), 2);
+    EXPECT_EQ(count(mono.transcript, "< 7 > Modus schwarz-weiß\n"), 2);
     EXPECT_EQ(mono.pictures[1].at(214, 10), 15);  // the y axis
 }

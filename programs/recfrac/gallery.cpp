@@ -166,7 +166,7 @@ void pictureframe(gallerystate& st, int key) {
     // A drawing stopped by Escape keeps what it drew and ends like any other.
     drawfractal(p);
     if (st.gridwanted) gridoverlay(st.gridwidth, false);
-    if (onekey() == 'j') hardcopy(false);
+    if (typedkey().ch == 'j') hardcopy(false);
     CloseGraph();
 }
 
@@ -174,7 +174,7 @@ void pictureframe(gallerystate& st, int key) {
 void fractalmenu(gallerystate& st, void (*show)()) {
     for (;;) {
         show();
-        const keypress k = readkeypress();
+        const keypress k = typedkey();
         if (k.extended) continue;
         if (k.ch == 'z') return;
         pictureframe(st, k.ch);
@@ -185,6 +185,7 @@ void fractalmenu(gallerystate& st, void (*show)()) {
 
 int run() {
     gallerystate st;
+    typedahead.clear();
     // The graphics library learns the screen's size once, before the first menu.
     graphstart();
     CloseGraph();

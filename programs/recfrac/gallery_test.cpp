@@ -208,6 +208,24 @@ TEST(Gallery, EscapeStopsADrawingAndIsUsedUp) {
     EXPECT_TRUE(same(printed.pictures.back(), whole.pictures.back()));
 }
 
+TEST(Gallery, EscapeBehindOtherKeysStillStopsTheDrawing) {
+    auto whole = play("rk6\nxze");
+    // Keys typed before the Escape keep their order: x closes the picture,
+    // then j prints it and z goes back to the main menu, and an extended
+    // key in front is one key there too.
+    struct row {
+        const char* keys;
+        bool printed;
+    };
+    for (const row& r : {row{"rk6\nx{esc}ze", false}, row{"rk6\njz{esc}e", true}, row{"rk6\n{#0}{#27}{esc}ze", false}}) {
+        auto h = play(r.keys);
+        EXPECT_EQ(h.exitcode, 0) << r.keys;
+        EXPECT_EQ(count(h.transcript, "Fraktal  "), 1) << r.keys;
+        EXPECT_LT(inkedpixels(h.pictures.back()), inkedpixels(whole.pictures.back())) << r.keys;
+        EXPECT_EQ(h.printer.size(), r.printed ? 230885u : 0u) << r.keys;
+    }
+}
+
 TEST(Gallery, TheDeepestStageEndsAtOnceOnEscape) {
     for (const char* keys : {"rk32767\n{esc}xze", "a632767\n{esc}xze", "rd32767\n{esc}xze"}) {
         auto h = play(keys);

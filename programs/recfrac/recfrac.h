@@ -9,9 +9,11 @@
 // j prints, any other key closes it.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "host.h"
+#include "kit.h"
 
 namespace recfrac {
 
@@ -66,8 +68,17 @@ struct drawhooks {
     std::function<void(double length, int x, int y, int colour)> stepped;
 };
 
-// A waiting Escape, taken from the keyboard; any other key stays where it is.
+// A waiting Escape, taken from the keyboard. Keys in front of it are taken
+// off to see behind them and kept, in their order, in typedahead; further
+// keys stay on the keyboard.
 bool escapewaiting();
+// Keys a drawing took off the keyboard, not yet answered. At most two: one
+// for the picture's key question and one for the menu after it, the gallery's
+// only questions before the next stage question, which reads the keyboard.
+extern std::deque<mw::keypress> typedahead;
+constexpr size_t typedaheadmax = 2;
+// The next key: first the ones a drawing took off the keyboard.
+mw::keypress typedkey();
 
 // Draws the fractal from a cleared graphics screen (heading 0, colour 15,
 // thin lines). False when the drawing was stopped before its end.

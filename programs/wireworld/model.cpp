@@ -114,7 +114,21 @@ void decodefield(wirestate& s, const fieldbytes& bytes) {
         }
 }
 
+namespace {
+
+// A name whose last part is empty, "." or ".." ("a:\neu\", "a:\neu\.") names a
+// directory: no field file is read from it or made under the directory's name.
+bool namesdirectory(const std::string& dospath) {
+    size_t cut = dospath.find_last_of("\\/:");
+    std::string last = cut == std::string::npos ? dospath : dospath.substr(cut + 1);
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    return last.empty() || last == "." || last == "..";
+}
+
+}  // namespace
+
 std::optional<fieldbytes> readfield(const std::string& dospath) {
+    if (namesdirectory(dospath)) return std::nullopt;
     std::optional<std::filesystem::path> p = mw::hostpath(dospath);
     if (!p) return std::nullopt;
     std::optional<std::string> got = mw::readhostfile(*p, fieldfilesize);
@@ -125,6 +139,7 @@ std::optional<fieldbytes> readfield(const std::string& dospath) {
 }
 
 bool writefield(const std::string& dospath, const fieldbytes& bytes) {
+    if (namesdirectory(dospath)) return false;
     std::optional<std::filesystem::path> p = mw::hostpath(dospath);
     return p && mw::replacehostfile(*p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

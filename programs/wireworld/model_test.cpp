@@ -227,7 +227,8 @@ TEST_F(drivea, AFieldFileIsReadWholeOrNotAtAll) {
     ASSERT_TRUE(readfield("a:\\GENAU.DAT"));
     EXPECT_EQ(text(*readfield("a:\\GENAU.DAT")), bytes);
     EXPECT_EQ(text(*readfield("a:lang.dat")), bytes);
-    for (const char* name : {"a:\\kurz.dat", "a:\\ordner.dat", "a:\\rohr.dat", "a:\\nichtda.dat", "q:\\x.dat", ""})
+    for (const char* name : {"a:\\kurz.dat", "a:\\ordner.dat", "a:\\rohr.dat", "a:\\nichtda.dat", "q:\\x.dat", "",
+                             "a:\\genau.dat\\", "a:\\genau.dat\\."})
         EXPECT_FALSE(readfield(name)) << name;
 }
 
@@ -255,6 +256,11 @@ TEST_F(drivea, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
     EXPECT_FALSE(written);
     EXPECT_EQ(dir.file("alt.dat"), "die alte Datei");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);  // neu, alt.dat
+
+    // A name that ends in a directory makes no file of the directory's name.
+    for (const char* name : {"a:\\mappe\\", "a:\\mappe/", "a:\\mappe\\.", "a:\\mappe\\x\\..", "a:", "a:\\mappe\\ ", "  "})
+        EXPECT_FALSE(writefield(name, encodefield(s))) << name;
+    EXPECT_FALSE(fs::exists(dir.path + "/mappe"));
 
     put("datei", "keine Mappe");
     EXPECT_FALSE(writefield("a:\\datei\\x.dat", encodefield(s)));

@@ -88,9 +88,10 @@ fieldbytes encodefield(const wirestate& s);
 // Each byte into both boards; a "Q" in rows 1..22 is a source.
 void decodefield(wirestate& s, const fieldbytes& bytes);
 // The first 1794 bytes of the file a DOS path names; nothing when it is missing,
-// shorter or cannot be read.
+// shorter or cannot be read, or the path ends in a directory ("a:\neu\").
 std::optional<fieldbytes> readfield(const std::string& dospath);
-// Replaces the file whole or leaves it as it was; false when it could not be written.
+// Replaces the file whole or leaves it as it was; false when it could not be
+// written or the path ends in a directory.
 bool writefield(const std::string& dospath, const fieldbytes& bytes);
 
 // --- the screens ---

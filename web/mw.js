@@ -14,7 +14,7 @@
 
 // --- parameters ---
 
-const mwparams = new URLSearchParams(location.search);
+const mwparams = new URLSearchParams(typeof location === 'undefined' ? '' : location.search);
 
 // --- the screen ---
 
@@ -400,3 +400,6 @@ function mwstart(name) {
   s.onerror = () => say('Das Programm ' + name + ' konnte nicht geladen werden.');
   document.body.appendChild(s);
 }
+
+// For the page logic's own test (web/mw_test.js, under Node).
+if (typeof module !== 'undefined') module.exports = {mwplacement: mwplacement, mwkeycodes: mwkeycodes};

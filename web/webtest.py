@@ -9,6 +9,7 @@ a whole factor without blurring.
     web/webtest.py NATIVE_BUILD WEB_BUILD        (scripts/test runs it)
 """
 import os
+import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -89,6 +90,12 @@ def storagefaults(base, nativebin):
     return []
 
 
+def pagelogicfaults():
+    r = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)), "mw_test.js")],
+                       capture_output=True, text=True)
+    return [] if r.returncode == 0 else [(r.stderr or r.stdout).strip()[:2000]]
+
+
 def main():
     nativebuild, webbuild = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     nativebin = os.path.join(nativebuild, "bin")
@@ -108,13 +115,14 @@ def main():
             for f in faults:
                 print("     " + f)
             failures += bool(faults)
-        for what, faults in (("screenshot of %s at twice its size" % SHOT[0], screenshotfaults(base, nativebin)),
+        for what, faults in (("the page's placement of the picture and its keys", pagelogicfaults()),
+                             ("screenshot of %s at twice its size" % SHOT[0], screenshotfaults(base, nativebin)),
                              ("a field file kept by the browser between two visits", storagefaults(base, nativebin))):
             print("%s %s" % ("FAIL" if faults else "ok  ", what))
             for f in faults:
                 print("     " + f)
             failures += bool(faults)
-    print("web test: %d of %d failed" % (failures, len(cases) + 2))
+    print("web test: %d of %d failed" % (failures, len(cases) + 3))
     return 1 if failures else 0
 
 

@@ -38,11 +38,15 @@ class mwscreen {
     this.whole = document.createElement('canvas');
     this.image = null;
     this.graphics = true;
+    this.cursor = null;
+    this.cursoron = false;
     window.addEventListener('resize', () => this.draw());
     document.addEventListener('fullscreenchange', () => this.draw());
   }
 
-  present(rgba, w, h) {
+  present(rgba, w, h, cursor) {
+    this.cursor = cursor;
+    this.cursoron = false;
     if (!this.image || this.image.width !== w || this.image.height !== h) {
       this.source.width = w;
       this.source.height = h;
@@ -52,6 +56,22 @@ class mwscreen {
     this.source.getContext('2d').putImageData(this.image, 0, 0);
     // The text screen is 640x400; every graphics mode has another height.
     this.graphics = h !== 400;
+    this.draw();
+  }
+
+  // The text cursor shown or not: its cell's pixels, or the underline over them.
+  blink(on) {
+    const c = this.cursor;
+    if (!c || on === this.cursoron) return;
+    this.cursoron = on;
+    const ctx = this.source.getContext('2d');
+    if (on) {
+      const mark = ctx.createImageData(c.w, c.h);
+      new Uint32Array(mark.data.buffer).fill(c.ink >>> 0);
+      ctx.putImageData(mark, c.x, c.y);
+    } else {
+      ctx.putImageData(this.image, 0, 0, c.x, c.y, c.w, c.h);
+    }
     this.draw();
   }
 
@@ -198,7 +218,19 @@ function mwstart(name) {
   const message = document.getElementById('message');
   const downloads = document.getElementById('downloads');
   let started = false, ended = false, persistent = false;
-  let pending = [], waiter = null, waittimer = 0, syncing = false, syncagain = false, starttime = 0;
+  let pending = [], waiter = null, blinker = 0, syncing = false, syncagain = false, starttime = 0;
+  // While the program waits for a key the page alone blinks the text cursor
+  // (as the window: 267 ms on, 267 ms off), and the program sleeps.
+  const blinkinterval = 267;
+  const blinknow = () => {
+    const t = performance.now();
+    screen.blink(Math.floor(t / blinkinterval) % 2 === 0);
+    blinker = setTimeout(blinknow, blinkinterval - (t % blinkinterval) + 1);
+  };
+  const stopblinking = () => {
+    clearTimeout(blinker);
+    blinker = 0;
+  };
   const channel = new MessageChannel();
   let yielded = null;
   channel.port1.onmessage = () => {
@@ -223,7 +255,7 @@ function mwstart(name) {
     if (!deliver() || !waiter) return;
     const wake = waiter;
     waiter = null;
-    clearTimeout(waittimer);
+    stopblinking();
     wake();
   };
 
@@ -242,17 +274,20 @@ function mwstart(name) {
 
   const mw = {
     param: (p) => mwparams.get(p),
-    present: (rgba, w, h) => {
+    present: (rgba, w, h, cursor) => {
       started = true;
-      screen.present(rgba, w, h);
+      screen.present(rgba, w, h, cursor);
       deliver();
     },
     waitkey: (ms, wake) => {
       started = true;
       if (deliver()) return wake();
       waiter = wake;
-      if (ms >= 0) waittimer = setTimeout(() => {
+      if (screen.cursor && ms < 0) blinknow();
+      if (ms >= 0) setTimeout(() => {
+        if (waiter !== wake) return;
         waiter = null;
+        stopblinking();
         wake();
       }, ms);
     },

@@ -31,8 +31,12 @@
 
 // --- the page's side (web/mw.js) ---
 
-EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height), {
-    Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// The picture, and on the text screen where its cursor blinks: the page
+// blinks it while the program waits, so that a waiting program sleeps.
+EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh,
+                         int ink), {
+    Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh, ink: ink} : null);
 });
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
@@ -70,7 +74,6 @@ namespace {
 // ms between pictures while a drawing grows: 25 a second, for a picture
 // costs the drawing as much as a few hundred thousand pixels.
 constexpr double frameinterval = 40;
-constexpr double blinkinterval = 267;  // the text cursor's half period
 constexpr int printmark = 0x100;       // the print key, kept in order with the keys
 
 const char* const printdir = "/tmp/druck";
@@ -119,7 +122,7 @@ public:
             drawsseen = plat.drawcounter;
             emptypolls = 0;
         } else if (++emptypolls > 1000) {
-            present(false);
+            present();
             offernewfiles();
             if (emptypolls % 500 == 0) mw_syncfs();
             mw_waitkey(10);
@@ -147,7 +150,7 @@ public:
         if (++draws % 256 != 0) return;
         double now = emscripten_get_now();
         if (now - last < frameinterval) return;
-        present(false);
+        present();
         mw_yield();
     }
 
@@ -155,14 +158,14 @@ public:
     void nosound() override { mw_tone(0); }
 
     void delay(int ms) override {
-        present(false);
+        present();
         emscripten_sleep(ms > 0 ? ms : 0);
         last = emscripten_get_now();
     }
 
     void finish(const runresult& result) override {
         shown = result.screen;
-        paint(false);
+        paint();
         offernewfiles();
         mw_syncfs();
     }
@@ -194,22 +197,16 @@ private:
     unsigned long draws = 0, polls = 0, emptypolls = 0, drawsseen = 0;
     bool toldusedup = false;
     frame shown, next;
-    bool painted = false, cursorshown = false;
+    bool painted = false;
     std::vector<uint32_t> rgbpixels;
     std::vector<uint32_t> rgba;
     std::set<std::string> offered;
 
     // The program waits for a key: the screen is brought up to date and the
-    // page sleeps until a key comes (waking only to blink a text cursor).
+    // page sleeps until a key comes (the page blinks a text cursor meanwhile).
     void waitforkey() {
-        double now = emscripten_get_now();
-        present(blinkon(now));
-        if (shown.graphics) {
-            mw_waitkey(-1);
-        } else {
-            double phase = std::fmod(now, blinkinterval);
-            mw_waitkey(static_cast<int>(blinkinterval - phase) + 1);
-        }
+        present();
+        mw_waitkey(-1);
         last = emscripten_get_now();
     }
 
@@ -230,16 +227,13 @@ private:
         return out;
     }
 
-    static bool blinkon(double now) { return std::fmod(now, 2 * blinkinterval) < blinkinterval; }
-
     // The drawing's next stretch is timed from the end of the picture. A
     // screen that shows what it showed costs no painting.
-    void present(bool cursor) {
+    void present() {
         snapshot(next);
-        if (next.graphics) cursor = false;
-        if (!painted || cursor != cursorshown || !sameframe(next, shown)) {
+        if (!painted || !sameframe(next, shown)) {
             std::swap(shown, next);
-            paint(cursor);
+            paint();
         }
         last = emscripten_get_now();
     }
@@ -251,11 +245,10 @@ private:
         return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
     }
 
-    void paint(bool cursor) {
+    void paint() {
         painted = true;
-        cursorshown = cursor;
         int w = 0, h = 0;
-        renderframe(shown, cursor, rgbpixels, w, h);
+        renderframe(shown, false, rgbpixels, w, h);
         // The canvas takes R, G, B, A bytes: on this little-endian machine a
         // word 0xAABBGGRR.
         rgba.resize(rgbpixels.size());
@@ -263,7 +256,14 @@ private:
             uint32_t p = rgbpixels[i];
             rgba[i] = 0xff000000u | ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16);
         }
-        mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h);
+        // The cursor as the window draws it: an underline in the cell's last
+        // two pixel rows but one, in the colour of the cell's text.
+        const frame& f = shown;
+        bool cursor = !f.graphics && f.cursorx >= 1 && f.cursorx <= textcols && f.cursory >= 1 && f.cursory <= textrows;
+        const rgb& ink = standardpalette[cursor ? f.text[(f.cursory - 1) * textcols + (f.cursorx - 1)].attr & 15 : 0];
+        mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, (f.cursorx - 1) * cellwidth,
+                   (f.cursory - 1) * cellheight + cellheight - 3, cursor ? cellwidth : 0, 2,
+                   0xff000000 | (ink.b << 16) | (ink.g << 8) | ink.r);
     }
 
     // Print files are offered as downloads once they are complete: a listing

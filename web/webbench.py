@@ -8,12 +8,15 @@
   moment the key script is used up (the picture is done and the program
   waits), against the wall time of the native headless run of the same keys.
 
-The page may cost at most 2 times the native time (the best of several runs
-each); the exit code is 1 when it costs more.
+Browser and native runs alternate, so that each pair meets the same load of
+the machine; the figure is the median of the pairs' ratios (with the best
+time of each side). The page may cost at most 2 times the native time; the
+exit code is 1 when it costs more.
 
     web/webbench.py NATIVE_BUILD WEB_BUILD [RUNS]
 """
 import os
+import statistics
 import subprocess
 import sys
 
@@ -41,20 +44,21 @@ def main():
             m = pagerun.consoleline(base + "longpicture.html?kiosk=1", r"longpicture: (\d+) ms")
             web.append(float(m.group(1)) if m else float("inf"))
             native.append(nativelong(nativebuild))
-        figures.append(("long picture (100 x 640x480)", min(web), min(native)))
+        figures.append(("long picture (100 x 640x480)", web, native))
 
         web, native = [], []
         for _ in range(runs):
             m = pagerun.consoleline(pagerun.pageurl(base, "mandel", MANDELKEYS, kiosk=1), r"keys used up after (\d+) ms")
             web.append(float(m.group(1)) if m else float("inf"))
             native.append(pagerun.nativerun(os.path.join(nativebuild, "bin", "mandel"), MANDELKEYS)[1])
-        figures.append(("mandel, default picture", min(web), min(native)))
+        figures.append(("mandel, default picture", web, native))
 
     missed = False
     for name, web, native in figures:
-        ratio = web / native
+        ratio = statistics.median(w / n for w, n in zip(web, native))
         missed |= ratio > BAR
-        print("%-30s browser %7.0f ms   native headless %7.0f ms   %.2f times (bar %.1f)" % (name, web, native, ratio, BAR))
+        print("%-30s browser %7.0f ms   native headless %7.0f ms (best of %d)   %.2f times (median of the pairs; bar %.1f)"
+              % (name, min(web), min(native), len(web), ratio, BAR))
     return 1 if missed else 0
 
 

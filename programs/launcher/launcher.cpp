@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -47,12 +49,19 @@ void showmenu(const std::vector<entry>& entries, int chosen, const std::string& 
     int row = firstrow;
     for (size_t i = 0; i < entries.size(); ++i) entryline(entries[i], row++, static_cast<int>(i) == chosen);
     GotoXY(1, row + 1);
-    Write(" <e>  Ende");
+    Write("  <e>  Ende");
     GotoXY(1, 23);
     Write(utf8tocp437("Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet."));
-    if (!status.empty()) {
-        GotoXY(1, 24);
-        Write(utf8tocp437(status));
+    // The report and what the program said, each cut to a line that does not
+    // scroll the screen.
+    size_t cut = status.find('\n');
+    std::string lines[2] = {status.substr(0, cut), cut == std::string::npos ? "" : status.substr(cut + 1)};
+    for (int i = 0; i < 2; ++i) {
+        if (lines[i].empty()) continue;
+        std::string text = utf8tocp437(lines[i]);
+        text.resize(std::min<size_t>(text.size(), textcols - 1));
+        GotoXY(1, 24 + i);
+        Write(text);
     }
     GotoXY(1, 25);
 }
@@ -70,6 +79,36 @@ std::vector<char*> childenvironment() {
     return env;
 }
 
+// A file that receives a started program's error output, gone with the capture.
+struct errorcapture {
+    int fd = -1;
+    errorcapture() {
+        std::string dir = std::filesystem::temp_directory_path(ignored).string();
+        std::string name = (dir.empty() ? std::string("/tmp") : dir) + "/mathe-werkstatt-XXXXXX";
+        fd = mkstemp(name.data());
+        if (fd >= 0) unlink(name.c_str());
+    }
+    ~errorcapture() {
+        if (fd >= 0) close(fd);
+    }
+    errorcapture(const errorcapture&) = delete;
+    errorcapture& operator=(const errorcapture&) = delete;
+    // Passes everything on to the menu's own error output; returns the last line.
+    std::string lastline() {
+        if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return "";
+        std::string all;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            if (all.size() < (1u << 20)) all.append(buffer, static_cast<size_t>(n));
+        }
+        if (!all.empty()) std::fwrite(all.data(), 1, all.size(), stderr);
+        while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
+        size_t start = all.find_last_of('\n');
+        return start == std::string::npos ? all : all.substr(start + 1);
+    }
+    std::error_code ignored;
+};
+
 std::string exedirectory() {
     std::error_code e;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", e);
@@ -86,8 +125,17 @@ ending startprocess(const std::string& path) {
     }
     std::vector<char*> env = childenvironment();
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    // What the program says on its error output ("no window could be opened")
+    // would be lost where the menu was started from the desktop: it is kept
+    // for the menu and passed on when the program has ended.
+    errorcapture said;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (said.fd >= 0) posix_spawn_file_actions_adddup2(&actions, said.fd, 2);
     pid_t pid = 0;
-    if (int err = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()); err != 0) {
+    int err = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
         o.how = ending::kind::notstarted;
         o.error = std::strerror(err);
         return o;
@@ -106,18 +154,20 @@ ending startprocess(const std::string& path) {
     } else {
         o.code = WEXITSTATUS(status);
     }
+    o.said = said.lastline();
     return o;
 }
 
 std::string report(const entry& e, const ending& o) {
+    std::string said = o.said.empty() ? "" : "\n" + o.said;
     switch (o.how) {
         case ending::kind::ended:
             if (o.code == 0) return "";
-            return e.executable + " endete mit dem Fehlercode " + std::to_string(o.code) + ".";
+            return e.executable + " endete mit dem Fehlercode " + std::to_string(o.code) + "." + said;
         case ending::kind::notfound: return e.executable + " wurde nicht gefunden.";
         case ending::kind::notstarted: return e.executable + " konnte nicht gestartet werden (" + o.error + ").";
         case ending::kind::signalled:
-            return e.executable + " wurde abgebrochen (Signal " + std::to_string(o.code) + ").";
+            return e.executable + " wurde abgebrochen (Signal " + std::to_string(o.code) + ")." + said;
     }
     return "";
 }
@@ -144,6 +194,9 @@ int menu(const std::vector<entry>& entries, const std::string& bindir, const sta
         if (pick < 0) continue;
         chosen = pick;
         status = report(entries[pick], start(bindir + "/" + entries[pick].executable));
+        // Keys typed into the menu while the program ran (a second press of its
+        // key, say) were not meant for the menu: they would start it again.
+        while (KeyPressed()) ReadKey();
     }
 }
 

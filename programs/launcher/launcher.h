@@ -30,12 +30,14 @@ struct ending {
     enum class kind { ended, notfound, notstarted, signalled } how = kind::ended;
     int code = 0;       // exit code, or the signal
     std::string error;  // why it could not be started
+    std::string said;   // the last line the program wrote on its error output (UTF-8)
 };
 using startfn = std::function<ending(const std::string& path)>;
 
 // Starts the executable as a process of its own and waits for its end.
 ending startprocess(const std::string& path);
-// The line the menu shows after a start, empty when the program ended normally (UTF-8).
+// The line the menu shows after a start, empty when the program ended
+// normally (UTF-8); what the program said last follows on a line of its own.
 std::string report(const entry& e, const ending& o);
 
 // The menu over the entries; programs are looked for in bindir.

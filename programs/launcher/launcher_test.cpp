@@ -56,6 +56,10 @@ TEST(Launcher, ListsEveryProgramThatWasBuiltOnceInItsOrder) {
         EXPECT_NE(screen.find(e.description), std::string::npos) << e.executable;
         last = at;
     }
+    // The end stands in the column of the programs' keys, below them.
+    const size_t end = screen.find("\n  <e>  Ende");
+    ASSERT_NE(end, std::string::npos) << screen;
+    EXPECT_GT(end, last);
     EXPECT_TRUE(s.paths.empty());
 }
 
@@ -64,14 +68,16 @@ TEST(Launcher, KeysCursorAndEnterStartTheChosenProgram) {
         const char* keys;
         std::vector<std::string> paths;
     };
+    // {idle 1}: the next key is typed after the started program has ended.
     const row rows[] = {
-        {"2e", {"/opt/mw/bin/mandel"}},
-        {"1{esc}", {"/opt/mw/bin/lsystem"}},
-        {"\ne", {"/opt/mw/bin/lsystem"}},
-        {"{down}\ne", {"/opt/mw/bin/mandel"}},
-        {"{down}{down}\ne", {"/opt/mw/bin/lsystem"}},  // round from the last to the first
-        {"{up}\n1e", {"/opt/mw/bin/mandel", "/opt/mw/bin/lsystem"}},
+        {"2{idle 1}e", {"/opt/mw/bin/mandel"}},
+        {"1{idle 1}{esc}", {"/opt/mw/bin/lsystem"}},
+        {"\n{idle 1}e", {"/opt/mw/bin/lsystem"}},
+        {"{down}\n{idle 1}e", {"/opt/mw/bin/mandel"}},
+        {"{down}{down}\n{idle 1}e", {"/opt/mw/bin/lsystem"}},  // round from the last to the first
+        {"{up}\n{idle 1}1{idle 1}e", {"/opt/mw/bin/mandel", "/opt/mw/bin/lsystem"}},
         {"x9{f1}e", {}},  // keys of no program do nothing
+        {"22\n{idle 1}e", {"/opt/mw/bin/mandel"}},  // keys typed while it ran start nothing
     };
     for (const row& r : rows) {
         started s;
@@ -111,13 +117,18 @@ TEST(Launcher, RealStartOfAMissingOrFailingExecutable) {
     mw::testing::tempdir dir("launcher");
     {
         std::ofstream f(dir.path + "/mandel");
-        f << "#!/bin/sh\nexit 4\n";
+        f << "#!/bin/sh\necho erste Zeile >&2\necho 'mandel: no window could be opened' >&2\nexit 4\n";
     }
     std::filesystem::permissions(dir.path + "/mandel", std::filesystem::perms::owner_all);
-    headlesshost h = menurun("12e", two, launcher::startprocess, dir.path);
+    headlesshost h = menurun("1{idle 1}2{idle 1}e", two, launcher::startprocess, dir.path);
     EXPECT_EQ(h.exitcode, 0);
     EXPECT_NE(h.transcript.find("lsystem wurde nicht gefunden."), std::string::npos);
     EXPECT_NE(h.transcript.find("mandel endete mit dem Fehlercode 4."), std::string::npos);
+    // What it said last on its error output stands below, where a user who
+    // started the menu from the desktop can read it.
+    const std::string screen = h.screentext();
+    EXPECT_NE(screen.find("mandel endete mit dem Fehlercode 4.\nmandel: no window could be opened"), std::string::npos)
+        << screen;
 }
 
 TEST(Launcher, TheReadmeTableIsTheCatalogue) {

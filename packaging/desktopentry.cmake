@@ -1,0 +1,38 @@
+# Included at install time with TEMPLATE, STAGED, EXE, ICON and APPDIR (the
+# last two under the prefix) set: writes the desktop entry with the installed
+# paths into STAGED and installs it into APPDIR.
+set(exec "${CMAKE_INSTALL_PREFIX}/bin/${EXE}")
+set(icon "${CMAKE_INSTALL_PREFIX}/${ICON}")
+
+# Exec is a command line: a path with a blank or another reserved character
+# would be cut into several arguments, so it is quoted, and inside the quotes
+# ", `, $ and \ take a backslash.
+set(reserved " \t\n\"'\\><~|&;$*?#()`")
+string(LENGTH "${reserved}" count)
+math(EXPR last "${count} - 1")
+set(quote OFF)
+foreach(i RANGE ${last})
+  string(SUBSTRING "${reserved}" ${i} 1 c)
+  string(FIND "${exec}" "${c}" at)
+  if(at GREATER -1)
+    set(quote ON)
+  endif()
+endforeach()
+if(quote)
+  string(REPLACE "\\" "\\\\" exec "${exec}")
+  string(REPLACE "\"" "\\\"" exec "${exec}")
+  string(REPLACE "`" "\\`" exec "${exec}")
+  string(REPLACE "$" "\\$" exec "${exec}")
+  set(exec "\"${exec}\"")
+endif()
+# Then the entry's own escaping: a backslash is doubled in every value, and in
+# Exec a percent sign is written %%.
+string(REPLACE "\\" "\\\\" exec "${exec}")
+string(REPLACE "%" "%%" exec "${exec}")
+string(REPLACE "\\" "\\\\" icon "${icon}")
+
+file(READ "${TEMPLATE}" entry)
+string(REPLACE "%EXEC%" "${exec}" entry "${entry}")
+string(REPLACE "%ICON%" "${icon}" entry "${entry}")
+file(WRITE "${STAGED}" "${entry}")
+file(INSTALL "${STAGED}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${APPDIR}")

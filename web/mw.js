@@ -40,6 +40,7 @@ class mwscreen {
     this.graphics = true;
     this.cursor = null;
     this.cursoron = false;
+    this.placed = null;
     window.addEventListener('resize', () => this.draw());
     document.addEventListener('fullscreenchange', () => this.draw());
   }
@@ -72,7 +73,33 @@ class mwscreen {
     } else {
       ctx.putImageData(this.image, 0, 0, c.x, c.y, c.w, c.h);
     }
-    this.draw();
+    this.drawpart(c.x, c.y, c.w, c.h);
+  }
+
+  // Brings a part of the picture to the canvas as draw() would (a pixel's
+  // margin, as the linear filter reaches that far), so that a blink costs
+  // its cell, not the screen.
+  drawpart(x, y, w, h) {
+    const p = this.placed;
+    if (!p) return this.draw();
+    x = Math.max(0, x - 1);
+    y = Math.max(0, y - 1);
+    w = Math.min(this.source.width - x, w + 2);
+    h = Math.min(this.source.height - y, h + 2);
+    const ctx = this.canvas.getContext('2d');
+    if (p.exact) {
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(this.source, x, y, w, h, x * p.fx, y * p.fy, w * p.fx, h * p.fy);
+      return;
+    }
+    const wctx = this.whole.getContext('2d');
+    wctx.imageSmoothingEnabled = false;
+    wctx.drawImage(this.source, x, y, w, h, x * p.fx, y * p.fy, w * p.fx, h * p.fy);
+    const sx = p.w / this.whole.width, sy = p.h / this.whole.height;
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'low';
+    ctx.drawImage(this.whole, x * p.fx, y * p.fy, w * p.fx, h * p.fy, x * p.fx * sx, y * p.fy * sy, w * p.fx * sx,
+                  h * p.fy * sy);
   }
 
   draw() {
@@ -81,6 +108,7 @@ class mwscreen {
     const w = this.source.width, h = this.source.height;
     const p = mwplacement(Math.floor(this.area.clientWidth * ratio), Math.floor(this.area.clientHeight * ratio), w, h,
                           this.graphics);
+    this.placed = p;
     const c = this.canvas;
     if (c.width !== p.w || c.height !== p.h) {
       c.width = p.w;

@@ -24,27 +24,23 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
     }
     width = textcols * cellwidth;
     height = textrows * cellheight;
-    out.assign(static_cast<size_t>(width) * height, colours[0]);
-    for (int row = 0; row < textrows; ++row) {
-        for (int col = 0; col < textcols; ++col) {
-            const textcell& c = f.text[row * textcols + col];
-            uint32_t ink = colours[c.attr & 15];
-            const uint8_t* glyph = font8x16[c.ch];
-            for (int gy = 0; gy < cellheight; ++gy) {
-                uint32_t* p = out.data() + static_cast<size_t>(row * cellheight + gy) * width + col * cellwidth;
-                for (int gx = 0; gx < cellwidth; ++gx)
-                    if (glyph[gy] & (0x80 >> gx)) p[gx] = ink;
-            }
-        }
-    }
-    // The cursor: an underline in the last two pixel rows of its cell.
-    if (cursorvisible && f.cursorx >= 1 && f.cursorx <= textcols && f.cursory >= 1 && f.cursory <= textrows) {
-        uint32_t ink = colours[f.text[(f.cursory - 1) * textcols + (f.cursorx - 1)].attr & 15];
-        for (int gy = cellheight - 3; gy < cellheight - 1; ++gy) {
-            uint32_t* p = out.data() + static_cast<size_t>((f.cursory - 1) * cellheight + gy) * width +
-                          (f.cursorx - 1) * cellwidth;
-            for (int gx = 0; gx < cellwidth; ++gx) p[gx] = ink;
-        }
+    out.resize(static_cast<size_t>(width) * height);
+    for (int row = 1; row <= textrows; ++row)
+        for (int col = 1; col <= textcols; ++col) rendercell(f, col, row, cursorvisible, out);
+}
+
+void rendercell(const frame& f, int col, int row, bool cursorvisible, std::vector<uint32_t>& out) {
+    if (col < 1 || col > textcols || row < 1 || row > textrows) return;
+    const int width = textcols * cellwidth;
+    const textcell& c = f.text[(row - 1) * textcols + (col - 1)];
+    const uint32_t paper = packed(standardpalette[0]), ink = packed(standardpalette[c.attr & 15]);
+    const uint8_t* glyph = font8x16[c.ch];
+    // The cursor: an underline in the last two pixel rows but one of its cell.
+    const bool cursor = cursorvisible && f.cursorx == col && f.cursory == row;
+    for (int gy = 0; gy < cellheight; ++gy) {
+        uint32_t* p = out.data() + static_cast<size_t>((row - 1) * cellheight + gy) * width + (col - 1) * cellwidth;
+        bool underline = cursor && gy >= cellheight - 3 && gy < cellheight - 1;
+        for (int gx = 0; gx < cellwidth; ++gx) p[gx] = underline || (glyph[gy] & (0x80 >> gx)) ? ink : paper;
     }
 }
 

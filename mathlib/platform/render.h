@@ -14,4 +14,8 @@ constexpr int cellheight = 16;
 // Fills out with 0x00RRGGBB pixels and sets width and height.
 void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out, int& width, int& height);
 
+// Paints one cell of a text frame (column and row 1-based) into pixels that
+// renderframe made of it, so that a blinking cursor need not paint the rest.
+void rendercell(const frame& f, int col, int row, bool cursorvisible, std::vector<uint32_t>& out);
+
 }  // namespace mw

@@ -27,6 +27,24 @@ int scancodefor(SDL_Keycode k) {
     return -1;
 }
 
+// The keypad without Num Lock is a second set of cursor keys, as on the PC;
+// with it, its digits come as text.
+SDL_Keycode keypadcursor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_KP_8: return SDLK_UP;
+        case SDLK_KP_2: return SDLK_DOWN;
+        case SDLK_KP_4: return SDLK_LEFT;
+        case SDLK_KP_6: return SDLK_RIGHT;
+        case SDLK_KP_7: return SDLK_HOME;
+        case SDLK_KP_1: return SDLK_END;
+        case SDLK_KP_9: return SDLK_PAGEUP;
+        case SDLK_KP_3: return SDLK_PAGEDOWN;
+        case SDLK_KP_0: return SDLK_INSERT;
+        case SDLK_KP_PERIOD: case SDLK_KP_COMMA: return SDLK_DELETE;
+        default: return k;
+    }
+}
+
 keyinput bytes(std::string b) {
     keyinput in;
     in.bytes = std::move(b);
@@ -67,6 +85,7 @@ keyinput translatekey(const SDL_Event& e) {
         case SDLK_TAB: return bytes("\t");
         default: break;
     }
+    if (!(mod & KMOD_NUM)) k = keypadcursor(k);
     if (int sc = scancodefor(k); sc >= 0) return bytes(std::string{'\0', static_cast<char>(sc)});
     return {};
 }

@@ -130,8 +130,8 @@ void presenter::blink(const frame& f, bool cursorvisible) {
         present(f, cursorvisible);
         return;
     }
-    int w = 0, h = 0;
-    renderframe(f, cursorvisible, rgbpixels, w, h);
+    // The pixels are those of the frame presented last; only the cursor's cell changes.
+    rendercell(f, f.cursorx, f.cursory, cursorvisible, rgbpixels);
     // The window pixels that read any pixel of the cursor's cell.
     int cx0 = (f.cursorx - 1) * cellwidth, cx1 = cx0 + cellwidth;
     int cy0 = (f.cursory - 1) * cellheight, cy1 = cy0 + cellheight;

@@ -13,11 +13,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -157,6 +159,12 @@ public:
         printing.printer = s.printer ? *s.printer : defaultprinterfile;
         printing.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
+        // A recorded session must replay headless to the same pictures, so it
+        // draws its random numbers from the seed a scripted run starts from.
+        if (s.seed)
+            seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
+        else if (recorder)
+            seed = 1;
     }
 
     framehandover frames;
@@ -185,6 +193,8 @@ public:
     }
 
     runsetup setup() const override { return printing; }
+
+    uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
 
     void show() override {
         framewanted.store(false, std::memory_order_relaxed);
@@ -230,7 +240,9 @@ public:
     bool keyready() override {
         if (quitting.load()) halt(0);
         std::unique_lock<std::mutex> g(lock);
-        if (!keys.empty()) return true;
+        // A print key that came after the program served the last one is due
+        // at its next poll; until then it is no key that would stop a drawing.
+        if (!keys.empty()) return keys.front() != printkey;
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.
@@ -285,6 +297,7 @@ private:
     std::atomic<bool> wakepending{false};
     runsetup printing;
     std::unique_ptr<keyrecorder> recorder;
+    std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
     unsigned long idlepolls = 0;
     unsigned long drawsseen = 0;

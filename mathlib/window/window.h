@@ -7,7 +7,8 @@ namespace mw {
 
 // Runs the program in a window until it ends or the window is closed; returns
 // its exit code (2 when no window could be opened). The settings used are the
-// printer, the print directory and the key record.
+// printer, the print directory, the key record and the seed (a recorded
+// session takes the scripted runs' seed unless one is given).
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program);
 
 // How many newly handed-over frames the window of the run in progress has

@@ -70,6 +70,12 @@ TEST(Windowkeys, EventsBecomeCodePage437Bytes) {
         {keyevent(SDLK_DELETE), std::string("\0\x53", 2), keyinput::none},
         {keyevent(SDLK_F1), std::string("\0\x3b", 2), keyinput::none},
         {keyevent(SDLK_F10), std::string("\0\x44", 2), keyinput::none},
+        // The keypad without Num Lock moves the cursor; with it, its digit comes as text.
+        {keyevent(SDLK_KP_6), std::string("\0\x4d", 2), keyinput::none},
+        {keyevent(SDLK_KP_7), std::string("\0\x47", 2), keyinput::none},
+        {keyevent(SDLK_KP_PERIOD), std::string("\0\x53", 2), keyinput::none},
+        {keyevent(SDLK_KP_6, KMOD_NUM), "", keyinput::none},
+        {keyevent(SDLK_KP_5), "", keyinput::none},
         // A letter's key press types nothing: its character comes as text.
         {keyevent(SDLK_a), "", keyinput::none},
         {keyevent(SDLK_F11), "", keyinput::fullscreen},
@@ -261,6 +267,51 @@ TEST(Windowhost, ThePrintKeyPrintsTheScreenAndTheRecordKeepsTheSession) {
     EXPECT_GE(keys[2].idle, 3) << record;
     EXPECT_EQ(keys[3].code, 75);
     EXPECT_EQ(keys[4].code, 'z');
+}
+
+TEST(Windowhost, ThePrintKeyAloneIsNoKeyForAPollingProgram) {
+    mw::testing::tempdir dir;
+    hostsettings s;
+    s.printer = dir.path + "/drucker.prn";
+    s.printdir = dir.path;
+    bool ready = true, pressed = true;
+    int code = runoffscreen(
+        [&] {
+            WriteLn("Hallo");
+            push(keyevent(SDLK_PRINTSCREEN));
+            // The print key waits in the queue; a drawing that polls must go on.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ready = host().keyready();
+            pressed = KeyPressed();
+            return 0;
+        },
+        s);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(dir.file("drucker.prn").substr(0, 7), "Hallo\r\n");
+}
+
+TEST(Windowhost, ARecordedSessionReplaysWithTheSameRandomNumbers) {
+    mw::testing::tempdir dir;
+    hostsettings s;
+    s.record = dir.path + "/tasten.txt";
+    bool inwindow = true;
+    std::vector<int> drawn;
+    auto program = [&] {
+        Randomize();
+        if (inwindow) push(textevent("q"));
+        ReadKey();
+        for (int i = 0; i < 4; ++i) drawn.push_back(Random(1000000));
+        return 0;
+    };
+    ASSERT_EQ(runoffscreen(program, s), 0);
+    std::vector<int> recorded = drawn;
+    drawn.clear();
+    inwindow = false;
+    headlesshost replay(dir.file("tasten.txt"));
+    ASSERT_EQ(runprogram(replay, program), 0);
+    EXPECT_EQ(drawn, recorded);
 }
 
 TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {

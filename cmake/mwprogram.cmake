@@ -9,6 +9,8 @@
 #                 the tests that run it as a user would
 # EXECUTABLES names further executables made from main.cpp (each gets
 # MW_EXECUTABLE="<exe>" to tell itself apart); LIBS links further libraries.
+# In the web build (MW_WEB) each executable is <exe>.js and <exe>.wasm on the
+# browser host, for the page web/CMakeLists.txt writes; there are no tests.
 function(mw_add_program name)
   cmake_parse_arguments(P "" "" "EXECUTABLES;LIBS;SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -19,6 +21,14 @@ function(mw_add_program name)
   target_include_directories(${name}_core PUBLIC ${dir})
 
   set(executables ${name} ${P_EXECUTABLES})
+  if(MW_WEB)
+    foreach(exe ${executables})
+      mw_add_webexecutable(${exe} ${dir}/main.cpp)
+      target_link_libraries(${exe} PRIVATE ${name}_core)
+      target_compile_definitions(${exe} PRIVATE MW_EXECUTABLE="${exe}")
+    endforeach()
+    return()
+  endif()
   foreach(exe ${executables})
     add_executable(${exe} ${dir}/main.cpp)
     target_link_libraries(${exe} PRIVATE ${name}_core mwwindow)
@@ -38,4 +48,18 @@ function(mw_add_program name)
     add_dependencies(${name}_tests ${executables})
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# One executable on the browser host: <exe>.js beside <exe>.wasm. The program
+# blocks in ReadKey and Delay while the page goes on (Asyncify); the page
+# reaches it through the functions exported here (web/mw.js).
+function(mw_add_webexecutable exe)
+  add_executable(${exe} ${ARGN})
+  target_link_libraries(${exe} PRIVATE mwweb)
+  set_target_properties(${exe} PROPERTIES SUFFIX ".js")
+  target_link_options(${exe} PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\"]"
+    -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_malloc\",\"_free\"]"
+    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"addRunDependency\",\"removeRunDependency\"]")
 endfunction()

@@ -70,18 +70,19 @@ int main(int argc, char** argv) {
     }
     int size = std::atoi(argv[3]);
     if (size < 8 || size > 1024) return 2;
-    image icon(size, size);
-    std::vector<uint8_t>& pixels = icon.pixels;
+    std::vector<uint8_t> pixels;
     std::vector<rgb> palette(standardpalette, standardpalette + 16);
     std::string picture = lastpicture(argv[1]);
-    pngimage image;
-    if (!picture.empty() && readpng(picture, image) && image.width > 0) {
+    pngimage shot;
+    if (!picture.empty() && readpng(picture, shot) && shot.width > 0) {
         uint8_t background = 0;
-        pixels = shrink(image, size, background);
-        if (image.palette.size() >= 16) palette = image.palette;
+        pixels = shrink(shot, size, background);
+        if (shot.palette.size() >= 16) palette = shot.palette;
     } else {
         pixels = sierpinski(size);
     }
+    image icon(size, size);
+    icon.pixels = pixels;
     if (!writepng(argv[2], icon, palette.data(), static_cast<int>(palette.size()))) {
         std::fprintf(stderr, "mwicon: %s could not be written\n", argv[2]);
         return 1;

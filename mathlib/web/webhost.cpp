@@ -1,0 +1,378 @@
+// The browser host: the program runs on the page's only thread and gives the
+// browser its turn whenever it waits for a key, sleeps, or has drawn for a
+// few milliseconds (emscripten's Asyncify turns those waits into returns to
+// the browser). The screen is a canvas, the speaker an oscillator of
+// WebAudio, the keys come from the page's key handler (web/mw.js).
+//
+// Sections: the page's side, the host, scripted runs, hostmain, called by the page.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "cp437.h"
+#include "headless.h"
+#include "host.h"
+#include "palette.h"
+#include "png.h"
+#include "render.h"
+#include "state.h"
+
+// --- the page's side (web/mw.js) ---
+
+// The picture, and on the text screen where its cursor blinks: the page
+// blinks it while the program waits, so that a waiting program sleeps.
+EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh,
+                         int ink), {
+    Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh, ink: ink} : null);
+});
+EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
+EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
+EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
+EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
+EM_JS(void, mw_ended, (int code, const char* dumpdir), {
+    Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
+});
+// A page parameter (?keys=..., seed, dump) as a string made with malloc, or null.
+EM_JS(char*, mw_param, (const char* name), {
+    var v = Module.mw.param(UTF8ToString(name));
+    if (v === null || v === undefined) return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+// Sleeps until a key arrives or the time is up (ms < 0: no time limit), and
+// gives the browser its turn meanwhile. Named in ASYNCIFY_IMPORTS.
+EM_JS(void, mw_waitkey, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) { Module.mw.waitkey(ms, wakeUp); });
+});
+// Gives the browser its turn (painting, key events) and comes straight back,
+// without the clamping of a timer. Named in ASYNCIFY_IMPORTS.
+EM_JS(void, mw_yield, (), {
+    Asyncify.handleSleep(function(wakeUp) { Module.mw.yieldnow(wakeUp); });
+});
+
+namespace mw {
+
+namespace {
+
+// --- the host ---
+
+// ms between pictures while a drawing grows: 25 a second, for a picture
+// costs the drawing as much as a few hundred thousand pixels.
+constexpr double frameinterval = 40;
+constexpr int printmark = 0x100;       // the print key, kept in order with the keys
+
+const char* const printdir = "/tmp/druck";
+const char* const picturedir = "/tmp/bilder";
+
+class webhost final : public Host {
+public:
+    std::deque<scriptkey> keys;
+    bool scripted = false;  // the page gave keys: say when they are used up
+
+    void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
+
+    runsetup setup() const override { return {"", printdir, false}; }
+
+    void begin() override {
+        std::error_code e;
+        std::filesystem::create_directories(printdir, e);
+        framewanted.store(true);
+        last = emscripten_get_now();
+    }
+
+    int takekey() override {
+        if (keys.empty()) {
+            if (scripted && !toldusedup) {
+                toldusedup = true;
+                mw_keysusedup(screentext().c_str());
+            }
+            // What the program printed or saved before it waits is complete.
+            offernewfiles();
+            mw_syncfs();
+        }
+        while (keys.empty()) waitforkey();
+        scriptkey k = keys.front();
+        keys.pop_front();
+        return k.print ? printkey : k.code;
+    }
+
+    bool keyready() override {
+        if (!keys.empty() && !keys.front().print) {
+            if (keys.front().idle <= 0) return true;
+            --keys.front().idle;
+        }
+        // A loop that only polls must still give the page its turn, and one
+        // that draws nothing between its polls should not keep a core busy.
+        if (plat.drawcounter != drawsseen) {
+            drawsseen = plat.drawcounter;
+            emptypolls = 0;
+        } else if (++emptypolls > 1000) {
+            present();
+            offernewfiles();
+            if (emptypolls % 500 == 0) mw_syncfs();
+            mw_waitkey(10);
+            return false;
+        }
+        if (++polls % 256 == 0) show();
+        return false;
+    }
+
+    int peekkey() override {
+        for (const scriptkey& k : keys)
+            if (!k.print) return k.code;
+        return -1;
+    }
+
+    bool printrequested() override {
+        if (keys.empty() || !keys.front().print) return false;
+        keys.pop_front();
+        return true;
+    }
+
+    // Drawing calls come here (framewanted stays set); the clock is read only
+    // now and then, so that a pixel costs little more than a counter.
+    void show() override {
+        if (++draws % 256 != 0) return;
+        double now = emscripten_get_now();
+        if (now - last < frameinterval) return;
+        present();
+        mw_yield();
+    }
+
+    void sound(int hz) override { mw_tone(hz > 0 ? hz : 0); }
+    void nosound() override { mw_tone(0); }
+
+    void delay(int ms) override {
+        present();
+        emscripten_sleep(ms > 0 ? ms : 0);
+        last = emscripten_get_now();
+    }
+
+    void finish(const runresult& result) override {
+        shown = result.screen;
+        paint();
+        offernewfiles();
+        mw_syncfs();
+    }
+
+    // Shift+Alt+F9: the screen as shown, as bild-NNN.png.
+    void screenshot() {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        renderframe(shown, false, pixels, w, h);
+        image index(w, h);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            for (int c = 0; c < 16; ++c) {
+                const rgb& s = standardpalette[c];
+                if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == pixels[i]) index.pixels[i] = static_cast<uint8_t>(c);
+            }
+        std::error_code e;
+        std::filesystem::create_directories(picturedir, e);
+        for (int n = 1; n < 1000; ++n) {
+            std::string name = std::string(picturedir) + "/bild-" + (n < 10 ? "00" : n < 100 ? "0" : "") +
+                               std::to_string(n) + ".png";
+            if (std::filesystem::exists(name, e)) continue;
+            if (writepng(name, index, standardpalette, 16)) mw_offer(name.c_str());
+            return;
+        }
+    }
+
+private:
+    double last = 0;
+    unsigned long draws = 0, polls = 0, emptypolls = 0, drawsseen = 0;
+    bool toldusedup = false;
+    frame shown, next;
+    bool painted = false;
+    std::vector<uint32_t> rgbpixels;
+    std::vector<uint32_t> rgba;
+    std::set<std::string> offered;
+
+    // The program waits for a key: the screen is brought up to date and the
+    // page sleeps until a key comes (the page blinks a text cursor meanwhile).
+    void waitforkey() {
+        present();
+        mw_waitkey(-1);
+        last = emscripten_get_now();
+    }
+
+    // The text screen's 25 lines in UTF-8, as a scripted page reports them.
+    static std::string screentext() {
+        frame f;
+        snapshot(f);
+        std::string out;
+        for (int row = 0; row < textrows; ++row) {
+            std::string line;
+            for (int col = 0; col < textcols; ++col) {
+                uint8_t c = f.text[row * textcols + col].ch;
+                line += static_cast<char>(c == 0 ? ' ' : c);
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            out += cp437toutf8(line) + "\n";
+        }
+        return out;
+    }
+
+    // The drawing's next stretch is timed from the end of the picture. A
+    // screen that shows what it showed costs no painting.
+    void present() {
+        snapshot(next);
+        if (!painted || !sameframe(next, shown)) {
+            std::swap(shown, next);
+            paint();
+        }
+        last = emscripten_get_now();
+    }
+
+    static bool sameframe(const frame& a, const frame& b) {
+        if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
+        if (a.graphics)
+            return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
+        return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
+    }
+
+    void paint() {
+        painted = true;
+        int w = 0, h = 0;
+        renderframe(shown, false, rgbpixels, w, h);
+        // The canvas takes R, G, B, A bytes: on this little-endian machine a
+        // word 0xAABBGGRR.
+        rgba.resize(rgbpixels.size());
+        for (size_t i = 0; i < rgbpixels.size(); ++i) {
+            uint32_t p = rgbpixels[i];
+            rgba[i] = 0xff000000u | ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16);
+        }
+        // The cursor as the window draws it: an underline in the cell's last
+        // two pixel rows but one, in the colour of the cell's text.
+        const frame& f = shown;
+        bool cursor = !f.graphics && f.cursorx >= 1 && f.cursorx <= textcols && f.cursory >= 1 && f.cursory <= textrows;
+        const rgb& ink = standardpalette[cursor ? f.text[(f.cursory - 1) * textcols + (f.cursorx - 1)].attr & 15 : 0];
+        mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, (f.cursorx - 1) * cellwidth,
+                   (f.cursory - 1) * cellheight + cellheight - 3, cursor ? cellwidth : 0, 2,
+                   0xff000000 | (ink.b << 16) | (ink.g << 8) | ink.r);
+    }
+
+    // Print files are offered as downloads once they are complete: a listing
+    // is complete when the program next waits for a key.
+    void offernewfiles() {
+        std::error_code e;
+        std::vector<std::string> fresh;
+        for (const auto& f : std::filesystem::directory_iterator(printdir, e)) {
+            std::string p = f.path().string();
+            if (offered.insert(p).second) fresh.push_back(p);
+        }
+        std::sort(fresh.begin(), fresh.end());
+        for (const std::string& p : fresh) mw_offer(p.c_str());
+    }
+};
+
+webhost* current = nullptr;
+
+// --- scripted runs ---
+
+// The page's key script for the headless host: it reads its keys from a file.
+bool writefile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+    return static_cast<bool>(out);
+}
+
+std::string param(const char* name, bool& given) {
+    char* v = mw_param(name);
+    given = v != nullptr;
+    std::string s = v ? v : "";
+    std::free(v);
+    return s;
+}
+
+// The files of the run go where the page keeps them (IDBFS at $HOME); a
+// scripted run starts from empty folders that nothing keeps.
+void setupfiles(bool dumping) {
+    // Emscripten starts with a mask that withholds every right, so a new
+    // file saved with the usual rights could not be read on the next visit.
+    umask(022);
+    const char* home = dumping ? "/tmp/run/home" : "/home/web";
+    setenv("HOME", home, 1);
+    unsetenv("XDG_DATA_HOME");
+    // One thread: the page is not cross-origin isolated, so it has no shared memory.
+    setenv("MW_THREADS", "1", 1);
+    std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
+    std::error_code e;
+    std::filesystem::create_directories(work, e);
+    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", work.c_str());
+}
+
+}  // namespace
+
+// --- hostmain ---
+
+int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
+    (void)argc;
+    (void)argv;
+    bool haskeys = false, hasdump = false, hasseed = false;
+    std::string keys = param("keys", haskeys);
+    param("dump", hasdump);
+    std::string seed = param("seed", hasseed);
+    setupfiles(hasdump);
+    if (hasdump) {
+        // The very headless host, so that the dumps are those of a native scripted run.
+        const std::string dir = "/tmp/run/dump";
+        writefile("/tmp/run/keys.txt", keys);
+        hostsettings s;
+        s.host = "headless";
+        s.keys = "/tmp/run/keys.txt";
+        s.dump = dir;
+        s.seed = hasseed ? seed : "1";
+        headlesshost h = headlesshost::fromsettings(s);
+        int code = runprogram(h, info, program);
+        mw_ended(code, dir.c_str());
+        return code;
+    }
+    webhost h;
+    if (haskeys) {
+        h.scripted = true;
+        std::vector<scriptkey> k = parsekeys(keys);
+        h.keys.assign(k.begin(), k.end());
+    }
+    current = &h;
+    int code = runprogram(h, info, program);
+    current = nullptr;
+    mw_ended(code, nullptr);
+    return code;
+}
+
+}  // namespace mw
+
+// --- called by the page ---
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void mw_key(int code) {
+    if (mw::current && code >= 0 && code <= 255) mw::current->push(code);
+}
+
+// The code page 437 byte of a character, or -1 when it has none.
+EMSCRIPTEN_KEEPALIVE int mw_cp437(int codepoint) { return mw::unicodetocp437(static_cast<char32_t>(codepoint)); }
+
+EMSCRIPTEN_KEEPALIVE void mw_printkey() {
+    if (mw::current) mw::current->push(mw::printmark);
+}
+
+EMSCRIPTEN_KEEPALIVE void mw_screenshot() {
+    if (mw::current) mw::current->screenshot();
+}
+}

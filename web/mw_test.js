@@ -1,0 +1,44 @@
+// The page logic that needs no browser: where the picture lands and by what
+// whole factor, and which bytes a key press gives. Run by web/webtest.py.
+'use strict';
+const assert = require('assert');
+const {mwplacement, mwkeycodes} = require('./mw.js');
+
+// Window or screen size and mode -> rectangle and whole factor.
+const placements = [
+  // area         picture     graphics  w     h     fx fy exact
+  [[1920, 1080], [640, 480], true, [1440, 1080, 2, 2, false]],
+  [[1366, 768], [640, 480], true, [1024, 768, 1, 1, false]],
+  [[1024, 768], [640, 480], true, [1024, 768, 1, 1, false]],
+  [[800, 600], [640, 480], true, [800, 600, 1, 1, false]],
+  [[1280, 960], [640, 480], true, [1280, 960, 2, 2, true]],
+  [[640, 480], [640, 480], true, [640, 480, 1, 1, true]],
+  [[400, 300], [640, 480], true, [400, 300, 1, 1, false]],
+  // 350-line pages as tall as 480-line ones; rows enlarged by their own whole factor.
+  [[1920, 1080], [640, 350], true, [1440, 1080, 2, 3, false]],
+  [[1024, 768], [640, 350], true, [1024, 768, 1, 2, false]],
+  [[1280, 960], [640, 350], true, [1280, 960, 2, 2, false]],
+  // The text screen keeps its square pixels.
+  [[1920, 1080], [640, 400], false, [1728, 1080, 2, 2, false]],
+  [[1280, 800], [640, 400], false, [1280, 800, 2, 2, true]],
+];
+for (const [[aw, ah], [pw, ph], graphics, [w, h, fx, fy, exact]] of placements) {
+  const p = mwplacement(aw, ah, pw, ph, graphics);
+  assert.deepStrictEqual([p.w, p.h, p.fx, p.fy, p.exact], [w, h, fx, fy, exact], `${aw}x${ah}, ${pw}x${ph}`);
+}
+
+// A key press -> code page 437 bytes (null: the browser's, or none).
+const cp437 = {0xe4: 0x84, 0xf6: 0x94, 0xfc: 0x81, 0xdf: 0xe1, 0xc4: 0x8e, 0x40: 0x40, 0x61: 0x61, 0x20ac: -1};
+const key = (k, mods = {}) => mwkeycodes(Object.assign({key: k, ctrlKey: false, altKey: false, metaKey: false}, mods),
+                                         (cp) => (cp in cp437 ? cp437[cp] : cp < 128 ? cp : -1));
+const keys = [
+  [key('Enter'), [13]], [key('Backspace'), [8]], [key('Escape'), [27]], [key('Tab'), [9]],
+  [key('ArrowUp'), [0, 72]], [key('ArrowLeft'), [0, 75]], [key('PageDown'), [0, 81]], [key('Delete'), [0, 83]],
+  [key('F1'), [0, 59]], [key('F10'), [0, 68]], [key('F12'), null],
+  [key('ä'), [0x84]], [key('Ä'), [0x8e]], [key('ß'), [0xe1]], [key('a'), [0x61]],
+  [key('@', {ctrlKey: true, altKey: true}), [0x40]],  // AltGr+Q where AltGr is Ctrl+Alt
+  [key('a', {ctrlKey: true}), null], [key('d', {altKey: true}), null], [key('a', {metaKey: true}), null],
+  [key('€'), null], [key('Dead'), null], [key('Shift'), null],
+];
+keys.forEach(([got, want], i) => assert.deepStrictEqual(got, want, `key case ${i}`));
+console.log('page logic: ' + (placements.length + keys.length) + ' cases ok');

@@ -1,0 +1,200 @@
+"""Runs the web pages of build-web/ in headless Chromium and the same programs
+natively on the headless host, for the web test and the web benchmark.
+
+Sections: serving, Chromium, the native headless host, PNG files.
+"""
+import base64
+import contextlib
+import os
+import re
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.parse
+import urllib.request
+import zlib
+
+# --- serving ---
+
+
+@contextlib.contextmanager
+def served(folder):
+    """Serves folder on 127.0.0.1 on a free port; yields the base URL."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    server = subprocess.Popen(
+        ["python3", "-m", "http.server", str(port), "--bind", "127.0.0.1"],
+        cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    base = "http://127.0.0.1:%d/" % port
+    try:
+        for _ in range(100):
+            try:
+                urllib.request.urlopen(base + "index.html", timeout=1).read()
+                break
+            except OSError:
+                time.sleep(0.05)
+        yield base
+    finally:
+        server.terminate()
+        server.wait()
+
+
+# --- Chromium ---
+
+
+def chromiumflags(profile):
+    flags = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--user-data-dir=" + profile]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    return flags
+
+
+def pageurl(base, program, keys, **params):
+    query = {"keys": keys}
+    query.update({k: str(v) for k, v in params.items()})
+    return base + program + ".html?" + urllib.parse.urlencode(query, quote_via=urllib.parse.quote)
+
+
+def dumpdom(url, budget_ms=60000, timeout=300):
+    """The page's DOM once its timers have run for budget_ms of virtual time."""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        r = subprocess.run(chromiumflags(profile) + ["--virtual-time-budget=%d" % budget_ms, "--dump-dom", url],
+                           capture_output=True, timeout=timeout)
+    return r.stdout.decode("utf-8")
+
+
+def pagedump(url):
+    """The dumps a scripted page (dump=1) wrote into itself, as a dict, or None."""
+    import json
+    m = re.search(r'<script type="application/json" id="mw-dump">(.*?)</script>', dumpdom(url), re.S)
+    return json.loads(m.group(1)) if m else None
+
+
+def screenshot(url, width, height, budget_ms=60000):
+    """A screenshot of the page in a window of the given size, as PNG bytes."""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        shot = os.path.join(profile, "shot.png")
+        subprocess.run(chromiumflags(profile) + ["--virtual-time-budget=%d" % budget_ms, "--hide-scrollbars",
+                                                 "--window-size=%d,%d" % (width, height), "--screenshot=" + shot, url],
+                       capture_output=True, timeout=300)
+        with open(shot, "rb") as f:
+            return f.read()
+
+
+def consoleline(url, pattern, timeout=300, profile=None, after=None):
+    """Opens the page in real time and returns the first match of pattern in
+    its console messages (Chromium logs them on standard error), or None; with
+    after, the first match that follows a message matching after. A profile
+    folder given is kept, with the page's stored files, for the next run."""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as fresh:
+        p = subprocess.Popen(chromiumflags(profile or fresh) + ["--enable-logging=stderr", "--v=0", url],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+        try:
+            deadline = time.monotonic() + timeout
+            for line in p.stderr:
+                if after and re.search(after, line):
+                    after = None
+                    continue
+                m = None if after else re.search(pattern, line)
+                if m:
+                    return m
+                if time.monotonic() > deadline:
+                    break
+            return None
+        finally:
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+def pagescreen(match):
+    """The text screen a page given keys reported when they were used up."""
+    import json
+    return json.loads(match.group(1)) if match else None
+
+
+# --- the native headless host ---
+
+
+def nativerun(binary, keys, seed=1):
+    """Runs a native program headless with the key script; returns the dumps
+    in the page's form and the wall time in ms."""
+    with tempfile.TemporaryDirectory() as d:
+        keyfile = os.path.join(d, "keys.txt")
+        with open(keyfile, "w", encoding="utf-8") as f:
+            f.write(keys)
+        dump, home, work = (os.path.join(d, n) for n in ("dump", "home", "work"))
+        os.makedirs(home)
+        os.makedirs(work)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("MW_") and k != "XDG_DATA_HOME"}
+        env.update(MW_HOST="headless", MW_KEYS=keyfile, MW_DUMP=dump, MW_SEED=str(seed), HOME=home, MW_THREADS="1")
+        start = time.monotonic()
+        r = subprocess.run([binary], cwd=work, env=env, capture_output=True, timeout=600)
+        ms = (time.monotonic() - start) * 1000
+
+        def read(name):
+            with open(os.path.join(dump, name), "rb") as f:
+                return f.read()
+
+        pictures = {n: "data:image/png;base64," + base64.b64encode(read(n)).decode()
+                    for n in sorted(os.listdir(dump)) if re.fullmatch(r"picture-\d+\.png", n)}
+        return {"exitcode": r.returncode, "transcript": read("transcript.txt").decode("utf-8"),
+                "screen": read("screen.txt").decode("utf-8"), "sound": read("sound.txt").decode("utf-8"),
+                "printer": base64.b64encode(read("printer.bin")).decode(), "pictures": pictures}, ms
+
+
+# --- PNG files ---
+
+
+def decodepng(data):
+    """Width, height, and rows of pixels as RGB tuples, of an 8-bit indexed,
+    RGB or RGBA PNG file (what the suite and Chromium write)."""
+    if isinstance(data, str):
+        data = base64.b64decode(data.split(",", 1)[1])
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+    pos, idat, palette = 8, b"", []
+    while pos < len(data):
+        n = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        assert zlib.crc32(kind + body) == int.from_bytes(data[pos + 8 + n:pos + 12 + n], "big"), "bad CRC"
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            depth, colour, interlace = body[8], body[9], body[12]
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    assert depth == 8 and interlace == 0 and colour in (2, 3, 6), "unexpected PNG kind"
+    bpp = {2: 3, 3: 1, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride if f else 0):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = line
+        if colour == 3:
+            rows.append([palette[v] for v in line])
+        else:
+            rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
+    return width, height, rows

@@ -337,8 +337,8 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
         s.keys = "/tmp/run/keys.txt";
         s.dump = dir;
         s.seed = hasseed ? seed : "1";
-        headlesshost h = headlesshost::fromsettings(s);
-        int code = runprogram(h, info, program);
+        std::optional<headlesshost> h = headlesshost::fromsettings(s);
+        int code = h ? runprogram(*h, info, program) : 1;
         mw_ended(code, dir.c_str());
         return code;
     }

@@ -31,23 +31,23 @@ using namespace bifurcation;
 constexpr double costbar = 1.3;
 constexpr int W = 639, H = 479;
 
-diagramspec logistic(int32_t n) {
-    diagramspec d;
+diagramsettings logistic(int32_t n) {
+    diagramsettings d;
     d.rmin = 2.9, d.rmax = 4, d.n = n;
     return d;
 }
 
-diagramspec logistic222() { return logistic(222); }
-diagramspec logistic5000() { return logistic(5000); }
+diagramsettings logistic222() { return logistic(222); }
+diagramsettings logistic5000() { return logistic(5000); }
 
-diagramspec waterdrop() {
-    diagramspec d = logistic(100000);
+diagramsettings waterdrop() {
+    diagramsettings d = logistic(100000);
     d.kind = model::waterdrop;
     d.v = 0, d.s = 5;
     return d;
 }
 
-double iterations(const diagramspec& d) {
+double iterations(const diagramsettings& d) {
     if (d.kind == model::waterdrop) return static_cast<double>(d.s) * (static_cast<double>(d.v) + d.n);
     return (H - 60 + 1) * 2.0 * d.n;
 }
@@ -63,7 +63,7 @@ int colourof(int64_t i) {
 }
 
 // The reference: both models written out for values that stay in [0, 1].
-void plainloop(const diagramspec& d, std::vector<uint8_t>& out) {
+void plainloop(const diagramsettings& d, std::vector<uint8_t>& out) {
     if (d.kind == model::logistic) {
         for (int row = 0; row <= H - 60; ++row) {
             const double r = d.rmin + (static_cast<double>(row) / (H - 60)) * (d.rmax - d.rmin);
@@ -90,7 +90,7 @@ void plainloop(const diagramspec& d, std::vector<uint8_t>& out) {
 }
 
 // The program's way: the diagram drawn with PutPixel, as the program draws it.
-void programdiagram(const diagramspec& d) {
+void programdiagram(const diagramsettings& d) {
     diagram(d, mw::GetMaxX(), mw::GetMaxY(), [](int x, int y, int colour) { mw::PutPixel(x, y, colour); });
 }
 
@@ -106,21 +106,21 @@ void ongraphics(F&& fn) {
     });
 }
 
-void rate(benchmark::State& state, const diagramspec& d) {
+void rate(benchmark::State& state, const diagramsettings& d) {
     state.counters["Miterations/s"] =
         benchmark::Counter(iterations(d) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
-void BM_Program(benchmark::State& state, diagramspec (*make)()) {
-    const diagramspec d = make();
+void BM_Program(benchmark::State& state, diagramsettings (*make)()) {
+    const diagramsettings d = make();
     ongraphics([&] {
         for (auto _ : state) programdiagram(d);
     });
     rate(state, d);
 }
 
-void BM_PlainLoop(benchmark::State& state, diagramspec (*make)()) {
-    const diagramspec d = make();
+void BM_PlainLoop(benchmark::State& state, diagramsettings (*make)()) {
+    const diagramsettings d = make();
     std::vector<uint8_t> out(640 * 480);
     for (auto _ : state) {
         plainloop(d, out);
@@ -141,7 +141,7 @@ double seconds(clock::time_point since) { return std::chrono::duration<double>(c
 
 // Program and plain loop in alternating turns; noise on a shared machine only
 // ever adds time, so each side is judged by its fastest turn.
-bool compare(const char* name, const diagramspec& d, int turns) {
+bool compare(const char* name, const diagramsettings& d, int turns) {
     std::vector<uint8_t> plain(640 * 480, 0), screen(640 * 480, 0);
     plainloop(d, plain);
     double programbest = 1e30, plainbest = 1e30;

@@ -14,8 +14,8 @@ using namespace mw;
 
 namespace bifurcation {
 
-diagramspec spec(const bifstate& st) {
-    diagramspec d;
+diagramsettings diagramof(const bifstate& st) {
+    diagramsettings d;
     d.kind = st.kind;
     d.points = st.print || st.monitor == palette::white ? palette::white : palette::colours;
     d.rmin = st.rmin, d.rmax = st.rmax;
@@ -175,7 +175,7 @@ void drawpicture(const bifstate& st) {
     OutTextXY(2, 110, fmtexp(st.rmax));
     OutTextXY(2, h - 30, "r ");
     if (st.kind == model::waterdrop) OutTextXY(2, 130, "Wassertropfenmodell");
-    diagram(spec(st), w, h, [](int x, int y, int colour) { PutPixel(x, y, colour); });
+    diagram(diagramof(st), w, h, [](int x, int y, int colour) { PutPixel(x, y, colour); });
 }
 
 // --- run ---

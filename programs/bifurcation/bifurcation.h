@@ -26,7 +26,7 @@ struct bifstate {
 };
 
 // The diagram the state asks for: in white when printing or on a black-and-white monitor.
-diagramspec spec(const bifstate& st);
+diagramsettings diagramof(const bifstate& st);
 
 // The captions beside the r axis, then the diagram.
 void drawpicture(const bifstate& st);

@@ -24,7 +24,7 @@ enum class model { logistic, waterdrop };
 // White: for a black-and-white monitor, and for a print.
 enum class palette { colours, white };
 
-struct diagramspec {
+struct diagramsettings {
     model kind = model::logistic;
     palette points = palette::colours;
     double rmin = 0, rmax = 0;
@@ -152,7 +152,7 @@ namespace orbits {
 
 // K rows from row0, one r each; the row stays where it is while they run.
 template <int K, class Plot>
-void logisticrows(const diagramspec& d, int w, int rows, int row0, const int (&colours)[16], rowpoints* const* points,
+void logisticrows(const diagramsettings& d, int w, int rows, int row0, const int (&colours)[16], rowpoints* const* points,
                   Plot& plot) {
     double r[K], x[K];
     for (int k = 0; k < K; ++k) {
@@ -170,7 +170,7 @@ void logisticrows(const diagramspec& d, int w, int rows, int row0, const int (&c
 // K sequences from s0 on; r is the same for all at every step. The points of
 // a row are drawn sequence after sequence, as one sequence after the other would.
 template <int K, class Plot>
-void waterdropsequences(const diagramspec& d, int w, int h, int sequences, int s0, const int (&colours)[16],
+void waterdropsequences(const diagramsettings& d, int w, int h, int sequences, int s0, const int (&colours)[16],
                         rowpoints* const* points, Plot& plot) {
     double r = d.rmin, x[K];
     for (int k = 0; k < K; ++k) x[k] = (s0 + k) * 0.8 / sequences + 0.1;
@@ -196,7 +196,7 @@ void waterdropsequences(const diagramspec& d, int w, int h, int sequences, int s
 
 // Rows 50 to H - 10, one r per row from rmin to rmax.
 template <class Plot>
-void logisticdiagram(const diagramspec& d, int w, int h, Plot&& plot) {
+void logisticdiagram(const diagramsettings& d, int w, int h, Plot&& plot) {
     const int rows = h - 60;
     int colours[16];
     for (int c = 0; c < 16; ++c) colours[c] = pointcolour(c, d.points);
@@ -210,7 +210,7 @@ void logisticdiagram(const diagramspec& d, int w, int h, Plot&& plot) {
 // Rows 50 to H: along each sequence r rises from rmin to rmax, and the
 // sequences start spread over 0.1 ... 0.9.
 template <class Plot>
-void waterdropdiagram(const diagramspec& d, int w, int h, Plot&& plot) {
+void waterdropdiagram(const diagramsettings& d, int w, int h, Plot&& plot) {
     const int sequences = sequencecount(d.s, d.v, d.n);
     int colours[16];
     for (int c = 0; c < 16; ++c) colours[c] = pointcolour(c, d.points);
@@ -222,7 +222,7 @@ void waterdropdiagram(const diagramspec& d, int w, int h, Plot&& plot) {
 }
 
 template <class Plot>
-void diagram(const diagramspec& d, int w, int h, Plot&& plot) {
+void diagram(const diagramsettings& d, int w, int h, Plot&& plot) {
     if (d.kind == model::waterdrop)
         waterdropdiagram(d, w, h, plot);
     else

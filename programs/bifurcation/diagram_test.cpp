@@ -23,7 +23,7 @@ struct collected {
     int at(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + x]; }
 };
 
-collected draw(const diagramspec& d) {
+collected draw(const diagramsettings& d) {
     collected c;
     diagram(d, W, H, [&](int x, int y, int colour) {
         EXPECT_TRUE(x >= 0 && x <= W && y >= 50 && y <= H) << x << "," << y;
@@ -33,14 +33,14 @@ collected draw(const diagramspec& d) {
     return c;
 }
 
-diagramspec logisticspec(double rmin, double rmax, int32_t n) {
-    diagramspec d;
+diagramsettings logisticspec(double rmin, double rmax, int32_t n) {
+    diagramsettings d;
     d.rmin = rmin, d.rmax = rmax, d.n = n;
     return d;
 }
 
-diagramspec waterdropspec(double rmin, double rmax, int32_t n, int32_t v, int16_t s) {
-    diagramspec d = logisticspec(rmin, rmax, n);
+diagramsettings waterdropspec(double rmin, double rmax, int32_t n, int32_t v, int16_t s) {
+    diagramsettings d = logisticspec(rmin, rmax, n);
     d.kind = model::waterdrop;
     d.v = v, d.s = s;
     return d;

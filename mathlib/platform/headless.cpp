@@ -211,10 +211,7 @@ void headlesshost::leavinggraphics() {
     pictures.push_back(std::move(p));
 }
 
-std::string headlesshost::screentext() const {
-    frame now;
-    if (!finished) snapshot(now);
-    const frame& f = finished ? ending : now;
+std::string screentext(const frame& f) {
     std::string out;
     for (int row = 0; row < textrows; ++row) {
         std::string line;
@@ -223,11 +220,17 @@ std::string headlesshost::screentext() const {
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        // Every cell is a glyph, a line feed's too, so a row stays one line.
         for (unsigned char c : line) appendutf8(out, cp437unicode[c]);
         out += '\n';
     }
     return out;
+}
+
+std::string headlesshost::screentext() const {
+    if (finished) return mw::screentext(ending);
+    frame now;
+    snapshot(now);
+    return mw::screentext(now);
 }
 
 void headlesshost::finish(const runresult& r) {

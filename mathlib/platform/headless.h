@@ -28,6 +28,10 @@ struct tone {
     long ms;
 };
 
+// The text screen of a frame as 25 lines of UTF-8, trailing blanks dropped;
+// every cell is its glyph, a line feed's too, so a row stays one line.
+std::string screentext(const frame& f);
+
 class headlesshost final : public Host {
 public:
     explicit headlesshost(std::string_view keyscript = {});

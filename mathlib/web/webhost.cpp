@@ -214,17 +214,7 @@ private:
     static std::string screentext() {
         frame f;
         snapshot(f);
-        std::string out;
-        for (int row = 0; row < textrows; ++row) {
-            std::string line;
-            for (int col = 0; col < textcols; ++col) {
-                uint8_t c = f.text[row * textcols + col].ch;
-                line += static_cast<char>(c == 0 ? ' ' : c);
-            }
-            line.erase(line.find_last_not_of(' ') + 1);
-            out += cp437toutf8(line) + "\n";
-        }
-        return out;
+        return mw::screentext(f);
     }
 
     // The drawing's next stretch is timed from the end of the picture. A

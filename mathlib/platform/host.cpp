@@ -45,6 +45,7 @@ hostsettings hostsettings::fromenvironment() {
     s.seed = get("MW_SEED");
     s.record = get("MW_RECORD");
     s.threads = get("MW_THREADS");
+    s.fullscreen = get("MW_FULLSCREEN");
     return s;
 }
 

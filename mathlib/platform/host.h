@@ -62,6 +62,7 @@ struct runsetup {
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
+    std::optional<std::string> fullscreen;  // MW_FULLSCREEN: "1" opens the window in full screen, "0" not
     static hostsettings fromenvironment();
 };
 
@@ -111,6 +112,9 @@ public:
     // The print key is next, due when the program polls the keyboard: true
     // once for each press. A read that waits gets it from takekey instead.
     virtual bool printrequested() { return false; }
+    // Whether the program is shown in full screen now (so that the start menu
+    // can start its programs the same way).
+    virtual bool fullscreen() { return false; }
 
     // Set by a window host when it wants a fresh picture; drawing calls look
     // at it so that the screen keeps up with a long drawing without a clock

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <unistd.h>
 
+#include "catalogue.h"
 #include "keys.h"
 #include "palette.h"
 #include "pendingfile.h"
@@ -175,6 +177,7 @@ public:
     std::atomic<bool> waiting{false};  // the program waits: no frames need be asked of it
     std::atomic<unsigned long> presents{0};
     std::atomic<bool> silent{false};   // the display is gone: no more events may be pushed
+    std::atomic<bool> shownfull{false};  // the window fills the screen
 
     // From the main thread. Bytes of one key go in together.
     void pushkeys(const std::string& bytes) {
@@ -209,6 +212,7 @@ public:
         return std::exchange(noticetext, std::string());
     }
     uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
+    bool fullscreen() override { return shownfull.load(); }
 
     void show() override {
         framewanted.store(false, std::memory_order_relaxed);
@@ -366,6 +370,52 @@ void savescreenshot(const frame& f) {
 
 // --- the screen ---
 
+// The window's title: the program's German name and the suite's, and after
+// them a notice the user must see (a printer that takes nothing).
+std::string windowtitle(const programinfo& info, const std::string& notice = "") {
+    const catalogueentry* e = findprogram(info.name);
+    std::string title = e ? e->name + " – Mathe-Werkstatt"
+                          : info.name == "mathe-werkstatt" ? "Mathe-Werkstatt" : info.name + " – Mathe-Werkstatt";
+    return notice.empty() ? title : title + " – " + notice;
+}
+
+// Where the environment names no video driver, only the one for the display
+// that is there is tried: the others would say on standard error why they
+// found none before the suite could say it. False when there is no display.
+bool choosevideodriver() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    } else if (set("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Characters beyond Latin-1 become '-' (the dash of the title) or '?'.
+std::string tolatin1(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int length = c < 0x80 ? 1 : c >> 5 == 6 ? 2 : c >> 4 == 14 ? 3 : 4;
+        uint32_t code = length == 1 ? c : c & (0x3f >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) code = code << 6 | (utf8[i + k] & 0x3f);
+        out += code < 0x100 ? static_cast<char>(code) : code == 0x2013 ? '-' : '?';
+        i += length;
+    }
+    return out;
+}
+
+// "1" asks for full screen at the start, "0" or nothing for a window; the
+// executable's main has refused anything else already.
+bool fullscreenatstart(const hostsettings& settings) { return settings.fullscreen.value_or("") == "1"; }
+
 // The X connection lost (an X client killed the window) or the window
 // destroyed by another client: the program ends as if the window had been
 // closed, its printer file complete, with exit code 0.
@@ -405,16 +455,15 @@ public:
         if (window && !windowgone.load()) SDL_DestroyWindow(window);
         window = nullptr;
     }
-    bool open(const char* name) {
+    bool open(const std::string& title) {
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 60) scale = 2;
         // Drawn through its surface, with no renderer that might make it anew
         // (and so map it twice), and shown once it is whole.
-        window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow("Mathe-Werkstatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                  480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window || !SDL_GetWindowSurface(window)) return false;
-        SDL_ShowWindow(window);
         SDL_SysWMinfo wm;
         SDL_VERSION(&wm.version);
         x11 = SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11;
@@ -425,9 +474,28 @@ public:
             XSetIOErrorHandler(xconnectionlost);
             previousxerror = XSetErrorHandler(xerror);
         }
+        settitle(title);
+        SDL_ShowWindow(window);
         return true;
     }
 
+    bool isfull() const { return full; }
+
+    // SDL writes the title in the C library's locale, which a program started
+    // without LANG does not have: in X it is written here as UTF-8 for the
+    // desktops of today and as Latin-1, the old property's encoding, for the rest.
+    void settitle(const std::string& utf8) {
+        SDL_SetWindowTitle(window, utf8.c_str());
+        if (!x11) return;
+        auto bytes = [](const std::string& t) { return reinterpret_cast<const unsigned char*>(t.data()); };
+        Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8string = XInternAtom(display, "UTF8_STRING", False);
+        XChangeProperty(display, xwindow, name, utf8string, 8, PropModeReplace, bytes(utf8),
+                        static_cast<int>(utf8.size()));
+        std::string latin1 = tolatin1(utf8);
+        XChangeProperty(display, xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes(latin1),
+                        static_cast<int>(latin1.size()));
+        XFlush(display);
+    }
     void togglefullscreen() {
         full = !full;
         if (!x11 || windowmanager()) {
@@ -491,7 +559,9 @@ bool visible() {
 class session {
 public:
     session(screen& s, const hostsettings& settings, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {}
+        : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {
+        host.shownfull.store(s.isfull());
+    }
 
     int run(const programinfo& info, const programfn& program) {
         current.store(&host);
@@ -512,7 +582,7 @@ public:
             bool got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
             for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
             std::string notice = host.takenotice();
-            if (!notice.empty()) SDL_SetWindowTitle(window.window, (info.name + " – " + notice).c_str());
+            if (!notice.empty()) window.settitle(windowtitle(info, notice));
             if (!closing) bringup(clock::now());
         }
         // Closing the window ends the program at once.
@@ -574,7 +644,10 @@ private:
         } else {
             keyinput k = translatekey(e);
             switch (k.what) {
-                case keyinput::fullscreen: window.togglefullscreen(); break;
+                case keyinput::fullscreen:
+                    window.togglefullscreen();
+                    host.shownfull.store(window.isfull());
+                    break;
                 case keyinput::screenshot: savescreenshot(onscreen); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
@@ -618,33 +691,40 @@ bool windowframe(frame& out) {
     return h->frames.takenewer(out, none);
 }
 
+// Said when the program cannot have its window, before it ends with exit code 2.
+void nowindow(const programinfo& info, const char* why) {
+    std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
+                 info.name.c_str(), why);
+}
+
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
-    const char* name = info.name.c_str();
+    if (!choosevideodriver()) {
+        nowindow(info, "no display");
+        return 2;
+    }
     // The window's own pixels, not a texture of a renderer: the scaling is
     // done here already, and a GL renderer's threads cost an idle window most of its time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n", name,
-                     SDL_GetError());
+        nowindow(info, SDL_GetError());
         return 2;
     }
     if (!visible()) {
         // Where no display exists SDL may fall back on a driver that shows
         // nothing: a program would then wait unseen for keys nobody can type.
-        std::fprintf(stderr, "%s: no window could be opened (no display); for a scripted run set MW_HOST=headless\n",
-                     name);
+        nowindow(info, "no display");
         SDL_Quit();
         return 2;
     }
     int exitcode = 2;
     {
         screen s;
-        if (s.open(name)) {
+        if (s.open(windowtitle(info))) {
+            if (fullscreenatstart(settings)) s.togglefullscreen();
             session run(s, settings, SDL_RegisterEvents(2));
             exitcode = run.run(info, program);
         } else {
-            std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
-                         name, SDL_GetError());
+            nowindow(info, SDL_GetError());
         }
     }
     if (!windowgone.load()) SDL_Quit();

@@ -67,14 +67,20 @@ void showmenu(const std::vector<entry>& entries, int chosen, const std::string& 
 }
 
 // The environment of a started program: a scripted run's keys and dumps are
-// the menu's own, so they are not handed on.
-std::vector<char*> childenvironment() {
+// the menu's own, so they are not handed on. A menu in full screen starts
+// its program in full screen; one in a window leaves it to the program's own
+// settings.
+std::vector<char*> childenvironment(bool fullscreen) {
+    static char full[] = "MW_FULLSCREEN=1";
     std::vector<char*> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=")) continue;
+        if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=") ||
+            v.starts_with("MW_FULLSCREEN="))
+            continue;
         env.push_back(*e);
     }
+    if (fullscreen) env.push_back(full);
     env.push_back(nullptr);
     return env;
 }
@@ -109,13 +115,24 @@ struct errorcapture {
     std::error_code ignored;
 };
 
-std::string exedirectory() {
+}  // namespace
+
+std::string programdirectory() {
     std::error_code e;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", e);
-    return e ? std::string(".") : self.parent_path().string();
+    if (e) return ".";
+    std::filesystem::path installed = (self.parent_path() / MW_PROGRAMDIR_FROM_BIN).lexically_normal();
+    return std::filesystem::is_directory(installed, e) ? installed.string() : self.parent_path().string();
 }
 
-}  // namespace
+int startdirectly(const entry& e) {
+    std::string path = programdirectory() + "/" + e.executable;
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(path.c_str(), argv);
+    std::fprintf(stderr, "mathe-werkstatt: %s konnte nicht gestartet werden (%s: %s)\n", e.executable.c_str(),
+                 path.c_str(), std::strerror(errno));
+    return 1;
+}
 
 ending startprocess(const std::string& path) {
     ending o;
@@ -123,7 +140,7 @@ ending startprocess(const std::string& path) {
         o.how = ending::kind::notfound;
         return o;
     }
-    std::vector<char*> env = childenvironment();
+    std::vector<char*> env = childenvironment(host().fullscreen());
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     // What the program says on its error output ("no window could be opened")
     // would be lost where the menu was started from the desktop: it is kept
@@ -200,6 +217,6 @@ int menu(const std::vector<entry>& entries, const std::string& bindir, const sta
     }
 }
 
-int run() { return menu(catalogue(), exedirectory(), startprocess); }
+int run() { return menu(catalogue(), programdirectory(), startprocess); }
 
 }  // namespace launcher

@@ -43,11 +43,11 @@ headlesshost menurun(const std::string& keys, const std::vector<entry>& entries,
 
 TEST(Launcher, ListsEveryProgramThatWasBuiltOnceInItsOrder) {
     started s;
-    headlesshost h = menurun("e", launcher::catalogue(), s.fn());
+    headlesshost h = menurun("e", mw::catalogue(), s.fn());
     EXPECT_EQ(h.exitcode, 0);
     const std::string screen = h.screentext();
     size_t last = 0;
-    for (const entry& e : launcher::catalogue()) {
+    for (const entry& e : mw::catalogue()) {
         const std::string line = std::string(" <") + e.key + ">  " + e.executable;
         size_t at = screen.find(line);
         ASSERT_NE(at, std::string::npos) << e.executable;
@@ -135,7 +135,7 @@ TEST(Launcher, TheReadmeTableIsTheCatalogue) {
     std::ifstream in(README_PATH);
     std::stringstream text;
     text << in.rdbuf();
-    for (const entry& e : launcher::catalogue())
+    for (const entry& e : mw::catalogue())
         EXPECT_NE(text.str().find("| `" + e.executable + "` | " + e.description + " |"), std::string::npos)
             << e.executable;
 }

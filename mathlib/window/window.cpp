@@ -345,17 +345,7 @@ private:
 std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
 
 void savescreenshot(const frame& f) {
-    std::vector<uint32_t> rgbpixels;
-    int w = 0, h = 0;
-    renderframe(f, false, rgbpixels, w, h);
-    image index(w, h);
-    for (size_t i = 0; i < rgbpixels.size(); ++i) {
-        uint32_t p = rgbpixels[i];
-        for (int c = 0; c < 16; ++c) {
-            const rgb& s = standardpalette[c];
-            if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == p) index.pixels[i] = static_cast<uint8_t>(c);
-        }
-    }
+    image index = renderindexed(f);
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "bild-%03d.png", n);

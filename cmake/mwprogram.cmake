@@ -40,6 +40,11 @@ function(mw_add_program name)
     target_link_libraries(${exe} PRIVATE ${name}_core mwwindow)
     target_compile_definitions(${exe} PRIVATE MW_EXECUTABLE="${exe}")
     install(TARGETS ${exe} RUNTIME DESTINATION ${destination})
+    # A stripped install (the package) leaves out the compiler's notes too.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${exe}>\")
+    endif()")
   endforeach()
 
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)

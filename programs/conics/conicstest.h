@@ -13,6 +13,9 @@
 
 namespace conics::test {
 
+// The record the drawings are made from, as a run's; draw resets it first.
+inline conicsstate params;
+
 struct drawing {
     mw::picture pic;
     long ms = 0;  // the pauses of the drawing
@@ -27,7 +30,7 @@ inline drawing draw(const std::function<void()>& body, const std::function<void(
     drawing d;
     d.code = mw::runprogram(h, info, [&] {
         mw::plotstart({});
-        params = conicparams{};
+        params = conicsstate{};
         setup();
         mw::graphstart();
         mw::drawaxes({});

@@ -11,6 +11,7 @@
 using namespace mw;
 using namespace conics;
 using conics::test::draw;
+using conics::test::params;
 using conics::test::has;
 using conics::test::noaxes;
 
@@ -35,7 +36,7 @@ box boxof(const picture& p, int colour) {
 
 TEST(Families, RingsFollowTheParityOfTheRoundedRelationAtEveryPixel) {
     for (int ydir : {-1, 1}) {
-        auto d = draw([] { drawentry('r'); }, [&] {
+        auto d = draw([] { drawentry(params, 'r'); }, [&] {
             if (ydir == 1) turnyaxis();
         });
         long mismatches = 0;
@@ -57,7 +58,7 @@ TEST(Families, RingsFollowTheParityOfTheRoundedRelationAtEveryPixel) {
 }
 
 TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
-    auto d = draw([] { drawentry('k'); }, noaxes);
+    auto d = draw([] { drawentry(params, 'k'); }, noaxes);
     box b = boxof(d.pic, 14);
     EXPECT_EQ(b.x1, 20);
     EXPECT_EQ(b.y1, 20);
@@ -66,12 +67,12 @@ TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
     EXPECT_FALSE(has(d.pic, 15));
     EXPECT_EQ(d.pic.at(80 + 10, 240), 14);  // the smallest circle round (−4, 0): radius 10 pixels
     // Mirrored x axis: the same circles, round the centres swapped.
-    auto mirrored = draw([] { drawentry('k'); }, [] {
+    auto mirrored = draw([] { drawentry(params, 'k'); }, [] {
         noaxes();
         plot.unitx = -20;
     });
     EXPECT_EQ(mirrored.pic.pixels, d.pic.pixels);
-    auto mono = draw([] { drawentry('k'); }, [] {
+    auto mono = draw([] { drawentry(params, 'k'); }, [] {
         noaxes();
         plot.colourflag = 0;
     });
@@ -83,7 +84,7 @@ TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
 
 TEST(Families, AllHyperbolasLeaveAAndBAtTheLastValuesWhileWithCirclesKeepsThem) {
     auto y = draw([] {
-        drawentry('y');
+        drawentry(params, 'y');
         EXPECT_DOUBLE_EQ(params.axisa, 4);
         EXPECT_DOUBLE_EQ(params.axisb, std::sqrt(3.75));
     }, noaxes);
@@ -95,7 +96,7 @@ TEST(Families, AllHyperbolasLeaveAAndBAtTheLastValuesWhileWithCirclesKeepsThem) 
     EXPECT_EQ(y.pic.at(320, 240), 0);
     EXPECT_EQ(y.pic.at(400, 240), 0);  // no hyperbola with a = 4
     auto z = draw([] {
-        drawentry('z');
+        drawentry(params, 'z');
         EXPECT_DOUBLE_EQ(params.axisa, 15);
         EXPECT_DOUBLE_EQ(params.axisb, 8);
     }, noaxes);

@@ -1,6 +1,10 @@
+// The text-screen dialogs of lsystem: title, drive and directory, loading
+// and saving, the main menu, inventing a fractal, size, stage, grid and the
+// printout.
 #include <functional>
 
 #include "colours.h"
+#include "kit.h"
 #include "lsystem.h"
 #include "platform.h"
 #include "prompt.h"
@@ -11,12 +15,6 @@ namespace lsystem {
 using namespace mw;
 
 namespace {
-
-void tone(int hz) {
-    Sound(hz);
-    Delay(200);
-    NoSound();
-}
 
 std::string text(long v) { return std::to_string(v); }
 
@@ -37,7 +35,7 @@ void readintwhere(int16_t& value, const std::function<bool(int16_t)>& usable, st
             value = v;
             return;
         }
-        tone(220);
+        playtone(220, 200);
         if (WhereX() != 1) WriteLn();
         Write(label);
     }
@@ -53,7 +51,7 @@ void readstorable(double& value, int width, int decimals) {
             value = roundreal(v);
             return;
         }
-        tone(220);
+        playtone(220, 200);
         if (WhereX() != 1) WriteLn();
     }
 }
@@ -96,12 +94,6 @@ void readrule(linrecord& lin, int i) {
 }
 
 }  // namespace
-
-lsystemstate freshstate() {
-    lsystemstate st;
-    st.mode = modecolour;
-    return st;
-}
 
 void colourdialog(lsystemstate& st) {
     mw::colourdialog({.clear = true,
@@ -351,7 +343,7 @@ void invent(lsystemstate& st) {
                     lin.block[i] = word;
                     break;
                 }
-                tone(220);
+                playtone(220, 200);
                 WriteLn();
             }
             WriteLn();
@@ -363,7 +355,7 @@ void invent(lsystemstate& st) {
 
     ClrScr();
     WriteLn("~~~~~~~  piep   ~~~~~~  Winkel  eingeben  ~~~~~~~~~~~~~~~");
-    tone(440);
+    playtone(440, 200);
     WriteLn("Winkelschritte in Grad: [+,R links herum], [ -,R rechtsherum,Uhr]");
     WriteLn("Welcher Winkelschritt in Grad für Typ a    +,-            "_cp);
     readstorable(lin.anglea, 4, 3);
@@ -387,7 +379,7 @@ void sizedialog(lsystemstate& st) {
     reduction(st);
     WriteLn();
     WriteLn("**************** auf dem Bildschirm platzieren ****************");
-    tone(440);
+    playtone(440, 200);
     WriteLn("Welcher Startpunkt?  ");
     WriteLn("Gib die x-Koordinate ein  (bis " + text(GetMaxX()) + " )");
     readint(lin.startx);
@@ -491,42 +483,6 @@ void printout(lsystemstate& st) {
         printword(k, outputmode::printfull);
         LstWriteLn();
         LstWriteLn();
-    }
-}
-
-int run() {
-    mw::LstOpen();
-    lsystemstate st = freshstate();
-    mw::ClrScr();
-    titlescreen();
-    choosedirectory(st);
-    loadfractal(st, 'm');
-    for (;;) {
-        mainmenu(st);
-        int key = onekey();
-        switch (key) {
-            case 'k': case 'i': case 'm':
-                loadfractal(st, static_cast<char>(key));
-                break;
-            case '+': morefractals(st); break;
-            case '#': invent(st); break;
-            case 'g': sizedialog(st); break;
-            case 132: stagedialog(st); break;  // ä
-            case 'z': drawpicture(st); break;
-            case 'w': showword(st); break;
-            case 'd': printout(st); break;
-            case 's':
-                st.lin.savedstage = st.stage;
-                savefractal(st);
-                break;
-            case 'l':
-                loadfractal(st, '0');
-                break;
-            case 'f': colourdialog(st); break;
-            case 'x': griddialog(st); break;
-            case 'e': return 0;
-            default: break;
-        }
     }
 }
 

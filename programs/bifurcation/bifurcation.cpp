@@ -8,6 +8,7 @@
 #include "hardcopy.h"
 #include "kit.h"
 #include "platform.h"
+#include "prompt.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -27,49 +28,31 @@ diagramsettings diagramof(const bifstate& st) {
 
 namespace {
 
-std::string firstword(const std::string& line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return {};
-    const size_t end = line.find_first_of(" \t", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// The first word of a line as a number of the variable's range; false when
-// it is no number or does not fit.
-bool firstreal(const std::string& line, double& value) { return texttoreal(firstword(line), value); }
-
-bool firstint(const std::string& line, long lowest, long highest, long& value) {
-    long v;
-    if (!texttoint(firstword(line), v) || v < lowest || v > highest) return false;
-    value = v;
-    return true;
-}
-
 // Writes the prompt (with a line end when it stands on a line of its own)
-// and reads lines until one begins with an answer that reads; each refused
-// line sounds the tone and brings the same prompt again.
-template <class Reads>
-void ask(const std::string& prompt, bool ownline, Reads reads) {
-    for (;;) {
-        if (ownline)
-            WriteLn(prompt);
-        else
-            Write(prompt);
-        if (reads(ReadLine())) return;
-        refusaltone();
-    }
+// and reads lines until one begins with a number that fits; each refused line
+// sounds the tone and brings the same prompt again.
+template <class T, class Fits>
+T askline(const std::string& prompt, bool ownline, Fits fits) {
+    T v = 0;
+    askuntil(
+        v,
+        [&](T& answer) {
+            if (ownline)
+                WriteLn(prompt);
+            else
+                Write(prompt);
+            return readfirstnumber(answer, blankline::refused);
+        },
+        fits);
+    return v;
 }
 
 double askreal(const std::string& prompt) {
-    double v = 0;
-    ask(prompt, false, [&](const std::string& line) { return firstreal(line, v); });
-    return v;
+    return askline<double>(prompt, false, [](double) { return true; });
 }
 
 long askint(const std::string& prompt, bool ownline, long lowest, long highest) {
-    long v = 0;
-    ask(prompt, ownline, [&](const std::string& line) { return firstint(line, lowest, highest, v); });
-    return v;
+    return askline<long>(prompt, ownline, [&](long v) { return v >= lowest && v <= highest; });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "kit.h"
 #include "platform.h"
+#include "prompt.h"
 
 using namespace mw;
 
@@ -105,14 +106,15 @@ void settingsmenu(settings& s) {
 // --- numbers ---
 
 int readnumber(const std::string& prompt, long lo, long hi) {
-    for (;;) {
-        WriteLn(prompt);
-        long value = 0;
-        bool ok = ReadInt(value);
-        ReadLn();
-        if (ok && value >= lo && value <= hi) return static_cast<int>(value);
-        refusaltone();
-    }
+    long value = 0;
+    askuntil(
+        value,
+        [&](long& v) {
+            WriteLn(prompt);
+            return readfirstnumber(v, blankline::waits);
+        },
+        [&](long v) { return v >= lo && v <= hi; });
+    return static_cast<int>(value);
 }
 
 countset readcounts(int nb) {

@@ -7,6 +7,7 @@
 #include "hardcopy.h"
 #include "kit.h"
 #include "platform.h"
+#include "prompt.h"
 #include "staircase.h"
 #include "turtle.h"
 
@@ -41,25 +42,19 @@ void textscreen() {
     WriteLn("                                                    4.1    Typ 5");
 }
 
-// The first word of the line as a number; false when there is none.
-bool firstreal(const std::string& line, double& value) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return false;
-    const size_t end = line.find_first_of(" \t", start);
-    return texttoreal(line.substr(start, end == std::string::npos ? std::string::npos : end - start), value);
-}
-
 }  // namespace
 
 double readr() {
-    for (;;) {
-        Write("r eingeben:   ");
-        double r;
-        if (!firstreal(ReadLine(), r))
-            refusaltone();
-        else if (r >= rlow && r < rhigh)
-            return r;
-    }
+    double r = 0;
+    // A number outside the range only brings the prompt again, without the tone.
+    askuntil(
+        r,
+        [](double& answer) {
+            Write("r eingeben:   ");
+            return readfirstnumber(answer, blankline::refused);
+        },
+        [](double answer) { return answer >= rlow && answer < rhigh; }, [] {});
+    return r;
 }
 
 // --- picture ---

@@ -127,17 +127,17 @@ void attachmentmenu() {
 // shown again.
 int16_t readatleastone(int16_t value) {
     const int x0 = WhereX(), y0 = WhereY();
-    for (;;) {
-        int16_t v = value;
-        readintsingle(v);
-        if (v >= 1) return v;
-        refusaltone();
-        // Blank what was typed, however long it was.
-        const int typed = (WhereY() - y0) * textcols + (WhereX() - x0);
-        GotoXY(x0, y0);
-        Write(std::string(static_cast<size_t>(std::max(typed, 13)), ' '));
-        GotoXY(x0, y0);
-    }
+    askuntil(
+        value, [](int16_t& v) { readintsingle(v); }, [](int16_t v) { return v >= 1; },
+        [&] {
+            refusaltone();
+            // Blank what was typed, however long it was.
+            const int typed = (WhereY() - y0) * textcols + (WhereX() - x0);
+            GotoXY(x0, y0);
+            Write(std::string(static_cast<size_t>(std::max(typed, 13)), ' '));
+            GotoXY(x0, y0);
+        });
+    return value;
 }
 
 void griddialog(gallerystate& st) {

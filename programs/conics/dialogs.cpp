@@ -62,18 +62,13 @@ int titlescreen() {
 
 namespace {
 
-// One value asked until it passes the test; a refused value sounds the tone,
-// and the question comes again with the value from before.
-template <class Test>
-void askvalue(const char* question, double& value, Test usable) {
-    double old = value;
-    for (;;) {
-        Write(utf8tocp437(question)), readreal(value, 2, 2), WriteLn();
-        if (usable(value)) return;
-        refusaltone();
-        value = old;
-    }
+// A question answered with a value of two decimals; a refused value sounds
+// the tone, and the question comes again with the value from before.
+auto question(const char* text) {
+    return [text](double& value) { Write(utf8tocp437(text)), readreal(value, 2, 2), WriteLn(); };
 }
+
+bool any(double) { return true; }
 
 }  // namespace
 
@@ -89,15 +84,15 @@ void conicdialog(conicsstate& s) {
     WriteLn("Für die Ellipse <l> und die Hyperbel <h> ist alles frei wählbar."_cp);
     WriteLn();
     // A semi-axis a of 0 or below has no hyperbola, and p = 0 no parabola.
-    askvalue("große  Halbachse a : ", s.axisa, [](double a) { return a > 0; });
-    askvalue("kleine Halbachse b : ", s.axisb, [](double) { return true; });
+    askuntil(s.axisa, question("große  Halbachse a : "), [](double a) { return a > 0; });
+    askuntil(s.axisb, question("kleine Halbachse b : "), any);
     WriteLn();
     WriteLn("Parabelöffnungsfaktor nach oben 1/(2p) nach rechts 2p"_cp);
-    askvalue("Parabelparameter p : ", s.parp, [](double p) { return p != 0; });
+    askuntil(s.parp, question("Parabelparameter p : "), [](double p) { return p != 0; });
     s.parq = 0.5 / s.parp;
     WriteLn("Scheitel- bzw.  Mittelpunkt ");
-    askvalue(" x-Koordinate  : ", s.centrex, [](double) { return true; });
-    askvalue(" y-Koordinate  : ", s.centrey, [](double) { return true; });
+    askuntil(s.centrex, question(" x-Koordinate  : "), any);
+    askuntil(s.centrey, question(" y-Koordinate  : "), any);
 }
 
 }  // namespace conics

@@ -25,35 +25,25 @@ std::string readname() {
     return s;
 }
 
+// A refused answer: the tone, the next line if the answer left the cursor
+// within one, and the label that the question starts with again.
+void refuseandask(std::string_view label = {}) {
+    refusaltone();
+    if (WhereX() != 1) WriteLn();
+    Write(label);
+}
+
 // readint for values the prompt takes but the program cannot use: they are
 // refused with the tone and asked for again, and the old value stays meanwhile.
 void readintwhere(int16_t& value, const std::function<bool(int16_t)>& usable, std::string_view label = {}) {
-    for (;;) {
-        int16_t v = value;
-        readint(v);
-        if (usable(v)) {
-            value = v;
-            return;
-        }
-        playtone(220, 200);
-        if (WhereX() != 1) WriteLn();
-        Write(label);
-    }
+    askuntil(value, [](int16_t& v) { readint(v); }, usable, [&] { refuseandask(label); });
 }
 
 // readreal for a value that is to be stored in a parameter file: one the file
 // cannot hold is refused; the value is kept as the file will give it back.
 void readstorable(double& value, int width, int decimals) {
-    for (;;) {
-        double v = value;
-        readreal(v, width, decimals);
-        if (realfits(v)) {
-            value = roundreal(v);
-            return;
-        }
-        playtone(220, 200);
-        if (WhereX() != 1) WriteLn();
-    }
+    askuntil(value, [&](double& v) { readreal(v, width, decimals); }, realfits, [] { refuseandask(); });
+    value = roundreal(value);
 }
 
 struct builtinchoice {

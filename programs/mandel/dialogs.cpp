@@ -39,15 +39,14 @@ bool spans(double lo, double hi) {
 // Asks for a half side until the region gets a length along it.
 // A refused answer gives way to the value shown before, so that Enter then keeps it.
 void readhalfside(const char* prompt, double& half, double centre) {
-    for (;;) {
-        const double before = half;
-        Write(prompt);
-        readreal(half, 2, 6);
-        WriteLn();
-        if (spans(centre - half, centre + half)) return;
-        refusaltone();
-        half = before;
-    }
+    askuntil(
+        half,
+        [&](double& h) {
+            Write(prompt);
+            readreal(h, 2, 6);
+            WriteLn();
+        },
+        [&](double h) { return spans(centre - h, centre + h); });
 }
 
 }  // namespace

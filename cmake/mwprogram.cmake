@@ -50,6 +50,19 @@ function(mw_add_program name)
   endif()
 endfunction()
 
+# The files every program folder has (README, "Writing a program"); a folder
+# without one of them stops the configuration with its name.
+function(mw_check_program_layout name dir)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
+  foreach(required ${name}.h ${name}.cpp main.cpp ${name}_test.cpp)
+    if(NOT EXISTS ${dir}/${required})
+      message(FATAL_ERROR "${folder}/${required} is missing: every program folder has ${name}.h "
+        "(info, the state record ${name}state, run()), ${name}.cpp (run()), main.cpp and "
+        "${name}_test.cpp; see \"Writing a program\" in README.md")
+    endif()
+  endforeach()
+endfunction()
+
 # One executable on the browser host: <exe>.js beside <exe>.wasm. The program
 # blocks in ReadKey and Delay while the page goes on (Asyncify); the page
 # reaches it through the functions exported here (web/mw.js).

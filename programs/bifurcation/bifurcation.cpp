@@ -1,5 +1,6 @@
 // bifurcation: a pass of questions, the picture, the print, again or the end.
 #include "bifurcation.h"
+
 #include "hardcopy.h"
 #include "kit.h"
 #include "platform.h"

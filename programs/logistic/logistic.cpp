@@ -1,5 +1,6 @@
 // logistic: r, the observation, the print offer, again or the end.
 #include "logistic.h"
+
 #include "platform.h"
 #include "turtle.h"
 

@@ -24,7 +24,6 @@ void fractalmenu(recfracstate& st, void (*show)()) {
 }  // namespace
 
 int run() {
-    // Made fresh for every run: nothing typed ahead, the first stage and grid width.
     recfracstate st;
     // The graphics library learns the screen's size once, before the first menu.
     graphstart();

@@ -58,7 +58,8 @@ int16_t baselength(int stage, int maxx);
 // The base length, then the fractal's own rules for L, A and d.
 picturestate setup(fractal which, int16_t stage, int maxx, int maxy);
 
-// What a drawing reports while it runs, for tests and measurements.
+// What a drawing reports while it runs, for tests and measurements, and what
+// stops it (the gallery's Escape); without a stop it runs to its end.
 struct drawhooks {
     // Looked at every few thousand instructions; true ends the drawing at once.
     std::function<bool()> stop;
@@ -79,6 +80,7 @@ bool drawfractal(const picturestate& p, const drawhooks& hooks = {});
 // only questions before the next stage question, which reads the keyboard.
 constexpr size_t typedaheadmax = 2;
 
+// Made fresh for every run, so that no key typed ahead outlives it.
 struct recfracstate {
     int16_t stage = 1;       // the last stage entered
     bool gridwanted = false;

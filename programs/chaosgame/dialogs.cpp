@@ -1,5 +1,6 @@
 // chaosgame's dialogs in the text screen and after a run.
 #include "chaosgame.h"
+
 #include "hardcopy.h"
 #include "kit.h"
 #include "platform.h"

@@ -1,5 +1,6 @@
 // chaosgame's graphics screen: the rounds of a part, step by step, then fast.
 #include "chaosgame.h"
+
 #include "kit.h"
 #include "platform.h"
 #include "turtle.h"

@@ -55,7 +55,7 @@ std::string countline(const countset& set, int nb) {
     return text + "     ";
 }
 
-void showmenu(const settings& s) {
+void showmenu(const linautostate& s) {
     ClrScr();
     WriteLn("s    Startbelegung ändern, sie steht auf "_cp + std::to_string(s.p) + " % ");
     WriteLn("     ");
@@ -78,7 +78,7 @@ void showmenu(const settings& s) {
     WriteLn("                       in der Graphik :   d      drucken          ");
 }
 
-void settingsmenu(settings& s) {
+void settingsmenu(linautostate& s) {
     for (;;) {
         showmenu(s);
         switch (menukey(onekey())) {

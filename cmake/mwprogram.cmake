@@ -14,6 +14,7 @@
 function(mw_add_program name)
   cmake_parse_arguments(P "" "" "EXECUTABLES;LIBS;SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  mw_check_program_layout(${name} ${dir})
   file(GLOB core CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER core EXCLUDE REGEX "/(main|[^/]*_test)\\.cpp$")
   add_library(${name}_core STATIC ${core} ${P_SOURCES})
@@ -57,8 +58,8 @@ function(mw_check_program_layout name dir)
   foreach(required ${name}.h ${name}.cpp main.cpp ${name}_test.cpp)
     if(NOT EXISTS ${dir}/${required})
       message(FATAL_ERROR "${folder}/${required} is missing: every program folder has ${name}.h "
-        "(info, the state record ${name}state, run()), ${name}.cpp (run()), main.cpp and "
-        "${name}_test.cpp; see \"Writing a program\" in README.md")
+        "(info, run() and the record ${name}state where it keeps one), ${name}.cpp (run()), "
+        "main.cpp and ${name}_test.cpp; see \"Writing a program\" in README.md")
     endif()
   endforeach()
 endfunction()

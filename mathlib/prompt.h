@@ -32,7 +32,8 @@ void readrealsingle(double& value, int width, int decimals);
 enum class blankline { refused, waits };
 
 // The first word of a typed line (words end at blanks and tabs) as a number;
-// the rest of the line is dropped. False when the word is no number.
+// the rest of the line is dropped. False when the word is no number. Unlike
+// ReadInt it takes no word left over from a line read before.
 bool readfirstnumber(long& value, blankline rule);
 bool readfirstnumber(double& value, blankline rule);
 

@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 

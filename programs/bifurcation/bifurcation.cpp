@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

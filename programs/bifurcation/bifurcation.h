@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "diagram.h"
-#include "host.h"
+#include "platform/host.h"
 
 namespace bifurcation {
 

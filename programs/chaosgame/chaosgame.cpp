@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "hardcopy.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

@@ -3,7 +3,7 @@
 // gone: drawn as lines this is a scribble, marked as points the Sierpinski
 // triangle appears.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 
 namespace chaosgame {
 

@@ -1,6 +1,6 @@
 // inputtest: every key path of the prompted input routines, tried in a loop.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 
 namespace inputtest {
 

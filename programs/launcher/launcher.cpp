@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
 #include "life.h"
 
 #include "colours.h"
-#include "hardcopy.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

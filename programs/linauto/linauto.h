@@ -8,8 +8,8 @@
 #pragma once
 #include <string>
 
-#include "host.h"
 #include "model.h"
+#include "platform/host.h"
 #include "state.h"
 
 namespace linauto {

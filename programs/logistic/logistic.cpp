@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "staircase.h"
 #include "turtle.h"
 

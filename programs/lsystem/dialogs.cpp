@@ -2,7 +2,7 @@
 
 #include "colours.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

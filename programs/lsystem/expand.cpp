@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

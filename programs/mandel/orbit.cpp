@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mandel.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;

@@ -4,9 +4,9 @@
 // Sections: printing; overlay and panel; picture and key line; parameter display.
 #include <string>
 
-#include "hardcopy.h"
 #include "mandel.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "rows.h"
 #include "turtle.h"

@@ -11,7 +11,7 @@
 #include "kit.h"
 #include "model.h"
 #include "odesolve.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 #include "prompt.h"
 
@@ -168,9 +168,9 @@ void colourdialog(std::string& displaymode) {
                                 "Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.", ""},
                       .modechoice = true,
                       .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2"},
-                     {{"Hintergrundfarbe: ", plot.backcolour, 0},
-                      {"Zeichenfarbe    : ", plot.pencolour, 15},
-                      {"Achsenfarbe     : ", plot.axescolour, 15}},
+                     {{"Hintergrundfarbe: ", plot().backcolour, 0},
+                      {"Zeichenfarbe    : ", plot().pencolour, 15},
+                      {"Achsenfarbe     : ", plot().axescolour, 15}},
                      &displaymode);
 }
 
@@ -206,7 +206,7 @@ int run() {
             if (s.chosen == method::comparison)
                 runcomparison(s);
             else
-                runmethod(s, s.chosen, plot.pencolour);
+                runmethod(s, s.chosen, plot().pencolour);
         }
     };
     p.afterpicture = [&](int) {

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 #include "state.h"
 
 namespace odesolve {

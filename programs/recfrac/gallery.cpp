@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "recfrac.h"
 #include "turtle.h"

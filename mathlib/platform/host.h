@@ -178,12 +178,19 @@ const std::optional<std::string>& threadsetting();
 // starts, so that no run finds what the one before left.
 size_t newrunslot();
 std::shared_ptr<void>& runslot(size_t slot);
+template <class T>
+size_t runslotof() {
+    static const size_t slot = newrunslot();
+    return slot;
+}
 template <class T, class Make>
 T& runscoped(Make&& make) {
-    static const size_t slot = newrunslot();
-    std::shared_ptr<void>& kept = runslot(slot);
-    if (!kept) kept = std::shared_ptr<T>(make());
-    return *static_cast<T*>(kept.get());
+    const size_t slot = runslotof<T>();
+    if (const std::shared_ptr<void>& kept = runslot(slot)) return *static_cast<T*>(kept.get());
+    // make may keep records of its own, which move the slots.
+    std::shared_ptr<T> made = make();
+    runslot(slot) = made;
+    return *made;
 }
 template <class T>
 T& runscoped() {

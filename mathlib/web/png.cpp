@@ -2,7 +2,7 @@
 // the same image, palette and resolution as the libpng writer, with the pixel
 // rows kept in stored (uncompressed) deflate blocks. Nothing in the browser
 // reads PNG files back.
-#include "platform/png.h"
+#include "png.h"
 
 #include <algorithm>
 #include <array>

@@ -86,7 +86,7 @@ public:
     void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
 
     // One thread: the page is not cross-origin isolated, so it has no shared memory.
-    runsetup setup() const override { return {"", printdir, false, "", "1"}; }
+    runsetup setup() const override { return {.printdir = printdir, .threads = "1"}; }
 
     void begin() override {
         std::error_code e;

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "palette.h"
-#include "png.h"
-#include "render.h"
+#include "platform/cp437.h"
+#include "platform/palette.h"
+#include "platform/png.h"
+#include "platform/render.h"
 
 using namespace mw;
 

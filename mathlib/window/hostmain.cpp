@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "catalogue.h"
-#include "headless.h"
-#include "host.h"
+#include "headless/headless.h"
+#include "platform/host.h"
 #include "window.h"
 
 namespace mw {

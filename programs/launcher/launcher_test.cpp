@@ -228,3 +228,25 @@ TEST(Commandline, TheMenuStartsAProgramByItsName) {
     EXPECT_EQ(wrong.code, 2);
     EXPECT_NE(wrong.err.find("unbekanntes Argument \"mandelbrot\""), std::string::npos) << wrong.err;
 }
+
+TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
+    // No library may say first why it found no display of its kind.
+    struct row {
+        const char* environment;
+        const char* said;  // after "<program>: "
+    };
+    const row rows[] = {
+        {"-u XDG_RUNTIME_DIR", "no window could be opened (no display); for a scripted run set MW_HOST=headless\n"},
+        {"DISPLAY=:9999", "no window could be opened (x11 not available); for a scripted run set MW_HOST=headless\n"},
+        {"MW_FULLSCREEN=ja", "MW_FULLSCREEN=ja is neither 1 (full screen) nor 0 (a window)\n"},
+    };
+    for (const char* exe : {"mathe-werkstatt", "mandel"}) {
+        if (!std::filesystem::exists(bindir + "/" + exe)) continue;
+        for (const row& r : rows) {
+            commandrun got = runcommand("'" + bindir + "/" + exe + "'", r.environment);
+            EXPECT_EQ(got.code, 2) << exe << " " << r.environment;
+            EXPECT_EQ(got.err, std::string(exe) + ": " + r.said) << r.environment;
+            EXPECT_EQ(got.out, "") << r.environment;
+        }
+    }
+}

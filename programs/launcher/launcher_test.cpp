@@ -151,11 +151,12 @@ struct commandrun {
 };
 
 // Runs an executable of the build with one command line, without a display,
-// so that one that ignored its arguments would not open a window.
+// so that one that ignored its arguments would not open a window. (A
+// sanitizer build's leak checker keeps its list of suppressions to itself.)
 commandrun runcommand(const std::string& command, const std::string& environment = "") {
     mw::testing::tempdir dir("cmdline");
-    std::string line = "cd '" + dir.path + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u MW_HOST " + environment + " " +
-                       command + " > out.txt 2> err.txt";
+    std::string line = "cd '" + dir.path + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u MW_HOST " + environment +
+                       " LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" " + command + " > out.txt 2> err.txt";
     commandrun r;
     int status = std::system(line.c_str());
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -71,12 +71,31 @@ class display:
 
     def key(self, window, *keys):
         # Typed as on the keyboard (XTEST) into the focused window: SDL passes
-        # over keys sent to a window as events of another client.
-        self.run("xdotool", "windowfocus", "--sync", window)
+        # over keys sent to a window as events of another client. A window
+        # that has just changed its size or border may lose the focus again.
+        def focused():
+            self.run("xdotool", "windowfocus", window)
+            time.sleep(0.1)
+            return self.run("xdotool", "getwindowfocus") == window
+        wait("the focus on window " + window, focused)
         self.run("xdotool", "key", *keys)
 
     def gone(self, title):
         return not self.windows(title)
+
+
+def childless(process):
+    """Whether the process has no child left (the menu waits for its program to end, not its window)."""
+    # The program is the child of the menu's thread that started it.
+    tasks = "/proc/%d/task" % process.pid
+    try:
+        for task in os.listdir(tasks):
+            with open(os.path.join(tasks, task, "children")) as f:
+                if f.read().strip():
+                    return False
+    except OSError:
+        pass
+    return True
 
 
 def check(condition, message):
@@ -125,7 +144,7 @@ def main():
         g = x.window("Begrüßung – Mathe-Werkstatt")
         check(x.size(g) == SCREEN, "greeting started from the menu in full screen is %dx%d" % x.size(g))
         x.key(g, "Return")
-        wait("greeting's window to go", lambda: x.gone("Begrüßung – Mathe-Werkstatt"))
+        wait("greeting's end", lambda: x.gone("Begrüßung – Mathe-Werkstatt") and childless(menu))
         check(x.size(m) == SCREEN, "the menu after greeting is %dx%d" % x.size(m))
         x.key(m, "F11")
         wait("the menu in a window", lambda: x.size(m) != SCREEN)
@@ -133,7 +152,7 @@ def main():
         g = x.window("Begrüßung – Mathe-Werkstatt")
         check(x.size(g) != SCREEN, "greeting started from the menu in a window fills the screen")
         x.key(g, "Return")
-        wait("greeting's window to go", lambda: x.gone("Begrüßung – Mathe-Werkstatt"))
+        wait("greeting's end", lambda: x.gone("Begrüßung – Mathe-Werkstatt") and childless(menu))
         x.key(m, "e")
         wait("the menu's end", lambda: menu.poll() is not None)
         check(menu.returncode == 0, "the menu ended with %d" % menu.returncode)

@@ -478,6 +478,7 @@ public:
                         static_cast<int>(latin1.size()));
         XFlush(display);
     }
+
     void togglefullscreen() {
         full = !full;
         if (!x11 || windowmanager()) {

@@ -387,23 +387,26 @@ function mwpngfile(chunks) {
 function mwunstore(z) {
   if (z.length < 6 || (z[0] & 0x0f) !== 8) return null;
   const parts = [];
-  let size = 0;
   for (let pos = 2;;) {
     if (pos + 5 > z.length || (z[pos] & 0x06) !== 0) return null;
     const last = z[pos] & 1, n = z[pos + 1] | (z[pos + 2] << 8);
     if (pos + 5 + n > z.length) return null;
     parts.push(z.subarray(pos + 5, pos + 5 + n));
-    size += n;
     pos += 5 + n;
     if (last) break;
   }
-  const raw = new Uint8Array(size);
+  return mwjoin(parts);
+}
+
+function mwjoin(parts) {
+  if (parts.length === 1) return parts[0];
+  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
   let at = 0;
   for (const p of parts) {
-    raw.set(p, at);
+    out.set(p, at);
     at += p.length;
   }
-  return raw;
+  return out;
 }
 
 // The PNG file with its pixel data deflated (a Promise of its bytes).
@@ -411,12 +414,22 @@ async function mwpngdeflate(bytes) {
   const chunks = mwpngchunks(bytes);
   if (!chunks || typeof CompressionStream === 'undefined') return bytes;
   const idat = chunks.filter((c) => c.type === 'IDAT');
-  let z = idat.length === 1 ? idat[0].data : new Uint8Array(0);
-  if (idat.length > 1) z = new Uint8Array(await new Blob(idat.map((c) => c.data)).arrayBuffer());
-  const raw = mwunstore(z);
+  const raw = mwunstore(mwjoin(idat.map((c) => c.data)));
   if (!raw) return bytes;
-  const stream = new Blob([raw]).stream().pipeThrough(new CompressionStream('deflate'));
-  const packed = new Uint8Array(await new Response(stream).arrayBuffer());
+  // Straight through the stream, without a Blob or a Response: their reads
+  // go through the browser and would let a page on virtual time (a scripted
+  // run under --virtual-time-budget) end before its pictures are done.
+  const deflate = new CompressionStream('deflate');
+  const writer = deflate.writable.getWriter();
+  writer.write(raw);
+  writer.close();
+  const reader = deflate.readable.getReader(), parts = [];
+  for (;;) {
+    const {value, done} = await reader.read();
+    if (done) break;
+    parts.push(value);
+  }
+  const packed = mwjoin(parts);
   const out = [];
   for (const c of chunks) {
     if (c.type !== 'IDAT') out.push(c);

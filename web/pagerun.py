@@ -252,8 +252,8 @@ class devtools:
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True)
 
     def tap(self, x, y):
-        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type=kind, touchPoints=points)
 
     def close(self):
         try:
@@ -301,9 +301,11 @@ def nativerun(binary, keys, seed=1):
 
         pictures = {n: "data:image/png;base64," + base64.b64encode(read(n)).decode()
                     for n in sorted(os.listdir(dump)) if re.fullmatch(r"picture-\d+\.png", n)}
+        prints = {n: read(n) for n in sorted(os.listdir(dump)) if re.fullmatch(r"druck-\d+\.(png|txt)", n)}
         return {"exitcode": r.returncode, "transcript": read("transcript.txt").decode("utf-8"),
                 "screen": read("screen.txt").decode("utf-8"), "sound": read("sound.txt").decode("utf-8"),
-                "printer": base64.b64encode(read("printer.bin")).decode(), "pictures": pictures}, ms
+                "printer": base64.b64encode(read("printer.bin")).decode(), "pictures": pictures,
+                "prints": prints}, ms
 
 
 # --- PNG files ---

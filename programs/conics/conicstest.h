@@ -1,8 +1,8 @@
 // What the tests of conics share: one picture drawn in-process from the
 // program's defaults, with the time its pauses took on the virtual clock.
 #pragma once
-#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "conics.h"
 #include "coords.h"
@@ -19,20 +19,31 @@ struct drawing {
     int code = -1;
 };
 
+// A step of a test, handed the record of the run when it takes one.
+template <class Step>
+void take(Step& step, conicsstate& s) {
+    if constexpr (std::is_invocable_v<Step&, conicsstate&>)
+        step(s);
+    else
+        step();
+}
+
+inline void nosetup() {}
+
 // The settings and parameters at their defaults, then setup (in the text
 // screen), then graphics opened as the cycle opens it, the axes, and body.
-inline drawing draw(const std::function<void()>& body, const std::function<void()>& setup = [] {},
-                    const std::string& keys = "") {
+template <class Body, class Setup = void (*)()>
+drawing draw(Body body, Setup setup = nosetup, const std::string& keys = "") {
     mw::headlesshost h(keys);
     drawing d;
     d.code = mw::runprogram(h, info, [&] {
         mw::plotstart({});
-        params = conicparams{};
-        setup();
+        conicsstate s;
+        take(setup, s);
         mw::graphstart();
         mw::drawaxes({});
         long start = h.elapsedms();
-        body();
+        take(body, s);
         d.ms = h.elapsedms() - start;
         mw::frame f;
         mw::snapshot(f);

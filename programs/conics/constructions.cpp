@@ -73,8 +73,8 @@ constexpr double maxstrings = 2000;
 // The gardener's string to points computed from the ellipse's equation, every
 // half unit of x, upper half first. A wider ellipse spreads its strings, so
 // that the drawing ends whatever a was typed.
-void gardener() {
-    const double a = params.axisa, b = params.axisb, d = std::sqrt(std::fabs(a * a - b * b));
+void gardener(const conicsstate& s) {
+    const double a = s.axisa, b = s.axisb, d = std::sqrt(std::fabs(a * a - b * b));
     const double step = std::max(0.5, 2 * a / maxstrings);
     for (int half : {1, -1}) {
         long i = 0;
@@ -95,8 +95,8 @@ void gardener() {
 
 // The string from the focus (−d, 0) to the ellipse in the direction t,
 // r = b²/(a − d·cos t), and on to the other focus.
-void ellipsestring() {
-    const double a = params.axisa, b = params.axisb, d = std::sqrt(std::fabs(a * a - b * b));
+void ellipsestring(const conicsstate& s) {
+    const double a = s.axisa, b = s.axisb, d = std::sqrt(std::fabs(a * a - b * b));
     for (int t = 0; t <= 355; t += 5) {
         double r = b * b / (a - d * cosd(t));
         movepoint(-d, 0);
@@ -158,8 +158,8 @@ void directrixline(double p) {
 
 // From the focus (p/2, 0) to the point of the parabola, r = p/(1 − cos t),
 // and from there across to the directrix.
-void directrix() {
-    const double p = params.parp;
+void directrix(const conicsstate& s) {
+    const double p = s.parp;
     {
         movedorigin shifted(tenunitsleft(), originpixely());
         directrixline(p);
@@ -179,8 +179,8 @@ void directrix() {
 
 // The perpendicular bisectors of the focus and points Q = (−p/2, p·tan s) of
 // the directrix, 20 units to either side: the tangents of the parabola.
-void envelope() {
-    const double p = params.parp;
+void envelope(const conicsstate& st) {
+    const double p = st.parp;
     {
         movedorigin shifted(tenunitsleft(), originpixely());
         SetColor(markcolour());
@@ -208,10 +208,10 @@ void envelope() {
 
 // Rays from the focus of the upright parabola, r = p/(1 − sin t), each
 // reflected parallel to the axis away from the vertex, to row 0 or 2·maxy.
-void reflection() {
-    const double p = params.parp, x0 = params.centrex, y0 = params.centrey;
+void reflection(const conicsstate& s) {
+    const double p = s.parp, x0 = s.centrex, y0 = s.centrey;
     movedorigin shifted(originpixelx(), originpixely() + 10LL * plot.unity);
-    incurvecolour([&] { drawparabolaup(x0, y0, params.parq); });
+    incurvecolour([&] { drawparabolaup(x0, y0, s.parq); });
     int t = 60;
     turnleft((plot.ydir + 1) * 90 + t);
     // maxy + ydir·p·maxy/|p|: the sign of p decides with the direction of y.
@@ -231,15 +231,15 @@ void reflection() {
 
 // --- dispatch ---
 
-void construct(construction c) {
+void construct(const conicsstate& s, construction c) {
     switch (c) {
         case construction::hyperbolastring: hyperbolastring(); break;
         case construction::rod: rodellipse(); break;
-        case construction::gardener: gardener(); break;
-        case construction::ellipsestring: ellipsestring(); break;
-        case construction::directrix: directrix(); break;
-        case construction::envelope: envelope(); break;
-        case construction::reflection: reflection(); break;
+        case construction::gardener: gardener(s); break;
+        case construction::ellipsestring: ellipsestring(s); break;
+        case construction::directrix: directrix(s); break;
+        case construction::envelope: envelope(s); break;
+        case construction::reflection: reflection(s); break;
     }
     SetColor(plot.pencolour);
 }

@@ -1,59 +1,14 @@
-// Sections: parameter dialog · walking a curve · ellipse and hyperbola · parabolas
+// Sections: walking a curve · ellipse and hyperbola · parabolas
 #include <algorithm>
 #include <cmath>
 
 #include "conics.h"
 #include "coords.h"
 #include "platform.h"
-#include "prompt.h"
 
 using namespace mw;
 
 namespace conics {
-
-conicparams params;
-
-// --- parameter dialog ---
-
-namespace {
-
-// One value asked until it passes the test; a refused value sounds the tone,
-// and the question comes again with the value from before.
-template <class Test>
-void askvalue(const char* question, double& value, Test usable) {
-    double old = value;
-    for (;;) {
-        Write(utf8tocp437(question)), readreal(value, 2, 2), WriteLn();
-        if (usable(value)) return;
-        refusaltone();
-        value = old;
-    }
-}
-
-}  // namespace
-
-void conicdialog() {
-    const std::string dashes(60, '-');
-    WriteLn("Für die Relationen mit den Optionen l,h,,f,p,q"_cp);
-    WriteLn(dashes);
-    WriteLn("empfohlen für die Ellipsen <f> und <g>  (0,0)   a=15,   b=8 "_cp);
-    WriteLn("empfohlen für Parabeln     <p> und <q>  (0/0) , p=3"_cp);
-    WriteLn("empfohlen für aufrechte Parabel    <a> (0/-8) , p=6"_cp);
-    WriteLn("diese erfordern gleiche Einheit in x-und y-Richtung");
-    WriteLn(dashes);
-    WriteLn("Für die Ellipse <l> und die Hyperbel <h> ist alles frei wählbar."_cp);
-    WriteLn();
-    // A semi-axis a of 0 or below has no hyperbola, and p = 0 no parabola.
-    askvalue("große  Halbachse a : ", params.axisa, [](double a) { return a > 0; });
-    askvalue("kleine Halbachse b : ", params.axisb, [](double) { return true; });
-    WriteLn();
-    WriteLn("Parabelöffnungsfaktor nach oben 1/(2p) nach rechts 2p"_cp);
-    askvalue("Parabelparameter p : ", params.parp, [](double p) { return p != 0; });
-    params.parq = 0.5 / params.parp;
-    WriteLn("Scheitel- bzw.  Mittelpunkt ");
-    askvalue(" x-Koordinate  : ", params.centrex, [](double) { return true; });
-    askvalue(" y-Koordinate  : ", params.centrey, [](double) { return true; });
-}
 
 // --- walking a curve ---
 

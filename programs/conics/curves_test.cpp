@@ -39,13 +39,13 @@ TEST(Curves, StockEllipseHasRadiiOf300And160Pixels) {
         EXPECT_FALSE(inked(d.pic, 621, 0, 639, 479));
         EXPECT_FALSE(inked(d.pic, 0, 0, 639, 79));
     }
-    auto entry = draw([] { drawentry('l'); }, noaxes);
+    auto entry = draw([](conicsstate& params) { drawentry(params, 'l'); }, noaxes);
     EXPECT_EQ(entry.pic.pixels, draw([] { drawellipse(0, 0, 15, 8); }, noaxes).pic.pixels);
 }
 
 TEST(Curves, HyperbolaBranchesRunFromTheVerticesToBothEdges) {
     for (int16_t unit : {20, -20}) {
-        auto d = draw([] { drawentry('h'); }, [&] {
+        auto d = draw([](conicsstate& params) { drawentry(params, 'h'); }, [&] {
             noaxes();
             plot.unitx = unit;  // -20: the x axis mirrored
         });
@@ -120,10 +120,8 @@ TEST(Curves, SteepOrMagnifiedCurvesDrawOnlyTheirVisiblePiece) {
 }
 
 TEST(Conicdialog, AsksTheParametersAndRefusesWhatCannotBeDrawn) {
-    outcome o = run("0\n-3\n7\n\n0\n6\n1.5\n-2\n", [] {
-        params = conicparams{};
-        conicdialog();
-    });
+    conicsstate params;
+    outcome o = run("0\n-3\n7\n\n0\n6\n1.5\n-2\n", [&] { conicdialog(params); });
     EXPECT_EQ(o.code, 0);
     EXPECT_DOUBLE_EQ(params.axisa, 7);
     EXPECT_DOUBLE_EQ(params.axisb, 8);

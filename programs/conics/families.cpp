@@ -58,31 +58,18 @@ void rings() {
 
 }  // namespace
 
-double ringvalue(double x, double y) {
-    double s = std::sin(x);
-    return s * s + y * y;
-}
-
-int ringcolour(double f) {
-    double k = std::round(std::fabs(f));
-    // Far beyond any window the parity is taken without a whole-number type;
-    // a pixel without a value (NaN) counts as odd and shows the background.
-    bool odd = k < 9e18 ? (static_cast<long long>(k) & 1) != 0 : std::fmod(k, 2.0) != 0;
-    return 15 + (odd ? 1 : 0);
-}
-
-void drawfamily(family f) {
+void drawfamily(conicsstate& s, family f) {
     switch (f) {
         case family::rings: rings(); break;
         case family::circles: concentriccircles(); break;
         case family::hyperbolas:
             // These work on the parameters themselves: a and b stay at the last values.
-            confocal([](double a, double b) {
-                params.axisa = a;
-                params.axisb = b;
+            confocal([&s](double a, double b) {
+                s.axisa = a;
+                s.axisb = b;
                 drawhyperbola(0, 0, a, b);
             });
-            params.axisa = 4;
+            s.axisa = 4;
             break;
         case family::circleswithhyperbolas:
             concentriccircles();

@@ -10,16 +10,6 @@ using namespace mw;
 
 namespace inputtest {
 
-namespace {
-
-struct inputteststate {
-    int16_t i = 17;
-    double y = 3.7;
-    std::string s = "asd";
-};
-
-}  // namespace
-
 int run() {
     inputteststate st;
     ClrScr();

@@ -9,7 +9,7 @@ namespace linauto {
 int run() {
     LstOpen();
     // The settings hold from run to run.
-    settings s;
+    linautostate s;
     titlescreen();
     do {
         settingsmenu(s);

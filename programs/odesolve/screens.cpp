@@ -30,7 +30,7 @@ namespace {
 
 // The segments alternate between two colours; the step that stopped the run
 // has its colour set but is not drawn, so the label takes that colour.
-void drawrun(const odestate& s, method m, runsteps steps, int pen) {
+void drawrun(const odesolvestate& s, method m, runsteps steps, int pen) {
     const valuetable& y = methodtable(s, m);
     setcolour(pen);
     movepoint(s.xtable[0], y[0]);
@@ -53,20 +53,20 @@ constexpr long maxcurvesteps = 1000000;
 
 }  // namespace
 
-void runmethod(odestate& s, method m, int pen) {
+runsteps runmethod(odesolvestate& s, method m, int pen) {
     runsteps steps = computerun(s, m, s.equation, s.h, s.n);
     drawrun(s, m, steps, pen);
     writelabel(m);
     setcolour(pen);
-    const equationrow& row = equationstock(s.equation);
-    s.K = row.K;
-    s.noexactsolution = !row.hasexact;
-    s.valuesexist = true;
-    if (!s.comparing) exactcurvestep(s);
+    return steps;
 }
 
-void runcomparison(odestate& s) {
-    s.comparing = true;
+void runsingle(odesolvestate& s, method m, int pen) {
+    runmethod(s, m, pen);
+    exactcurvestep(s);
+}
+
+void runcomparison(odesolvestate& s) {
     // The runs shift the pen colour to tell them apart; the user's comes back.
     const int pen = plot.pencolour;
     runmethod(s, method::euler, pen);
@@ -77,10 +77,9 @@ void runcomparison(odestate& s) {
     ReadLine();
     setcolour(pen);
     exactcurvestep(s);
-    s.comparing = false;
 }
 
-void drawexactcurve(odestate& s, double K, int e) {
+void drawexactcurve(double K, int e) {
     double x = plot.winleft;
     movepoint(x, exactsolution(e, x, K));
     long steps = 0;
@@ -88,10 +87,9 @@ void drawexactcurve(odestate& s, double K, int e) {
         x += 0.01;
         linepoint(x, exactsolution(e, x, K));
     } while (x <= plot.winright && ++steps < maxcurvesteps);
-    if (!s.drawingfamily) fillexacttable(s, e, K, s.h, s.n);
 }
 
-void exactcurvestep(odestate& s) {
+void exactcurvestep(odesolvestate& s) {
     const int textrow = GetMaxY();
     if (s.noexactsolution) {
         OutTextXY(10, textrow - 35, "Es gibt hier keine theoretische Kurve.      ╝ für weiter"_cp);
@@ -100,21 +98,21 @@ void exactcurvestep(odestate& s) {
     setcolour(plot.pencolour);
     OutTextXY(10, textrow - 35, "Taste für theoretische Kurve"_cp);
     onekey();
-    drawexactcurve(s, s.K, s.equation);
+    drawexactcurve(s.K, s.equation);
+    fillexacttable(s, s.equation, s.K, s.h, s.n);
     OutTextXY(10, textrow - 20, "Taste <a> für die anderen theoretischen Kurven ,   ╝  für weiter"_cp);
     if (onekey() != 'a') return;
 
-    // Further exact solutions through other constants, each in a colour of its own.
-    s.drawingfamily = true;
+    // Further exact solutions through other constants, each in a colour of
+    // its own; the exact table keeps the main curve's values.
     const bool first = s.equation == 1;
     const double stepK = first ? 0.2 : 0.5, lastK = first ? 3.0 : 5.0;
     double K = s.K - (first ? 0.9 : 1.8);
     do {
         setcolour(plot.pencolour + plot.colourflag * static_cast<int>(std::lround(2 * K)));
-        drawexactcurve(s, K, s.equation);
+        drawexactcurve(K, s.equation);
         K += stepK;
     } while (K <= lastK);
-    s.drawingfamily = false;
 }
 
 }  // namespace odesolve

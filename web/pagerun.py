@@ -79,19 +79,14 @@ def pageurl(base, program, keys, **params):
     return base + program + ".html?" + urllib.parse.urlencode(query, quote_via=urllib.parse.quote)
 
 
-def dumpdom(url, budget_ms=60000, timeout=300):
-    """The page's DOM once its timers have run for budget_ms of virtual time."""
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
-        r = subprocess.run(chromiumflags(profile) + ["--virtual-time-budget=%d" % budget_ms, "--dump-dom", url],
-                           capture_output=True, timeout=timeout)
-    return r.stdout.decode("utf-8")
-
-
-def pagedump(url):
-    """The dumps a scripted page (dump=1) wrote into itself, as a dict, or None."""
-    import json
-    m = re.search(r'<script type="application/json" id="mw-dump">(.*?)</script>', dumpdom(url), re.S)
-    return json.loads(m.group(1)) if m else None
+def pagedump(url, timeout=300):
+    """The dumps a scripted page (dump=1) wrote into itself, as a dict, or
+    None. In real time: the pictures are compressed after the run, which a
+    page on virtual time (--virtual-time-budget) need not wait for."""
+    with devtools() as b:
+        b.goto(url)
+        text = b.waitfor("(document.getElementById('mw-dump') || {}).textContent", timeout=timeout)
+    return json.loads(text) if text else None
 
 
 def screenshot(url, width, height, budget_ms=60000):

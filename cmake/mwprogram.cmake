@@ -82,7 +82,10 @@ function(mw_add_webexecutable exe)
     set_property(GLOBAL APPEND PROPERTY MW_SITE_TARGETS ${exe})
   endif()
   if(NOT W_FETCHED)
-    target_link_options(${exe} PRIVATE -sSINGLE_FILE)
+    # Compiled as the script runs: a page on virtual time (a scripted run
+    # under chromium --virtual-time-budget) would otherwise go on while the
+    # module compiles and end before the program has run.
+    target_link_options(${exe} PRIVATE -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0)
   endif()
   target_link_options(${exe} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\"]"

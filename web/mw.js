@@ -584,7 +584,7 @@ function mwloadfault(name, what) {
            (fromfolder ? ' oder der Browser gibt die Datei nicht heraus. ' + how : '.');
   if (typeof what !== 'string' || /fetch|NetworkError|Failed to load|wasm/i.test(what))
     return 'Das Programm ' + name + ' konnte nicht geladen werden' +
-           (fromfolder ? ': der Browser gibt seine Dateien aus einem Ordner nicht heraus. ' + how : '. Bitte die Seite neu laden.');
+           (fromfolder ? ': der Browser lädt ' + name + '.wasm nicht aus einem Ordner. ' + how : '. Bitte die Seite neu laden.');
   return 'Das Programm ist abgebrochen (' + what + ').';
 }
 

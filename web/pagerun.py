@@ -6,14 +6,15 @@ native headless host, PNG files.
 """
 import base64
 import contextlib
+import fcntl
 import json
-import queue
-import threading
 import os
+import queue
 import re
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -79,14 +80,18 @@ def pageurl(base, program, keys, **params):
     return base + program + ".html?" + urllib.parse.urlencode(query, quote_via=urllib.parse.quote)
 
 
-def pagedump(url, timeout=300):
-    """The dumps a scripted page (dump=1) wrote into itself, as a dict, or
-    None. In real time: the pictures are compressed after the run, which a
-    page on virtual time (--virtual-time-budget) need not wait for."""
-    with devtools() as b:
-        b.goto(url)
-        text = b.waitfor("(document.getElementById('mw-dump') || {}).textContent", timeout=timeout)
-    return json.loads(text) if text else None
+def dumpdom(url, budget_ms=60000, timeout=300):
+    """The page's DOM once its timers have run for budget_ms of virtual time."""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        r = subprocess.run(chromiumflags(profile) + ["--virtual-time-budget=%d" % budget_ms, "--dump-dom", url],
+                           capture_output=True, timeout=timeout)
+    return r.stdout.decode("utf-8")
+
+
+def pagedump(url):
+    """The dumps a scripted page (dump=1) wrote into itself, as a dict, or None."""
+    m = re.search(r'<script type="application/json" id="mw-dump">(.*?)</script>', dumpdom(url), re.S)
+    return json.loads(m.group(1)) if m else None
 
 
 def screenshot(url, width, height, budget_ms=60000):
@@ -147,9 +152,12 @@ class devtools:
         self.profile = profile or self.fresh.name
         tochrome, self.out = os.pipe()
         self.inp, fromchrome = os.pipe()
-        # The browser reads commands from its fd 3 and answers on fd 4.
+        # The browser reads commands from its fd 3 and answers on fd 4; its
+        # ends are moved above those numbers first, so that bash's
+        # redirections cannot overwrite one with the other.
+        tochrome, fromchrome = (self._high(fd) for fd in (tochrome, fromchrome))
         command = " ".join("'%s'" % a.replace("'", "'\\''") for a in chromiumflags(self.profile) + ["--remote-debugging-pipe"])
-        self.process = subprocess.Popen(["sh", "-c", "exec %s 3<&%d 4>&%d" % (command, tochrome, fromchrome)],
+        self.process = subprocess.Popen(["bash", "-c", "exec %s 3<&%d 4>&%d" % (command, tochrome, fromchrome)],
                                         pass_fds=(tochrome, fromchrome), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         os.close(tochrome)
@@ -161,6 +169,12 @@ class devtools:
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         for domain in ("Page", "Runtime"):
             self.send(domain + ".enable")
+
+    @staticmethod
+    def _high(fd):
+        high = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10)
+        os.close(fd)
+        return high
 
     def _read(self):
         buffer = b""

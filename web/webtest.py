@@ -323,6 +323,18 @@ def printfaults(site, nativebin):
 
 
 
+def loadfaultfaults(webbuild):
+    """A page that fetches its module (the benchmark's mandel), opened from a
+    folder, says in German what to do, not the browser's event."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(os.path.join(webbuild, "bench")) + "mandel.html")
+        said = b.waitfor("!document.getElementById('message').hidden && document.getElementById('message').textContent",
+                         timeout=60)
+    if not said or "über einen Webserver öffnen" not in said or "[object" in said:
+        return ["the page says %r" % said]
+    return []
+
+
 def pagelogicfaults():
     r = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)), "mw_test.js")],
                        capture_output=True, text=True)
@@ -360,7 +372,8 @@ def main():
               ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
-              ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin))]
+              ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
+              ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:
         faults = test()
         print("%s %s" % ("FAIL" if faults else "ok  ", what))

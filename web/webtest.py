@@ -8,7 +8,9 @@ screenshot of a page showing a picture must show that picture, enlarged by
 a whole factor without blurring. On an emulated touch screen the key field's
 taps drive a program to its end; served once over http, the site runs from
 its cache with the server stopped; a print opens the print dialog, and the
-downloaded print and screenshot equal the native files.
+downloaded print and screenshot equal the native files. site/ and the zip
+hold the site alone; a page that fetches its module from a folder says in
+German what to do.
 
     web/webtest.py NATIVE_BUILD WEB_BUILD        (scripts/test runs it)
 """
@@ -19,6 +21,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import zipfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -323,6 +326,48 @@ def printfaults(site, nativebin):
 
 
 
+# --- the site alone ---
+
+
+def sitefaults(webbuild):
+    """build-web/site/ holds the site and nothing else, the zip the same files
+    in mathe-werkstatt/, the manifest names the icons it has, and the
+    service worker every file of the site."""
+    site = os.path.join(webbuild, "site")
+    files = sorted(os.listdir(site))
+    faults = ["%s does not belong in the site" % f for f in files
+              if not re.fullmatch(r"[a-z_]+\.(html|js)|mw\.css|manifest\.webmanifest|icon-(192|512)\.png", f)
+              or f.startswith("longpicture")]
+    for must in ("index.html", "mw.js", "mw.css", "sw.js", "manifest.webmanifest"):
+        if must not in files:
+            faults.append("the site has no " + must)
+    with zipfile.ZipFile(os.path.join(webbuild, "mathe-werkstatt-web.zip")) as z:
+        packed = {n[len("mathe-werkstatt/"):]: z.read(n) for n in z.namelist() if not n.endswith("/")}
+    if sorted(packed) != files:
+        faults.append("the zip holds %s, the site %s" % (sorted(packed), files))
+    faults += ["%s differs in the zip" % f for f in sorted(set(packed) & set(files))
+               if packed[f] != open(os.path.join(site, f), "rb").read()]
+    with open(os.path.join(site, "manifest.webmanifest"), encoding="utf-8") as f:
+        manifest = json.load(f)
+    want = {"name": "Mathe-Werkstatt", "lang": "de", "start_url": "index.html"}
+    faults += ["the manifest's %s is %r" % (k, manifest.get(k)) for k, v in want.items() if manifest.get(k) != v]
+    if manifest.get("display") not in ("standalone", "fullscreen"):
+        faults.append("the manifest's display is %r" % manifest.get("display"))
+    for icon in manifest.get("icons", []):
+        n = int(icon["sizes"].split("x")[0])
+        path = os.path.join(site, icon["src"])
+        w, h, _ = pagerun.decodepng(open(path, "rb").read()) if os.path.exists(path) else (0, 0, None)
+        if (w, h) != (n, n):
+            faults.append("the icon %s is %dx%d, not %s" % (icon["src"], w, h, icon["sizes"]))
+    if sorted(i["sizes"] for i in manifest.get("icons", [])) != ["192x192", "512x512"]:
+        faults.append("the manifest's icons: %s" % manifest.get("icons"))
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        kept = sorted(re.findall(r"^  '\./([^']+)',$", f.read(), re.M))
+    if kept != [f for f in files if f != "sw.js"]:
+        faults.append("the service worker keeps %s" % kept)
+    return faults
+
+
 def loadfaultfaults(webbuild):
     """A page that fetches its module (the benchmark's mandel), opened from a
     folder, says in German what to do, not the browser's event."""
@@ -367,7 +412,8 @@ def main():
         for f in faults:
             print("     " + f)
         failures += bool(faults)
-    others = [("the page's placement of the picture and its keys", pagelogicfaults),
+    others = [("the site alone in site/ and in the zip, its manifest and service worker", lambda: sitefaults(webbuild)),
+              ("the page's placement of the picture and its keys", pagelogicfaults),
               ("screenshot of %s at twice its size" % SHOT[0], lambda: screenshotfaults(base, nativebin)),
               ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),

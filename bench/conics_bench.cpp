@@ -24,8 +24,8 @@
 
 #include "../programs/conics/conics.h"
 #include "coords.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 #include "turtle.h"
 
@@ -46,7 +46,7 @@ long onpicture(int16_t delay, F&& fn) {
     long virtualms = 0;
     mw::runprogram(h, info, [&] {
         mw::plotstart({});
-        mw::plot.delayms = delay;
+        mw::plot().delayms = delay;
         mw::graphstart();
         mw::drawaxes({});
         fn(s);
@@ -73,7 +73,7 @@ void registerentries() {
 // At 1 pixel per unit each branch runs about 314 pixels in steps of 0.01 pixel.
 void BM_HyperbolaUnit1(benchmark::State& state) {
     onpicture(0, [&](conicsstate&) {
-        mw::plot.unitx = mw::plot.unity = 1;
+        mw::plot().unitx = mw::plot().unity = 1;
         for (auto _ : state) drawhyperbola(0, 0, 5, 3);
     });
     const double steps = 4 * (639 - 325) / 0.01;
@@ -87,8 +87,8 @@ BENCHMARK(BM_HyperbolaUnit1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // to the screen through PutPixel, or (for comparison) into memory.
 template <class Put>
 void plainrings(Put put) {
-    const double ox = mw::plot.originx, oy = mw::plot.originy, ux = mw::plot.unitx;
-    const double uy = static_cast<double>(mw::plot.ydir) * mw::plot.unity;
+    const double ox = mw::plot().originx, oy = mw::plot().originy, ux = mw::plot().unitx;
+    const double uy = static_cast<double>(mw::plot().ydir) * mw::plot().unity;
     for (int i = 0; i <= 639; ++i) {
         const double x = (i - ox) / ux;
         for (int j = 0; j <= 479; ++j) {

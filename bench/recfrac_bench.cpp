@@ -30,7 +30,7 @@
 #include <deque>
 #include <new>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "benchmain.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "wireworld.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "headless/headless.h"
 #include "platform/crt.h"
-#include "platform/headless.h"
 #include "testrun.h"
 
 using namespace mw;

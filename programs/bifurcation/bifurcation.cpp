@@ -1,9 +1,9 @@
 // bifurcation: a pass of questions, the picture, the print, again or the end.
 #include "bifurcation.h"
 
-#include "hardcopy.h"
+#include "platform/hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

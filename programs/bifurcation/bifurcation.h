@@ -8,7 +8,7 @@
 #include <string>
 
 #include "diagram.h"
-#include "host.h"
+#include "platform/host.h"
 
 namespace bifurcation {
 

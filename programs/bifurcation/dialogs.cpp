@@ -7,7 +7,7 @@
 
 #include "bifurcation.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bifurcation.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace chaosgame {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "headless.h"
-#include "platform.h"
-#include "png.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
+#include "platform/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 #include "turtle.h"

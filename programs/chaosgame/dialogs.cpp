@@ -1,9 +1,9 @@
 // chaosgame's dialogs in the text screen and after a run.
 #include "chaosgame.h"
 
-#include "hardcopy.h"
+#include "platform/hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 

@@ -2,7 +2,7 @@
 #include "chaosgame.h"
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

@@ -3,7 +3,7 @@
 #include "colours.h"
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 
 using namespace mw;
@@ -63,9 +63,9 @@ void colours() {
     colourdialog({.intro = {"Farben für Schwarzweiß-Druck sind Hint.0, Stift 15, Achse 15  "},
                   .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2",
                   .closinglines = 2},
-                 {{"Hintergrundfarbe: ", plot.backcolour, 0},
-                  {"Zeichenfarbe    : ", plot.pencolour, 15},
-                  {"Achsenfarbe     : ", plot.axescolour, 15}});
+                 {{"Hintergrundfarbe: ", plot().backcolour, 0},
+                  {"Zeichenfarbe    : ", plot().pencolour, 15},
+                  {"Achsenfarbe     : ", plot().axescolour, 15}});
 }
 
 plotprogram conicsprogram(conicsstate& s) {
@@ -84,7 +84,7 @@ int run() {
     conicsstate s;
     plotprogram p = conicsprogram(s);
     plotstart(p.coords);
-    plot.colourflag = static_cast<int16_t>(titlescreen());
+    plot().colourflag = static_cast<int16_t>(titlescreen());
     plotcycle(p);
     return 0;
 }

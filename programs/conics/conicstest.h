@@ -6,8 +6,8 @@
 
 #include "conics.h"
 #include "coords.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 #include "turtle.h"
 
@@ -57,7 +57,7 @@ drawing draw(Body body, Setup setup = nosetup, const std::string& keys = "") {
 }
 
 // Without the axis cross, so that only the drawing's own pixels are inked.
-inline void noaxes() { mw::plot.axesmode = mw::axesform::none; }
+inline void noaxes() { mw::plot().axesmode = mw::axesform::none; }
 
 inline bool has(const mw::picture& p, int colour) {
     for (uint8_t c : p.pixels)

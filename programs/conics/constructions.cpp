@@ -6,7 +6,7 @@
 
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -24,10 +24,10 @@ double sind(double t) { return std::sin(t * pi / 180); }
 
 // Construction lines in the pen colour, the finished curve one below it, the
 // marks five above; on a declared black-and-white monitor all in the pen colour.
-int auxcolour() { return plot.pencolour - plot.colourflag; }
-int markcolour() { return plot.pencolour + 5 * plot.colourflag; }
+int auxcolour() { return plot().pencolour - plot().colourflag; }
+int markcolour() { return plot().pencolour + 5 * plot().colourflag; }
 
-void steppause() { Delay(plot.delayms); }
+void steppause() { Delay(plot().delayms); }
 
 // A length of r units along the turtle's heading; a length without a value
 // (0/0 where the string meets a degenerate focus) is no step.
@@ -41,7 +41,7 @@ template <class F>
 void incurvecolour(F draw) {
     SetColor(auxcolour());
     draw();
-    SetColor(plot.pencolour);
+    SetColor(plot().pencolour);
 }
 
 // --- string constructions ---
@@ -57,7 +57,7 @@ void hyperbolastring() {
         for (int t = 0; t <= 348; t += 12) {
             double r = b * b / (a + d * cosd(t));
             movepoint(from, 0);
-            walk(r, plot.unitx);
+            walk(r, plot().unitx);
             linepoint(-from, 0);
             steppause();
             turnleft(12);
@@ -100,7 +100,7 @@ void ellipsestring(const conicsstate& s) {
     for (int t = 0; t <= 355; t += 5) {
         double r = b * b / (a - d * cosd(t));
         movepoint(-d, 0);
-        walk(r, plot.unitx);
+        walk(r, plot().unitx);
         linepoint(d, 0);
         steppause();
         turnleft(5);
@@ -139,7 +139,7 @@ void rodellipse() {
             steppause();
             SetColor(markcolour());
             Circle(screenx(a / length * w), screeny(b / length * h), 5);
-            SetColor(plot.pencolour);
+            SetColor(plot().pencolour);
         }
     }
     Delay(2000);
@@ -149,11 +149,11 @@ void rodellipse() {
 // --- parabolas ---
 
 // The construction's (0, 0) lies ten units left of the axes' origin.
-long long tenunitsleft() { return originpixelx() - 10LL * plot.unitx; }
+long long tenunitsleft() { return originpixelx() - 10LL * plot().unitx; }
 
 void directrixline(double p) {
     int x = screenx(-p / 2);
-    Line(x, 0, x, plot.maxy);
+    Line(x, 0, x, plot().maxy);
 }
 
 // From the focus (p/2, 0) to the point of the parabola, r = p/(1 − cos t),
@@ -167,13 +167,13 @@ void directrix(const conicsstate& s) {
         for (int t = 30; t <= 330; t += 5) {
             double r = p / (1 - cosd(t));
             movepoint(p / 2, 0);
-            walk(r, plot.unitx);
+            walk(r, plot().unitx);
             LineTo(screenx(-p / 2), GetY());
             steppause();
             turnleft(5);
         }
     }
-    Delay(5 * plot.delayms);
+    Delay(5 * plot().delayms);
     incurvecolour([&] { drawparabolaside(-10, 0, 0.5 / p); });
 }
 
@@ -185,17 +185,17 @@ void envelope(const conicsstate& st) {
         movedorigin shifted(tenunitsleft(), originpixely());
         SetColor(markcolour());
         directrixline(p);
-        SetColor(plot.pencolour);
+        SetColor(plot().pencolour);
         int s = 75;
         turnleft(105);
         do {
             double r = p / cosd(s);
             movepoint(p / 2, 0);
-            walk(r, plot.unitx);
-            if (!std::isnan(r)) back(pixellength(r / 2, plot.unitx));
+            walk(r, plot().unitx);
+            if (!std::isnan(r)) back(pixellength(r / 2, plot().unitx));
             turnright(90);
-            forward(pixellength(20, plot.unitx));
-            back(pixellength(40, plot.unitx));
+            forward(pixellength(20, plot().unitx));
+            back(pixellength(40, plot().unitx));
             s -= 5;
             steppause();
             turnleft(95);
@@ -210,16 +210,16 @@ void envelope(const conicsstate& st) {
 // reflected parallel to the axis away from the vertex, to row 0 or 2·maxy.
 void reflection(const conicsstate& s) {
     const double p = s.parp, x0 = s.centrex, y0 = s.centrey;
-    movedorigin shifted(originpixelx(), originpixely() + 10LL * plot.unity);
+    movedorigin shifted(originpixelx(), originpixely() + 10LL * plot().unity);
     incurvecolour([&] { drawparabolaup(x0, y0, s.parq); });
     int t = 60;
-    turnleft((plot.ydir + 1) * 90 + t);
+    turnleft((plot().ydir + 1) * 90 + t);
     // maxy + ydir·p·maxy/|p|: the sign of p decides with the direction of y.
-    int away = plot.maxy + (p < 0 ? -1 : 1) * plot.ydir * plot.maxy;
+    int away = plot().maxy + (p < 0 ? -1 : 1) * plot().ydir * plot().maxy;
     do {
         double r = p / (1 - sind(t));
         movepoint(x0, y0 + p / 2);
-        walk(r, plot.unity);
+        walk(r, plot().unity);
         LineTo(GetX(), away);
         steppause();
         t -= 10;
@@ -241,7 +241,7 @@ void construct(const conicsstate& s, construction c) {
         case construction::envelope: envelope(s); break;
         case construction::reflection: reflection(s); break;
     }
-    SetColor(plot.pencolour);
+    SetColor(plot().pencolour);
 }
 
 }  // namespace conics

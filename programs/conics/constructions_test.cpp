@@ -36,7 +36,7 @@ std::string keysfor(int key) { return key == 'q' ? "\n" : ""; }
 TEST(Constructions, PauseByTheDelayAndTheFixedWaits) {
     for (const constructionrow& c : constructions) {
         for (int16_t delay : {0, 100, 7}) {
-            auto d = draw([&](conicsstate& params) { drawentry(params, c.key); }, [&] { plot.delayms = delay; }, keysfor(c.key));
+            auto d = draw([&](conicsstate& params) { drawentry(params, c.key); }, [&] { plot().delayms = delay; }, keysfor(c.key));
             EXPECT_EQ(d.code, 0) << static_cast<char>(c.key);
             EXPECT_EQ(d.ms, c.perdelay * delay + c.fixed) << static_cast<char>(c.key) << " at " << delay;
         }
@@ -52,13 +52,13 @@ TEST(Constructions, CurveInTheAuxiliaryColourMarksFiveAboveThePen) {
         // A declared black-and-white monitor: everything in the pen colour.
         auto mono = draw([&](conicsstate& params) { drawentry(params, c.key); }, [] {
             noaxes();
-            plot.colourflag = 0;
+            plot().colourflag = 0;
         }, keysfor(c.key));
         for (uint8_t px : mono.pic.pixels) ASSERT_TRUE(px == 0 || px == 15) << static_cast<char>(c.key) << " " << int(px);
         // Another pen: the curve one below it, the marks five above, modulo 16.
         auto pen = draw([&](conicsstate& params) { drawentry(params, c.key); }, [] {
             noaxes();
-            plot.pencolour = 12;
+            plot().pencolour = 12;
         }, keysfor(c.key));
         EXPECT_TRUE(has(pen.pic, 11)) << static_cast<char>(c.key);
         EXPECT_EQ(has(pen.pic, 1), c.marks) << static_cast<char>(c.key);
@@ -74,8 +74,8 @@ TEST(Constructions, LeaveParametersOriginAndPenAsTheyFoundThem) {
             EXPECT_DOUBLE_EQ(params.axisa, 12) << static_cast<char>(c.key);
             EXPECT_DOUBLE_EQ(params.axisb, 5);
             EXPECT_DOUBLE_EQ(params.parp, 3);
-            EXPECT_EQ(plot.originx, 320);
-            EXPECT_EQ(plot.originy, 240);
+            EXPECT_EQ(plot().originx, 320);
+            EXPECT_EQ(plot().originy, 240);
             EXPECT_EQ(screenx(0), 320) << static_cast<char>(c.key);
             EXPECT_EQ(screeny(0), 240) << static_cast<char>(c.key);
             EXPECT_EQ(GetColor(), 15);
@@ -141,7 +141,7 @@ TEST(Constructions, ParametersFarFromTheRecommendedOnesDrawWithoutFault) {
             params.axisb = r.b;
             params.parp = r.p;
             params.parq = 0.5 / r.p;
-            plot.unitx = plot.unity = r.unit;
+            plot().unitx = plot().unity = r.unit;
             scaleabsolute();
         }, keysfor(r.key));
         EXPECT_EQ(d.code, 0) << static_cast<char>(r.key) << " " << r.a << " " << r.p;
@@ -154,7 +154,7 @@ TEST(Constructions, GardenerOfAnEllipseFarBeyondTheScreenStillEnds) {
     for (double a : {500.0, 1e5, 1e30}) {
         auto d = draw([&](conicsstate& params) { drawentry(params, 'g'); }, [&](conicsstate& params) {
             params.axisa = a;
-            plot.delayms = 1;
+            plot().delayms = 1;
         });
         EXPECT_EQ(d.code, 0) << a;
         EXPECT_EQ(d.ms, 2 * 2001 + 2000) << a;

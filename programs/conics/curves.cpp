@@ -4,7 +4,7 @@
 
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
@@ -47,8 +47,8 @@ long long stepsuntil(double t0, double end, int dir) {
 // x = x1 + dir·i·0.01, y from the curve, drawn for i = 0 .. n where visible.
 template <class Y>
 void walkx(double x1, int dir, long long n, Y y) {
-    double c0 = plot.unitx * x1 + static_cast<double>(originpixelx());
-    steprange r = visiblesteps(c0, plot.unitx * stepsize * dir, n, plot.maxx);
+    double c0 = plot().unitx * x1 + static_cast<double>(originpixelx());
+    steprange r = visiblesteps(c0, plot().unitx * stepsize * dir, n, plot().maxx);
     for (long long i = r.first; i <= r.last; ++i) {
         double x = x1 + dir * (i * stepsize);
         if (i == r.first)
@@ -61,8 +61,8 @@ void walkx(double x1, int dir, long long n, Y y) {
 // The same with the roles of x and y exchanged: rows run linearly.
 template <class X>
 void walky(double y1, int dir, long long n, X x) {
-    double c0 = plot.ydir * y1 * plot.unity + static_cast<double>(originpixely());
-    steprange r = visiblesteps(c0, plot.ydir * plot.unity * stepsize * dir, n, plot.maxy);
+    double c0 = plot().ydir * y1 * plot().unity + static_cast<double>(originpixely());
+    steprange r = visiblesteps(c0, plot().ydir * plot().unity * stepsize * dir, n, plot().maxy);
     for (long long i = r.first; i <= r.last; ++i) {
         double y = y1 + dir * (i * stepsize);
         if (i == r.first)
@@ -81,7 +81,7 @@ void drawellipse(double x0, double y0, double a, double b) {
     auto radius = [](double units, int16_t unit) {
         return static_cast<int>(std::min(std::fabs(pixellength(units, unit)), static_cast<double>(farpixel / 2)));
     };
-    Ellipse(screenx(x0), screeny(y0), 0, 360, radius(a, plot.unitx), radius(b, plot.unity));
+    Ellipse(screenx(x0), screeny(y0), 0, 360, radius(a, plot().unitx), radius(b, plot().unity));
 }
 
 namespace {
@@ -90,12 +90,12 @@ namespace {
 // column reaches the screen edge it moves towards: on a mirrored x axis the
 // right branch runs to column 0.
 void hyperbolabranch(double a, double b, int side) {
-    int towards = side * (plot.unitx > 0 ? 1 : -1);
-    auto arrived = [&](double x) { return towards > 0 ? screenx(x) >= plot.maxx : screenx(x) <= 0; };
+    int towards = side * (plot().unitx > 0 ? 1 : -1);
+    auto arrived = [&](double x) { return towards > 0 ? screenx(x) >= plot().maxx : screenx(x) <= 0; };
     auto y = [&](double x) { return b * std::sqrt(x * x / a / a - 1); };
-    double c0 = plot.unitx * (side * a) + static_cast<double>(originpixelx());
+    double c0 = plot().unitx * (side * a) + static_cast<double>(originpixelx());
     // Steps behind the screen draw nothing; the walk starts at the last of them.
-    steprange r = visiblesteps(c0, plot.unitx * stepsize * side, 1LL << 50, plot.maxx);
+    steprange r = visiblesteps(c0, plot().unitx * stepsize * side, 1LL << 50, plot().maxx);
     long long i = r.first;
     double x = side * (a + i * stepsize);
     movepoint(x, i == 0 ? 0.0 : y(x));

@@ -47,7 +47,7 @@ TEST(Curves, HyperbolaBranchesRunFromTheVerticesToBothEdges) {
     for (int16_t unit : {20, -20}) {
         auto d = draw([](conicsstate& params) { drawentry(params, 'h'); }, [&] {
             noaxes();
-            plot.unitx = unit;  // -20: the x axis mirrored
+            plot().unitx = unit;  // -20: the x axis mirrored
         });
         EXPECT_EQ(d.code, 0);
         EXPECT_EQ(d.pic.at(220, 240), 15) << unit;
@@ -65,7 +65,7 @@ TEST(Curves, HyperbolaBranchesRunFromTheVerticesToBothEdges) {
 TEST(Curves, HyperbolaAroundACentreLeavesTheOriginWhereItWas) {
     auto d = draw([] {
         drawhyperbola(3, 2, 5, 8.0 / 3);
-        EXPECT_EQ(plot.originx, 320);
+        EXPECT_EQ(plot().originx, 320);
         EXPECT_EQ(screenx(0), 320);
         EXPECT_EQ(screeny(0), 240);
     }, noaxes);
@@ -113,8 +113,8 @@ TEST(Curves, SteepOrMagnifiedCurvesDrawOnlyTheirVisiblePiece) {
     });
     EXPECT_GT(mw::testing::inkedpixels(fine.pic), 400);
     EXPECT_TRUE(allinked(fine.pic, [](int x, int y) {
-        double ux = plot.unitx, uy = plot.unity;
-        double expected = plot.originx + (plot.originy - y) / (10 * uy) * ux;
+        double ux = plot().unitx, uy = plot().unity;
+        double expected = plot().originx + (plot().originy - y) / (10 * uy) * ux;
         return std::fabs(x - expected) <= 1.5;
     }));
 }

@@ -6,7 +6,7 @@
 
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
@@ -19,16 +19,16 @@ constexpr double centredistance = 4;
 
 // Around each centre 22 circles of radii ½, 1, … 11 units, in the auxiliary colour.
 void concentriccircles() {
-    SetColor(plot.pencolour - plot.colourflag);
+    SetColor(plot().pencolour - plot().colourflag);
     int d = static_cast<int>(std::lround(centredistance));
     for (int centre : {-d, d}) {
         for (int n = 1; n <= 22; ++n) {
             // By magnitude: a mirrored x axis has the same circles.
-            int r = std::abs(plot.unitx * n) / 2;
+            int r = std::abs(plot().unitx * n) / 2;
             Ellipse(screenx(centre), screeny(0), 0, 360, r, r);
         }
     }
-    SetColor(plot.pencolour);
+    SetColor(plot().pencolour);
 }
 
 // The hyperbolas with semi-axes a = ½, 1, … 3½ and b = √(d² − a²), in the pen
@@ -48,11 +48,11 @@ void confocal(Each each) {
 // go under. The rows' y values are the same in every column; with them at hand
 // the inner loop is the relation alone.
 void rings() {
-    std::vector<double> rowy(static_cast<size_t>(plot.maxy) + 1);
-    for (int j = 0; j <= plot.maxy; ++j) rowy[static_cast<size_t>(j)] = worldy(j);
-    for (int i = 0; i <= plot.maxx; ++i) {
+    std::vector<double> rowy(static_cast<size_t>(plot().maxy) + 1);
+    for (int j = 0; j <= plot().maxy; ++j) rowy[static_cast<size_t>(j)] = worldy(j);
+    for (int i = 0; i <= plot().maxx; ++i) {
         const double x = worldx(i);
-        for (int j = 0; j <= plot.maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(x, rowy[static_cast<size_t>(j)])));
+        for (int j = 0; j <= plot().maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(x, rowy[static_cast<size_t>(j)])));
     }
 }
 

@@ -68,12 +68,12 @@ TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
     // Mirrored x axis: the same circles, round the centres swapped.
     auto mirrored = draw([](conicsstate& params) { drawentry(params, 'k'); }, [] {
         noaxes();
-        plot.unitx = -20;
+        plot().unitx = -20;
     });
     EXPECT_EQ(mirrored.pic.pixels, d.pic.pixels);
     auto mono = draw([](conicsstate& params) { drawentry(params, 'k'); }, [] {
         noaxes();
-        plot.colourflag = 0;
+        plot().colourflag = 0;
     });
     EXPECT_FALSE(has(mono.pic, 14));
     b = boxof(mono.pic, 15);

@@ -3,7 +3,7 @@
 // routines can be tried by hand. Typing xxx as the text ends it.
 #include "inputtest.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;

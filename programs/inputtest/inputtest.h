@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace inputtest {
 

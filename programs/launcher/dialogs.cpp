@@ -1,7 +1,7 @@
 // The start menu's dialog: the keys that move, start and end.
 #include "kit.h"
 #include "launcher.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace launcher {
 

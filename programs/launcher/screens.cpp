@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "launcher.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace launcher {
 

@@ -4,7 +4,7 @@
 
 #include "colours.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 

@@ -2,7 +2,7 @@
 #include "life.h"
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace life {
 

@@ -2,7 +2,7 @@
 // pattern, the coordinate listing. No screen.
 #include "life.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 

@@ -4,9 +4,9 @@
 // Sections: the picture, the editor and the play, the printed pictures.
 #include "life.h"
 
-#include "hardcopy.h"
+#include "platform/hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

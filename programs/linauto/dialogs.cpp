@@ -4,7 +4,7 @@
 #include "linauto.h"
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;

@@ -1,6 +1,6 @@
 #include "linauto.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 

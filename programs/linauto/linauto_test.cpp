@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "escp.h"
-#include "platform.h"
+#include "platform/escp.h"
+#include "platform/platform.h"
 #include "testing.h"
 
 using namespace mw;

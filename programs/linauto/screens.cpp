@@ -3,9 +3,9 @@
 // Sections: lines, captions, the run.
 #include "linauto.h"
 
-#include "hardcopy.h"
-#include "platform.h"
 #include "kit.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

@@ -3,7 +3,7 @@
 
 #include "kit.h"
 #include "logistic.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;

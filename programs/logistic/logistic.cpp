@@ -1,7 +1,7 @@
 // logistic: r, the observation, the print offer, again or the end.
 #include "logistic.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;

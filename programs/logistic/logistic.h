@@ -5,7 +5,7 @@
 // Keys: Enter (any key) the next step, "b" ends the observation; "d" prints
 // the picture; "e" ends the program.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 
 namespace logistic {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "hardcopy.h"
+#include "platform/hardcopy.h"
 #include "kit.h"
 #include "logistic.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "staircase.h"
 #include "turtle.h"
 

@@ -6,7 +6,7 @@
 #include "colours.h"
 #include "kit.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

@@ -5,7 +5,7 @@
 
 #include "kit.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

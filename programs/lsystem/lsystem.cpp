@@ -3,7 +3,7 @@
 #include "colours.h"
 #include "kit.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace lsystem {
 

@@ -2,7 +2,7 @@
 // over a small alphabet of turtle commands is rewritten stage by stage by the
 // replacement rules; the word of the chosen stage is drawn with the turtle.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,7 @@
 // The screens of lsystem: the picture of the current stage and its word.
 #include "kit.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 namespace lsystem {

@@ -8,7 +8,7 @@
 
 #include "kit.h"
 #include "mandel.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 

@@ -3,7 +3,7 @@
 
 #include "kit.h"
 #include "mandel.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "escape.h"
-#include "host.h"
+#include "platform/host.h"
 
 namespace mandel {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "hardcopy.h"
 #include "mandel.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "rows.h"
 #include "turtle.h"

@@ -9,7 +9,7 @@
 #include "kit.h"
 #include "model.h"
 #include "odesolve.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;

@@ -6,7 +6,7 @@
 #include "coords.h"
 #include "kit.h"
 #include "odesolve.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 
 using namespace mw;
@@ -22,9 +22,9 @@ void colourdialog(std::string& displaymode) {
                                 "Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.", ""},
                       .modechoice = true,
                       .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2"},
-                     {{"Hintergrundfarbe: ", plot.backcolour, 0},
-                      {"Zeichenfarbe    : ", plot.pencolour, 15},
-                      {"Achsenfarbe     : ", plot.axescolour, 15}},
+                     {{"Hintergrundfarbe: ", plot().backcolour, 0},
+                      {"Zeichenfarbe    : ", plot().pencolour, 15},
+                      {"Achsenfarbe     : ", plot().axescolour, 15}},
                      &displaymode);
 }
 
@@ -60,7 +60,7 @@ int run() {
             if (s.chosen == method::comparison)
                 runcomparison(s);
             else
-                runsingle(s, s.chosen, plot.pencolour);
+                runsingle(s, s.chosen, plot().pencolour);
         }
     };
     p.afterpicture = [&](int) {

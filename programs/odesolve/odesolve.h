@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace odesolve {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "coords.h"
-#include "hardcopy.h"
+#include "platform/hardcopy.h"
 #include "model.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "testing.h"
 #include "turtle.h"
 
@@ -105,11 +105,11 @@ const std::string theend = "\ne";
 TEST(Drawing, EulerStepsAlternateTwoColoursInTheEquationsWindow) {
     odesolvestate s = params(1, method::euler, 0.4, 6);
     picture p = drawn(1, [&] {
-        EXPECT_EQ(plot.unitx, 107);
-        EXPECT_EQ(plot.unity, 106);
-        EXPECT_EQ(plot.originx, 214);
-        EXPECT_EQ(plot.originy, 267);
-        runmethod(s, method::euler, plot.pencolour);
+        EXPECT_EQ(plot().unitx, 107);
+        EXPECT_EQ(plot().unity, 106);
+        EXPECT_EQ(plot().originx, 214);
+        EXPECT_EQ(plot().originy, 267);
+        runmethod(s, method::euler, plot().pencolour);
         EXPECT_EQ(GetColor(), 15);
     });
     for (int k = 0; k < 6; ++k) {
@@ -125,15 +125,15 @@ TEST(Drawing, WithTheYAxisDownTheEquationsWindowIsStillTheScreen) {
     // y down: the window's lower bound stands at row 0, its upper bound at the bottom.
     odesolvestate s = params(1, method::euler, 0.4, 6);
     picture p = drawn(1, [&] {
-        plot.ydir = 1;
+        plot().ydir = 1;
         installwindow(1);
-        EXPECT_DOUBLE_EQ(plot.wintop, -2);
-        EXPECT_DOUBLE_EQ(plot.winbottom, 2.5);
-        EXPECT_EQ(plot.unity, 106);
+        EXPECT_DOUBLE_EQ(plot().wintop, -2);
+        EXPECT_DOUBLE_EQ(plot().winbottom, 2.5);
+        EXPECT_EQ(plot().unity, 106);
         EXPECT_EQ(screeny(-2), 0);
         EXPECT_EQ(screeny(2.5), 477);
-        EXPECT_EQ(plot.originx, 214);
-        runmethod(s, method::euler, plot.pencolour);
+        EXPECT_EQ(plot().originx, 214);
+        runmethod(s, method::euler, plot().pencolour);
     });
     // The third segment, from x = 0.8 to 1.2, in 15 + 4.
     int x = screenx(1.0), y = screeny((s.eulertable[2] + s.eulertable[3]) / 2);
@@ -185,10 +185,10 @@ TEST(Drawing, AComparisonStacksItsLabelsAndGivesThePenColourBack) {
         picture p = drawn(
             1,
             [&] {
-                plot.pencolour = static_cast<int16_t>(r.pen);
+                plot().pencolour = static_cast<int16_t>(r.pen);
                 SetColor(r.pen);
                 runcomparison(s);
-                EXPECT_EQ(plot.pencolour, r.pen);
+                EXPECT_EQ(plot().pencolour, r.pen);
                 EXPECT_EQ(GetColor(), r.pen);
             },
             "\n\n\n" + exactkeys);
@@ -215,7 +215,7 @@ TEST(Drawing, TheFamilyTakesAColourForEachConstant) {
     // With pen colour 0 the first two curves are 14 and 15, and the last is 0 + 9.
     odesolvestate dark = params(2, method::euler, 0.4, 6);
     picture p = drawn(2, [&] {
-        plot.pencolour = 0;
+        plot().pencolour = 0;
         runsingle(dark, method::euler, 0);
     }, "xa");
     for (int c : {14, 15, 9}) EXPECT_EQ(colours(p).count(c), 1u) << c;

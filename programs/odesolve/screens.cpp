@@ -7,7 +7,7 @@
 #include "kit.h"
 #include "model.h"
 #include "odesolve.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
@@ -15,13 +15,13 @@ namespace odesolve {
 
 void installwindow(int e) {
     const equationrow& row = equationstock(e);
-    plot.winleft = row.xmin, plot.winright = row.xmax;
+    plot().winleft = row.xmin, plot().winright = row.xmax;
     // The top row holds the larger y when the y axis points up, the smaller
     // when it points down: either way the window fills the screen.
-    plot.winbottom = row.ymin, plot.wintop = row.ymax;
-    if (plot.ydir == 1) std::swap(plot.winbottom, plot.wintop);
+    plot().winbottom = row.ymin, plot().wintop = row.ymax;
+    if (plot().ydir == 1) std::swap(plot().winbottom, plot().wintop);
     // Every window of the stock fits the screen.
-    setwindow(plot.winleft, plot.winright, plot.winbottom, plot.wintop);
+    setwindow(plot().winleft, plot().winright, plot().winbottom, plot().wintop);
 }
 
 void setcolour(int colour) { SetColor(colour & 15); }
@@ -35,7 +35,7 @@ void drawrun(const odesolvestate& s, method m, runsteps steps, int pen) {
     setcolour(pen);
     movepoint(s.xtable[0], y[0]);
     for (int k = 0; k < steps.coloured; ++k) {
-        setcolour(pen + (4 + k % 2) * plot.colourflag);
+        setcolour(pen + (4 + k % 2) * plot().colourflag);
         if (k < steps.drawn) linepoint(s.xtable[k + 1], y[k + 1]);
     }
 }
@@ -68,7 +68,7 @@ void runsingle(odesolvestate& s, method m, int pen) {
 
 void runcomparison(odesolvestate& s) {
     // The runs shift the pen colour to tell them apart; the user's comes back.
-    const int pen = plot.pencolour;
+    const int pen = plot().pencolour;
     runmethod(s, method::euler, pen);
     ReadLine();
     runmethod(s, method::heun, pen + 6);
@@ -80,13 +80,13 @@ void runcomparison(odesolvestate& s) {
 }
 
 void drawexactcurve(double K, int e) {
-    double x = plot.winleft;
+    double x = plot().winleft;
     movepoint(x, exactsolution(e, x, K));
     long steps = 0;
     do {
         x += 0.01;
         linepoint(x, exactsolution(e, x, K));
-    } while (x <= plot.winright && ++steps < maxcurvesteps);
+    } while (x <= plot().winright && ++steps < maxcurvesteps);
 }
 
 void exactcurvestep(odesolvestate& s) {
@@ -95,7 +95,7 @@ void exactcurvestep(odesolvestate& s) {
         OutTextXY(10, textrow - 35, "Es gibt hier keine theoretische Kurve.      ╝ für weiter"_cp);
         return;
     }
-    setcolour(plot.pencolour);
+    setcolour(plot().pencolour);
     OutTextXY(10, textrow - 35, "Taste für theoretische Kurve"_cp);
     onekey();
     drawexactcurve(s.K, s.equation);
@@ -109,7 +109,7 @@ void exactcurvestep(odesolvestate& s) {
     const double stepK = first ? 0.2 : 0.5, lastK = first ? 3.0 : 5.0;
     double K = s.K - (first ? 0.9 : 1.8);
     do {
-        setcolour(plot.pencolour + plot.colourflag * static_cast<int>(std::lround(2 * K)));
+        setcolour(plot().pencolour + plot().colourflag * static_cast<int>(std::lround(2 * K)));
         drawexactcurve(K, s.equation);
         K += stepK;
     } while (K <= lastK);

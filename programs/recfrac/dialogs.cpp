@@ -9,7 +9,8 @@
 #include <string>
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "recfrac.h"
 

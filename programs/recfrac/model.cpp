@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 

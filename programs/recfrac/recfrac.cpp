@@ -1,5 +1,5 @@
 // recfrac: the main menu's loop over the fractal menus and the grid dialog.
-#include "platform.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 

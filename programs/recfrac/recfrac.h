@@ -12,8 +12,8 @@
 #include <deque>
 #include <functional>
 
-#include "host.h"
 #include "kit.h"
+#include "platform/host.h"
 
 namespace recfrac {
 

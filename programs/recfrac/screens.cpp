@@ -1,6 +1,6 @@
 // recfrac's graphics screen: a picture, its grid and its print.
-#include "hardcopy.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 

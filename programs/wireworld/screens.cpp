@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "wireworld.h"
 
 namespace wireworld {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace wireworld {
 

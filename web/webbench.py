@@ -10,7 +10,7 @@
 - the time from opening mandel's page to its first default picture, with the
   module embedded in the page's script (the site's mandel.html) against the
   module fetched beside it (build-web/bench/mandel.html), both served over
-  http (no bar: a figure to read).
+  http, and the embedded one opened from the folder (no bar: figures to read).
 
 Browser and native runs alternate, so that each pair meets the same load of
 the machine; the figure is the median of the pairs' ratios (with the best
@@ -58,10 +58,11 @@ def main():
             native.append(pagerun.nativerun(os.path.join(nativebuild, "bin", "mandel"), MANDELKEYS)[1])
         figures.append(("mandel, default picture", web, native))
 
-        opened = {"embedded": [], "fetched": []}
+        opened = {"embedded": [], "fetched": [], "folder": []}
         for _ in range(runs):
-            for kind, folder in (("embedded", "site/"), ("fetched", "bench/")):
-                m = pagerun.consoleline(pagerun.pageurl(base + folder, "mandel", MANDELKEYS, kiosk=1),
+            for kind, folder in (("embedded", base + "site/"), ("fetched", base + "bench/"),
+                                 ("folder", pagerun.fileurl(os.path.join(webbuild, "site")))):
+                m = pagerun.consoleline(pagerun.pageurl(folder, "mandel", MANDELKEYS, kiosk=1),
                                         r"(\d+) ms after opening the page")
                 opened[kind].append(float(m.group(1)) if m else float("inf"))
 
@@ -78,6 +79,8 @@ def main():
           % ("page open -> first picture", min(opened["embedded"]), statistics.median(opened["embedded"]),
              sizes["embedded"] // 1024, min(opened["fetched"]), statistics.median(opened["fetched"]),
              sizes["fetched"] // 1024, sizes["module"] // 1024, runs))
+    print("%-30s embedded, opened from the folder %7.0f ms (median %.0f)"
+          % ("", min(opened["folder"]), statistics.median(opened["folder"])))
     return 1 if missed else 0
 
 

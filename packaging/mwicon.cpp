@@ -1,15 +1,16 @@
 // Makes a program's icons from what a headless run left in a dump directory:
 // the last picture, or the text screen where the run left none, cut to an
-// area and brought to a square of every size desktops ask for. Each icon
+// area and brought to a square of each size asked for. Each icon
 // pixel takes the most frequent colour of its block other than the
 // background, so that thin lines stay visible when shrunk; enlarged, each
 // pixel becomes a block. Without a run it draws the suite's own sign, a
 // Sierpinski triangle.
 //
-//   mwicon DUMPDIR "X Y W H" OUTDIR NAME     writes OUTDIR/SxS/NAME.png for S = 48, 64, 128, 256
+//   mwicon DUMPDIR "X Y W H" SIZE:OUT.png...    (an empty area: the whole screen)
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,8 +25,6 @@
 using namespace mw;
 
 namespace {
-
-constexpr int sizes[] = {48, 64, 128, 256};
 
 struct area {
     int x = 0, y = 0, w = 0, h = 0;
@@ -90,11 +89,11 @@ image sierpinski(int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: mwicon DUMPDIR \"X Y W H\" OUTDIR NAME\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: mwicon DUMPDIR \"X Y W H\" SIZE:OUT.png...\n");
         return 2;
     }
-    const std::string dump = argv[1], outdir = argv[3], name = argv[4];
+    const std::string dump = argv[1];
     std::vector<rgb> palette(standardpalette, standardpalette + 16);
     pngimage shot;
     image source;
@@ -110,14 +109,21 @@ int main(int argc, char** argv) {
     area a{0, 0, source.width, source.height};
     std::istringstream(argv[2]) >> a.x >> a.y >> a.w >> a.h;
     if (a.w <= 0 || a.h <= 0) a = {0, 0, source.width, source.height};
-    for (int size : sizes) {
+    for (int i = 3; i < argc; ++i) {
+        const std::string out = argv[i];
+        const size_t colon = out.find(':');
+        const int size = colon == std::string::npos ? 0 : std::atoi(out.substr(0, colon).c_str());
+        if (size < 8 || size > 1024) {
+            std::fprintf(stderr, "mwicon: \"%s\" is no SIZE:OUT.png with a size of 8 to 1024\n", out.c_str());
+            return 2;
+        }
+        const std::string path = out.substr(colon + 1);
         // The background is the colour of the screen's corner.
         image icon = found ? square(source, a, size, source.pixels.empty() ? 0 : source.pixels[0]) : sierpinski(size);
-        std::string dir = outdir + "/" + std::to_string(size) + "x" + std::to_string(size);
         std::error_code e;
-        std::filesystem::create_directories(dir, e);
-        if (!writepng(dir + "/" + name + ".png", icon, palette.data(), static_cast<int>(palette.size()))) {
-            std::fprintf(stderr, "mwicon: %s/%s.png could not be written\n", dir.c_str(), name.c_str());
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), e);
+        if (!writepng(path, icon, palette.data(), static_cast<int>(palette.size()))) {
+            std::fprintf(stderr, "mwicon: %s could not be written\n", path.c_str());
             return 1;
         }
     }

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include "folders.h"
 #include "headless.h"
+#include "settingsfile.h"
 #include "host.h"
 #include "window.h"
 
@@ -22,6 +24,8 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
                      info.name.c_str(), which.c_str());
         return 2;
     }
+    // The settings chosen in the start menu fill what the environment leaves open.
+    fillfromsettingsfile(settings, settingsfilepath());
     return runwindow(info, settings, program);
 }
 

@@ -25,6 +25,7 @@
 #include <utility>
 #include <unistd.h>
 
+#include "folders.h"
 #include "keys.h"
 #include "palette.h"
 #include "pendingfile.h"
@@ -33,6 +34,7 @@
 #include "printer.h"
 #include "record.h"
 #include "render.h"
+#include "settingsfile.h"
 #include "state.h"
 
 namespace mw {
@@ -158,8 +160,9 @@ private:
 class windowhost final : public Host {
 public:
     windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
-        printing.printer = s.printer ? *s.printer : defaultprinterfile;
-        printing.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
+        // No raw printer unless one is asked for: the print files are the prints.
+        printing.printer = s.printer.value_or("");
+        printing.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : printfolder();
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
@@ -200,13 +203,13 @@ public:
     void notice(const std::string& utf8) override {
         {
             std::lock_guard<std::mutex> g(lock);
-            noticetext = utf8;
+            notices.push_back(utf8);
         }
         wake();
     }
-    std::string takenotice() {
+    std::vector<std::string> takenotices() {
         std::lock_guard<std::mutex> g(lock);
-        return std::exchange(noticetext, std::string());
+        return std::exchange(notices, {});
     }
     uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
 
@@ -311,7 +314,7 @@ private:
     std::atomic<bool> wakepending{false};
     runsetup printing;
     std::unique_ptr<keyrecorder> recorder;
-    std::string noticetext;
+    std::vector<std::string> notices;
     std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
     unsigned long idlepolls = 0;
@@ -340,7 +343,9 @@ private:
 
 std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
 
-void savescreenshot(const frame& f) {
+// Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
+// folder. Returns the notice for the title.
+std::string savescreenshot(const frame& f) {
     std::vector<uint32_t> rgbpixels;
     int w = 0, h = 0;
     renderframe(f, false, rgbpixels, w, h);
@@ -352,17 +357,52 @@ void savescreenshot(const frame& f) {
             if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == p) index.pixels[i] = static_cast<uint8_t>(c);
         }
     }
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "bild-%03d.png", n);
-        if (std::filesystem::exists(name)) continue;
-        // Put in place only when complete, and never over a file that took the name meanwhile.
-        pendingfile file(name);
-        if (file.failed() || !writepng(file.temppath(), index, standardpalette, 16) || !file.commit(true))
-            std::fprintf(stderr, "screenshot %s could not be written\n", name);
-        return;
+    const std::string dir = picturefolder();
+    // Put in place only when complete, and never over a file that took the name meanwhile.
+    pendingfile file(dir + "/bild.png");
+    std::vector<std::string> placed;
+    if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
+        placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
+    if (placed.empty() || placed[0].empty()) {
+        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
+        return "Bild nicht gespeichert: " + shownpath(dir);
     }
+    return "Bild gespeichert: " + shownpath(placed[0]);
 }
+
+// The window's title: the program's name, and for a while what the user
+// should learn (one notice after another, each for a few seconds).
+class titlebar {
+public:
+    static constexpr std::chrono::seconds shown{5};
+
+    titlebar(SDL_Window* w, std::string name) : window(w), base(std::move(name)) {}
+    void say(const std::string& notice) {
+        // A flood of notices must not hold the title for minutes.
+        if (waiting.size() >= 3) waiting.pop_front();
+        waiting.push_back(notice);
+    }
+    void update(clock::time_point now) {
+        if (!current.empty() && now < until) return;
+        if (waiting.empty()) {
+            if (!current.empty()) SDL_SetWindowTitle(window, base.c_str());
+            current.clear();
+            return;
+        }
+        current = waiting.front();
+        waiting.pop_front();
+        until = now + shown;
+        SDL_SetWindowTitle(window, (base + " – " + current).c_str());
+    }
+    // When the title changes next; max while it shows the name alone.
+    clock::time_point due() const { return current.empty() ? clock::time_point::max() : until; }
+
+private:
+    SDL_Window* window;
+    std::string base, current;
+    std::deque<std::string> waiting;
+    clock::time_point until{};
+};
 
 // --- the screen ---
 
@@ -490,8 +530,9 @@ bool visible() {
 // window's events, frames and tone on this one.
 class session {
 public:
-    session(screen& s, const hostsettings& settings, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {}
+    session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
+        : window(s), shown(s.window), host(settings, events), title(s.window, name), wakeevent(events),
+          doneevent(events + 1) {}
 
     int run(const programinfo& info, const programfn& program) {
         current.store(&host);
@@ -511,8 +552,8 @@ public:
             int ms = timeout(clock::now());
             bool got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
             for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
-            std::string notice = host.takenotice();
-            if (!notice.empty()) SDL_SetWindowTitle(window.window, (info.name + " – " + notice).c_str());
+            for (const std::string& n : host.takenotices()) title.say(n);
+            title.update(clock::now());
             if (!closing) bringup(clock::now());
         }
         // Closing the window ends the program at once.
@@ -532,6 +573,7 @@ private:
     screen& window;
     presenter shown;
     windowhost host;
+    titlebar title;
     Uint32 wakeevent, doneevent;
     int exitcode = 0;
     frame onscreen;  // a blank text screen until the program hands over its first
@@ -554,6 +596,7 @@ private:
         if (!host.waiting.load()) until(nextframe);
         if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
+        if (title.due() != clock::time_point::max()) until(title.due());
         return ms;
     }
 
@@ -575,7 +618,7 @@ private:
             keyinput k = translatekey(e);
             switch (k.what) {
                 case keyinput::fullscreen: window.togglefullscreen(); break;
-                case keyinput::screenshot: savescreenshot(onscreen); break;
+                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
                     if (!k.bytes.empty()) host.pushkeys(k.bytes);
@@ -640,7 +683,8 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     {
         screen s;
         if (s.open(name)) {
-            session run(s, settings, SDL_RegisterEvents(2));
+            if (settingon(settings.fullscreen)) s.togglefullscreen();
+            session run(s, settings, info.name, SDL_RegisterEvents(2));
             exitcode = run.run(info, program);
         } else {
             std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",

@@ -371,37 +371,48 @@ std::string savescreenshot(const frame& f) {
 }
 
 // The window's title: the program's name, and for a while what the user
-// should learn (one notice after another, each for a few seconds).
+// should learn. A notice stays five seconds, or until the next one, which
+// waits until it has been seen for a moment.
 class titlebar {
 public:
-    static constexpr std::chrono::seconds shown{5};
+    static constexpr milliseconds duration{5000}, atleast{1500};
 
     titlebar(SDL_Window* w, std::string name) : window(w), base(std::move(name)) {}
+    // What the title says now, for the window's tests.
+    std::string text() const {
+        std::lock_guard<std::mutex> g(lock);
+        return current.empty() ? base : base + " – " + current;
+    }
     void say(const std::string& notice) {
-        // A flood of notices must not hold the title for minutes.
+        // A flood of notices must not hold the title for long.
         if (waiting.size() >= 3) waiting.pop_front();
         waiting.push_back(notice);
     }
     void update(clock::time_point now) {
-        if (!current.empty() && now < until) return;
-        if (waiting.empty()) {
-            if (!current.empty()) SDL_SetWindowTitle(window, base.c_str());
+        if (now < due()) return;
+        {
+            std::lock_guard<std::mutex> g(lock);
             current.clear();
-            return;
+            if (!waiting.empty()) {
+                current = waiting.front();
+                waiting.pop_front();
+                since = now;
+            }
         }
-        current = waiting.front();
-        waiting.pop_front();
-        until = now + shown;
-        SDL_SetWindowTitle(window, (base + " – " + current).c_str());
+        SDL_SetWindowTitle(window, text().c_str());
     }
-    // When the title changes next; max while it shows the name alone.
-    clock::time_point due() const { return current.empty() ? clock::time_point::max() : until; }
+    // When the title changes next; max while nothing is to change.
+    clock::time_point due() const {
+        if (current.empty()) return waiting.empty() ? clock::time_point::max() : clock::time_point::min();
+        return since + (waiting.empty() ? duration : atleast);
+    }
 
 private:
     SDL_Window* window;
     std::string base, current;
     std::deque<std::string> waiting;
-    clock::time_point until{};
+    clock::time_point since{};
+    mutable std::mutex lock;
 };
 
 // --- the screen ---
@@ -526,6 +537,9 @@ bool visible() {
 
 // --- the main loop ---
 
+class session;
+std::atomic<session*> shownsession{nullptr};  // the run in progress, for the window's tests
+
 // One program's run in one window: the program on its worker thread, the
 // window's events, frames and tone on this one.
 class session {
@@ -536,6 +550,7 @@ public:
 
     int run(const programinfo& info, const programfn& program) {
         current.store(&host);
+        shownsession.store(this);
         programdone.store(false);
         std::thread worker([&] {
             exitcode = runprogram(host, info, program);
@@ -565,9 +580,12 @@ public:
             _exit(0);
         }
         worker.join();
+        shownsession.store(nullptr);
         current.store(nullptr);
         return exitcode;
     }
+
+    std::string titletext() const { return title.text(); }
 
 private:
     screen& window;
@@ -596,7 +614,7 @@ private:
         if (!host.waiting.load()) until(nextframe);
         if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
-        if (title.due() != clock::time_point::max()) until(title.due());
+        if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
         return ms;
     }
 
@@ -659,6 +677,11 @@ bool windowframe(frame& out) {
     if (!h) return false;
     uint64_t none = ~0ull;
     return h->frames.takenewer(out, none);
+}
+
+std::string windowtitle() {
+    session* s = shownsession.load();
+    return s ? s->titletext() : std::string();
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {

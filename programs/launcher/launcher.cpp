@@ -12,7 +12,9 @@
 #include <filesystem>
 
 #include "kit.h"
+#include "folders.h"
 #include "platform.h"
+#include "settings.h"
 
 extern char** environ;
 
@@ -49,7 +51,7 @@ void showmenu(const std::vector<entry>& entries, int chosen, const std::string& 
     int row = firstrow;
     for (size_t i = 0; i < entries.size(); ++i) entryline(entries[i], row++, static_cast<int>(i) == chosen);
     GotoXY(1, row + 1);
-    Write("  <e>  Ende");
+    Write("  <e>  Ende         <s>  Einstellungen");
     GotoXY(1, 23);
     Write(utf8tocp437("Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet."));
     // The report and what the program said, each cut to a line that does not
@@ -172,7 +174,8 @@ std::string report(const entry& e, const ending& o) {
     return "";
 }
 
-int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start) {
+int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start,
+         const std::function<void()>& settings) {
     int chosen = 0;
     std::string status;
     const int count = static_cast<int>(entries.size());
@@ -185,6 +188,10 @@ int menu(const std::vector<entry>& entries, const std::string& bindir, const sta
             if (k.scan == 80 && count > 0) chosen = (chosen + 1) % count;          // down
         } else if (k.ch == 'e' || k.ch == 27) {
             return 0;
+        } else if (k.ch == 's' && settings) {
+            settings();
+            status.clear();
+            continue;
         } else if (k.ch == 13) {
             pick = count > 0 ? chosen : -1;
         } else {
@@ -200,6 +207,8 @@ int menu(const std::vector<entry>& entries, const std::string& bindir, const sta
     }
 }
 
-int run() { return menu(catalogue(), exedirectory(), startprocess); }
+int run() {
+    return menu(catalogue(), exedirectory(), startprocess, [] { settingsscreen(settingsfilepath(), printdestinations); });
+}
 
 }  // namespace launcher

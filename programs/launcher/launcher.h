@@ -40,8 +40,10 @@ ending startprocess(const std::string& path);
 // normally (UTF-8); what the program said last follows on a line of its own.
 std::string report(const entry& e, const ending& o);
 
-// The menu over the entries; programs are looked for in bindir.
-int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start);
+// The menu over the entries; programs are looked for in bindir. "s" opens
+// the settings where they are given.
+int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start,
+         const std::function<void()>& settings = {});
 
 // The menu over the built programs, found beside the running executable.
 int run();

@@ -243,9 +243,9 @@ TEST(Userfolders, AsTheDesktopNamesThem) {
     setenv("HOME", oldhome.c_str(), 1);
 }
 
-TEST(Printfiles, TwoProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
+TEST(Printfiles, ProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
     tempdir dir;
-    constexpr int rounds = 30;
+    constexpr int rounds = 60, programs = 4;
     auto printer = [&](int which) {
         headlesshost h;
         h.printdir = dir.path;
@@ -253,7 +253,7 @@ TEST(Printfiles, TwoProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
             graphics();
             for (int i = 0; i < rounds; ++i) {
                 // Pictures and listings mixed, so that both kinds race for a number.
-                if ((i + which) % 3 == 0) {
+                if ((i + which) % 6 == 0) {
                     PutPixel(i, which, 15);
                     hardcopy(false);
                 } else {
@@ -264,8 +264,8 @@ TEST(Printfiles, TwoProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
             return 0;
         });
     };
-    pid_t children[2];
-    for (int which = 0; which < 2; ++which) {
+    pid_t children[programs];
+    for (int which = 0; which < programs; ++which) {
         children[which] = fork();
         if (children[which] == 0) _exit(printer(which));
     }
@@ -276,9 +276,9 @@ TEST(Printfiles, TwoProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
     }
     std::vector<std::string> names = dir.names();
     // Every print is a PDF and its picture or text under one number of its own, and nothing else is left.
-    EXPECT_EQ(names.size(), 4u * rounds);
+    EXPECT_EQ(names.size(), 2u * programs * rounds);
     std::set<std::string> listings;
-    for (int n = 1; n <= 2 * rounds; ++n) {
+    for (int n = 1; n <= programs * rounds; ++n) {
         char stem[32];
         std::snprintf(stem, sizeof stem, "druck-%03d", n);
         EXPECT_TRUE(fs::exists(dir.path + "/" + stem + ".pdf")) << stem;
@@ -287,8 +287,8 @@ TEST(Printfiles, TwoProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
         if (txt) listings.insert(dir.file(std::string(stem) + ".txt"));
     }
     int expected = 0;
-    for (int which = 0; which < 2; ++which)
-        for (int i = 0; i < rounds; ++i) expected += (i + which) % 3 != 0;
+    for (int which = 0; which < programs; ++which)
+        for (int i = 0; i < rounds; ++i) expected += (i + which) % 6 != 0;
     EXPECT_EQ(static_cast<int>(listings.size()), expected);
 }
 

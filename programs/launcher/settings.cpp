@@ -71,7 +71,7 @@ std::optional<std::string> chooseprinter(const destinationsfn& destinations, std
             return "cups:" + found[k.ch - '1'].name;
         if (k.ch == 'n') {
             std::string name = cp437toutf8(asktyped(row + 1, "Name des Druckers:"));
-            std::string setting = "cups:" + name, ignored;
+            std::string setting = "cups:" + name;
             if (parsesettings("printer=" + setting).settings) return setting;
             status = "Das ist kein Name eines Druckers.";
             return std::nullopt;
@@ -96,7 +96,10 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
     line(10, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
     line(11, "  gespeichert in           : " + shownpath(path));
     line(23, "<1>, <2> oder <3> ändert;  <z> oder Esc zurück zum Startmenü.");
-    if (!status.empty()) line(24, status);
+    // Two lines at most, each cut to the width of the screen.
+    size_t cut = status.find('\n');
+    if (!status.empty()) line(24, status.substr(0, cut));
+    if (cut != std::string::npos) line(25, status.substr(cut + 1));
     GotoXY(1, 25);
 }
 
@@ -114,7 +117,7 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
     settingsread read = readsettingsfile(path);
     savedsettings s = read.settings.value_or(savedsettings{});
     std::string status;
-    if (!read.settings) status = "Die Einstellungen waren unbrauchbar (" + read.problem + "); es gelten die Vorgaben.";
+    if (!read.settings) status = "Die Einstellungen waren unbrauchbar; es gelten die Vorgaben.\n(" + read.problem + ")";
     for (;;) {
         showsettings(s, path, status);
         keypress k = readkeypress();

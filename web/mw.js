@@ -245,6 +245,8 @@ function mwstart(name) {
   const speaker = new mwspeaker();
   const message = document.getElementById('message');
   const downloads = document.getElementById('downloads');
+  const noticebar = document.getElementById('notice');
+  let noticetimer = 0;
   let started = false, ended = false, persistent = false;
   let pending = [], waiter = null, blinker = 0, syncing = false, syncagain = false, starttime = 0;
   // While the program waits for a key the page alone blinks the text cursor
@@ -302,6 +304,14 @@ function mwstart(name) {
 
   const mw = {
     param: (p) => mwparams.get(p),
+    // What was printed or saved, and a printer that took nothing: five seconds in the bar.
+    notice: (text) => {
+      if (!noticebar) return;
+      noticebar.textContent = text;
+      noticebar.hidden = false;
+      clearTimeout(noticetimer);
+      noticetimer = setTimeout(() => { noticebar.hidden = true; }, 5000);
+    },
     present: (rgba, w, h, cursor) => {
       started = true;
       screen.present(rgba, w, h, cursor);

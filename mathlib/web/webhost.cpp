@@ -41,6 +41,7 @@ EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
+EM_JS(void, mw_notice, (const char* text), { Module.mw.notice(UTF8ToString(text)); });
 EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
 EM_JS(void, mw_ended, (int code, const char* dumpdir), {
     Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
@@ -87,6 +88,16 @@ public:
     void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
 
     runsetup setup() const override { return {"", printdir, false}; }
+
+    // The bar says it; a print or picture by its name, as the download it is.
+    void notice(const std::string& utf8) override {
+        std::string text = utf8;
+        for (const char* dir : {printdir, picturedir}) {
+            const std::string prefix = std::string(dir) + "/";
+            if (size_t at = text.find(prefix); at != std::string::npos) text.erase(at, prefix.size());
+        }
+        mw_notice(text.c_str());
+    }
 
     void begin() override {
         std::error_code e;
@@ -187,7 +198,10 @@ public:
             std::string name = std::string(picturedir) + "/bild-" + (n < 10 ? "00" : n < 100 ? "0" : "") +
                                std::to_string(n) + ".png";
             if (std::filesystem::exists(name, e)) continue;
-            if (writepng(name, index, standardpalette, 16)) mw_offer(name.c_str());
+            if (writepng(name, index, standardpalette, 16)) {
+                mw_offer(name.c_str());
+                notice("Bild gespeichert: " + name);
+            }
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -370,51 +371,6 @@ std::string savescreenshot(const frame& f) {
     return "Bild gespeichert: " + shownpath(placed[0]);
 }
 
-// The window's title: the program's name, and for a while what the user
-// should learn. A notice stays five seconds, or until the next one, which
-// waits until it has been seen for a moment.
-class titlebar {
-public:
-    static constexpr milliseconds duration{5000}, atleast{1500};
-
-    titlebar(SDL_Window* w, std::string name) : window(w), base(std::move(name)) {}
-    // What the title says now, for the window's tests.
-    std::string text() const {
-        std::lock_guard<std::mutex> g(lock);
-        return current.empty() ? base : base + " – " + current;
-    }
-    void say(const std::string& notice) {
-        // A flood of notices must not hold the title for long.
-        if (waiting.size() >= 3) waiting.pop_front();
-        waiting.push_back(notice);
-    }
-    void update(clock::time_point now) {
-        if (now < due()) return;
-        {
-            std::lock_guard<std::mutex> g(lock);
-            current.clear();
-            if (!waiting.empty()) {
-                current = waiting.front();
-                waiting.pop_front();
-                since = now;
-            }
-        }
-        SDL_SetWindowTitle(window, text().c_str());
-    }
-    // When the title changes next; max while nothing is to change.
-    clock::time_point due() const {
-        if (current.empty()) return waiting.empty() ? clock::time_point::max() : clock::time_point::min();
-        return since + (waiting.empty() ? duration : atleast);
-    }
-
-private:
-    SDL_Window* window;
-    std::string base, current;
-    std::deque<std::string> waiting;
-    clock::time_point since{};
-    mutable std::mutex lock;
-};
-
 // --- the screen ---
 
 // The X connection lost (an X client killed the window) or the window
@@ -479,6 +435,24 @@ public:
         return true;
     }
 
+    // SDL sets the title's UTF-8 form only where the locale can convert it
+    // (not in the C locale a program starts in): it is set here itself.
+    void settitle(const std::string& utf8) {
+        SDL_SetWindowTitle(window, utf8.c_str());
+        if (!x11 || windowgone.load()) return;
+        Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8string = XInternAtom(display, "UTF8_STRING", False);
+        XChangeProperty(display, xwindow, name, utf8string, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+        // The old property too, in the form for text beyond Latin-1.
+        char* list[] = {const_cast<char*>(utf8.c_str())};
+        XTextProperty old{};
+        if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &old) >= Success) {
+            XSetWMName(display, xwindow, &old);
+            XFree(old.value);
+        }
+        XFlush(display);
+    }
+
     void togglefullscreen() {
         full = !full;
         if (!x11 || windowmanager()) {
@@ -524,6 +498,51 @@ private:
     }
 };
 
+// The window's title: the program's name, and for a while what the user
+// should learn. A notice stays five seconds, or until the next one, which
+// waits until it has been seen for a moment.
+class titlebar {
+public:
+    static constexpr milliseconds duration{5000}, atleast{1500};
+
+    titlebar(screen& s, std::string name) : window(s), base(std::move(name)) {}
+    // What the title says now, for the window's tests.
+    std::string text() const {
+        std::lock_guard<std::mutex> g(lock);
+        return current.empty() ? base : base + " – " + current;
+    }
+    void say(const std::string& notice) {
+        // A flood of notices must not hold the title for long.
+        if (waiting.size() >= 3) waiting.pop_front();
+        waiting.push_back(notice);
+    }
+    void update(clock::time_point now) {
+        if (now < due()) return;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            current.clear();
+            if (!waiting.empty()) {
+                current = waiting.front();
+                waiting.pop_front();
+                since = now;
+            }
+        }
+        window.settitle(text());
+    }
+    // When the title changes next; max while nothing is to change.
+    clock::time_point due() const {
+        if (current.empty()) return waiting.empty() ? clock::time_point::max() : clock::time_point::min();
+        return since + (waiting.empty() ? duration : atleast);
+    }
+
+private:
+    screen& window;
+    std::string base, current;
+    std::deque<std::string> waiting;
+    clock::time_point since{};
+    mutable std::mutex lock;
+};
+
 // Whether the video driver shows its windows to someone, or was asked for by
 // name (the tests and benchmarks draw offscreen on purpose).
 bool visible() {
@@ -545,7 +564,7 @@ std::atomic<session*> shownsession{nullptr};  // the run in progress, for the wi
 class session {
 public:
     session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), title(s.window, name), wakeevent(events),
+        : window(s), shown(s.window), host(settings, events), title(s, name), wakeevent(events),
           doneevent(events + 1) {}
 
     int run(const programinfo& info, const programfn& program) {

@@ -64,7 +64,12 @@ pendingfile::claimed pendingfile::claim(const std::string& target) {
     // A link fails where the name is taken; where the file system has no
     // links, a rename that replaces nothing does the same.
     int r = ::link(temp.c_str(), target.c_str());
+#ifdef RENAME_NOREPLACE
     if (r != 0 && errno != EEXIST) r = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+#else
+    // Without a rename that replaces nothing (the browser), the next best: one that does, where the name is free.
+    if (r != 0 && errno != EEXIST) r = ::access(target.c_str(), F_OK) == 0 ? (errno = EEXIST, -1) : ::rename(temp.c_str(), target.c_str());
+#endif
     if (r != 0 && errno == EEXIST) return claimed::taken;
     ::unlink(temp.c_str());
     done = true;

@@ -1,7 +1,7 @@
 // DOS paths on the host drives, and whole files read and replaced there.
 #include "drives.h"
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "testing.h"
 
 #include <gtest/gtest.h>

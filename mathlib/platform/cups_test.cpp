@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,7 @@
 #include "cupsprint.h"
 #include "graph.h"
 #include "hardcopy.h"
-#include "headless.h"
+#include "headless/headless.h"
 #include "printer.h"
 #include "testing.h"
 
@@ -62,6 +63,8 @@ struct printserver {
             fs::create_directories(d + "/" + sub);
         for (const auto& e : fs::recursive_directory_iterator(d)) chmod(e.path().c_str(), 0755);
         chmod(d.c_str(), 0755);
+        // The filters' temporary files, as /tmp is to them.
+        chmod((d + "/tmp").c_str(), 01777);
         std::ofstream(d + "/cups-files.conf") << "ServerRoot " << d << "/root\nRequestRoot " << d
                                               << "/spool\nTempDir " << d << "/tmp\nCacheDir " << d
                                               << "/cache\nStateDir " << d << "/state\nErrorLog " << d
@@ -72,6 +75,14 @@ struct printserver {
                                             "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                             "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
         // cups-pdf takes the configuration of its instance from /etc/cups: one of this test's own.
+        // A test that was killed left its instance's configuration behind: it goes now.
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator("/etc/cups", ignored)) {
+            const std::string n = e.path().filename().string();
+            if (!n.starts_with("cups-pdf-mwtest") || !n.ends_with(".conf")) continue;
+            pid_t owner = std::atoi(n.substr(15).c_str());
+            if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) fs::remove(e.path(), ignored);
+        }
         instance = "mwtest" + std::to_string(getpid());
         conf = "/etc/cups/cups-pdf-" + instance + ".conf";
         std::ofstream c(conf);
@@ -113,20 +124,42 @@ struct printserver {
         unsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
     }
-    // The PDFs cups-pdf has written, once there are at least n (or after a while).
+    // The PDFs cups-pdf has written, once there are at least n and no job is
+    // under way any more (or after a while).
     std::vector<std::string> written(size_t n) const {
         std::vector<std::string> found;
         for (int i = 0; i < 300; ++i) {
+            cups_job_t* jobs = nullptr;
+            int active = cupsGetJobs(&jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(active, jobs);
             found.clear();
             std::error_code e;
             for (const auto& f : fs::directory_iterator(out, e))
                 if (f.path().extension() == ".pdf") found.push_back(f.path().string());
-            if (found.size() >= n) break;
+            if (found.size() >= n && active == 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return found;
     }
 };
+
+// How many dark pixels the first page of a PDF shows at 50 dpi (poppler's
+// pdftoppm); one where it cannot be rendered here, so only a blank page fails.
+long inkon(const std::string& pdf) {
+    FILE* p = popen(("pdftoppm -r 50 -gray -f 1 -l 1 '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (!p) return 1;
+    std::string pgm;
+    char buffer[65536];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) pgm.append(buffer, n);
+    if (pclose(p) != 0 || !pgm.starts_with("P5")) return 1;
+    // P5, width and height, the largest value, each on a line of its own.
+    size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) at = pgm.find('\n', at + 1);
+    if (at == std::string::npos) return 1;
+    long dark = 0;
+    for (size_t i = at + 1; i < pgm.size(); ++i) dark += static_cast<unsigned char>(pgm[i]) < 128;
+    return dark;
+}
 
 // Runs a program's executable headless with the environment given; its exit code and what it said on standard error.
 std::pair<int, std::string> runwith(const std::string& binary, const std::string& keys, const std::string& dir,
@@ -177,6 +210,8 @@ TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
     }
     if (!info.empty() && info.find("not found") == std::string::npos)
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    // What was printed is on the page the queue made, not an empty sheet.
+    EXPECT_GT(inkon(pdfs[0]), 0) << pdfs[0];
 
     // "cups" alone is the default destination; a picture goes as its page.
     headlesshost h;
@@ -190,7 +225,9 @@ TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
         return 0;
     });
     EXPECT_EQ(h.notices, (std::vector<std::string>{"Gedruckt: " + prints.path + "/druck-002.pdf"}));
-    EXPECT_EQ(server.written(2).size(), 2u);
+    pdfs = server.written(2);
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const std::string& pdf : pdfs) EXPECT_GT(inkon(pdf), 0) << pdf;
 }
 
 TEST(Cups, ADestinationThatTakesNothingIsSaidOnceAndThePrintFilesAreWritten) {

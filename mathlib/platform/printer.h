@@ -38,4 +38,9 @@ std::string endprintjob();
 // Ends the job under way first. Returns the PNG's path, or empty.
 std::string printcolourpage(const image& page, const rgb* palette, int palettesize);
 
+// For the host at the end of a recording run (runsetup::printerrecord): puts
+// the record of every printer byte in place (an empty one when nothing was
+// printed); false when it could not be written.
+bool commitprinterrecord();
+
 }  // namespace mw

@@ -19,7 +19,7 @@
 #include "folders.h"
 #include "graph.h"
 #include "hardcopy.h"
-#include "headless.h"
+#include "headless/headless.h"
 #include "pdfpage.h"
 #include "png.h"
 #include "printer.h"

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "folders.h"
-#include "headless.h"
-#include "settingsfile.h"
-#include "host.h"
+#include "headless/headless.h"
+#include "platform/folders.h"
+#include "platform/host.h"
+#include "platform/settingsfile.h"
 #include "window.h"
 
 namespace mw {

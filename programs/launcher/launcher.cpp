@@ -1,115 +1,14 @@
-#include "launcher.h"
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+// The run of the start menu: the built programs, found beside the running
+// executable.
 #include <filesystem>
 
-#include "kit.h"
-#include "folders.h"
-#include "platform.h"
+#include "launcher.h"
+#include "platform/folders.h"
 #include "settings.h"
-
-extern char** environ;
 
 namespace launcher {
 
-using namespace mw;
-
 namespace {
-
-constexpr int firstrow = 7;
-
-void titlebanner() {
-    GotoXY(1, 1);
-    for (const char* line : {"                ************************************************",
-                             "                *        M a t h e - W e r k s t a t t         *",
-                             "                *        -----------------------------         *",
-                             "                *    Programme für den Mathematikunterricht    *",
-                             "                ************************************************"})
-        WriteLn(utf8tocp437(line));
-}
-
-void entryline(const entry& e, int row, bool chosen) {
-    GotoXY(1, row);
-    if (chosen) HighVideo();
-    std::string name = e.executable;
-    name.resize(13, ' ');
-    Write(std::string(chosen ? "\xAF" : " ") + " <" + e.key + ">  " + name + utf8tocp437(e.description));
-    if (chosen) LowVideo();
-}
-
-void showmenu(const std::vector<entry>& entries, int chosen, const std::string& status) {
-    ClrScr();
-    titlebanner();
-    int row = firstrow;
-    for (size_t i = 0; i < entries.size(); ++i) entryline(entries[i], row++, static_cast<int>(i) == chosen);
-    GotoXY(1, row + 1);
-    Write("  <e>  Ende         <s>  Einstellungen");
-    GotoXY(1, 23);
-    Write(utf8tocp437("Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet."));
-    // The report and what the program said, each cut to a line that does not
-    // scroll the screen.
-    size_t cut = status.find('\n');
-    std::string lines[2] = {status.substr(0, cut), cut == std::string::npos ? "" : status.substr(cut + 1)};
-    for (int i = 0; i < 2; ++i) {
-        if (lines[i].empty()) continue;
-        std::string text = utf8tocp437(lines[i]);
-        text.resize(std::min<size_t>(text.size(), textcols - 1));
-        GotoXY(1, 24 + i);
-        Write(text);
-    }
-    GotoXY(1, 25);
-}
-
-// The environment of a started program: a scripted run's keys and dumps are
-// the menu's own, so they are not handed on.
-std::vector<char*> childenvironment() {
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=")) continue;
-        env.push_back(*e);
-    }
-    env.push_back(nullptr);
-    return env;
-}
-
-// A file that receives a started program's error output, gone with the capture.
-struct errorcapture {
-    int fd = -1;
-    errorcapture() {
-        std::string dir = std::filesystem::temp_directory_path(ignored).string();
-        std::string name = (dir.empty() ? std::string("/tmp") : dir) + "/mathe-werkstatt-XXXXXX";
-        fd = mkstemp(name.data());
-        if (fd >= 0) unlink(name.c_str());
-    }
-    ~errorcapture() {
-        if (fd >= 0) close(fd);
-    }
-    errorcapture(const errorcapture&) = delete;
-    errorcapture& operator=(const errorcapture&) = delete;
-    // Passes everything on to the menu's own error output; returns the last line.
-    std::string lastline() {
-        if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return "";
-        std::string all;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-            if (all.size() < (1u << 20)) all.append(buffer, static_cast<size_t>(n));
-        }
-        if (!all.empty()) std::fwrite(all.data(), 1, all.size(), stderr);
-        while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
-        size_t start = all.find_last_of('\n');
-        return start == std::string::npos ? all : all.substr(start + 1);
-    }
-    std::error_code ignored;
-};
 
 std::string exedirectory() {
     std::error_code e;
@@ -119,96 +18,9 @@ std::string exedirectory() {
 
 }  // namespace
 
-ending startprocess(const std::string& path) {
-    ending o;
-    if (access(path.c_str(), X_OK) != 0) {
-        o.how = ending::kind::notfound;
-        return o;
-    }
-    std::vector<char*> env = childenvironment();
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    // What the program says on its error output ("no window could be opened")
-    // would be lost where the menu was started from the desktop: it is kept
-    // for the menu and passed on when the program has ended.
-    errorcapture said;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (said.fd >= 0) posix_spawn_file_actions_adddup2(&actions, said.fd, 2);
-    pid_t pid = 0;
-    int err = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        o.how = ending::kind::notstarted;
-        o.error = std::strerror(err);
-        return o;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            o.how = ending::kind::notstarted;
-            o.error = std::strerror(errno);
-            return o;
-        }
-    }
-    if (WIFSIGNALED(status)) {
-        o.how = ending::kind::signalled;
-        o.code = WTERMSIG(status);
-    } else {
-        o.code = WEXITSTATUS(status);
-    }
-    o.said = said.lastline();
-    return o;
-}
-
-std::string report(const entry& e, const ending& o) {
-    std::string said = o.said.empty() ? "" : "\n" + o.said;
-    switch (o.how) {
-        case ending::kind::ended:
-            if (o.code == 0) return "";
-            return e.executable + " endete mit dem Fehlercode " + std::to_string(o.code) + "." + said;
-        case ending::kind::notfound: return e.executable + " wurde nicht gefunden.";
-        case ending::kind::notstarted: return e.executable + " konnte nicht gestartet werden (" + o.error + ").";
-        case ending::kind::signalled:
-            return e.executable + " wurde abgebrochen (Signal " + std::to_string(o.code) + ")." + said;
-    }
-    return "";
-}
-
-int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start,
-         const std::function<void()>& settings) {
-    int chosen = 0;
-    std::string status;
-    const int count = static_cast<int>(entries.size());
-    for (;;) {
-        showmenu(entries, chosen, status);
-        keypress k = readkeypress();
-        int pick = -1;
-        if (k.extended) {
-            if (k.scan == 72 && count > 0) chosen = (chosen + count - 1) % count;  // up
-            if (k.scan == 80 && count > 0) chosen = (chosen + 1) % count;          // down
-        } else if (k.ch == 'e' || k.ch == 27) {
-            return 0;
-        } else if (k.ch == 's' && settings) {
-            settings();
-            status.clear();
-            continue;
-        } else if (k.ch == 13) {
-            pick = count > 0 ? chosen : -1;
-        } else {
-            for (int i = 0; i < count; ++i)
-                if (entries[i].key == static_cast<char>(k.ch)) pick = i;
-        }
-        if (pick < 0) continue;
-        chosen = pick;
-        status = report(entries[pick], start(bindir + "/" + entries[pick].executable));
-        // Keys typed into the menu while the program ran (a second press of its
-        // key, say) were not meant for the menu: they would start it again.
-        while (KeyPressed()) ReadKey();
-    }
-}
-
 int run() {
-    return menu(catalogue(), exedirectory(), startprocess, [] { settingsscreen(settingsfilepath(), printdestinations); });
+    return menu(catalogue(), exedirectory(), startprocess,
+                [] { settingsscreen(mw::settingsfilepath(), mw::printdestinations); });
 }
 
 }  // namespace launcher

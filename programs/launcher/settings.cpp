@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "folders.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
+#include "platform/settingsfile.h"
 #include "prompt.h"
-#include "settingsfile.h"
 
 namespace launcher {
 

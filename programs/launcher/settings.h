@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cupsprint.h"
+#include "platform/cupsprint.h"
 
 namespace launcher {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "launcher.h"
-#include "settingsfile.h"
+#include "platform/settingsfile.h"
 #include "testing.h"
 
 using namespace mw;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "hardcopy.h"
-#include "png.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
+#include "platform/png.h"
 #include "testing.h"
 
 using namespace mw;

@@ -228,6 +228,24 @@ TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
     pdfs = server.written(2);
     ASSERT_EQ(pdfs.size(), 2u);
     for (const std::string& pdf : pdfs) EXPECT_GT(inkon(pdf), 0) << pdf;
+
+    // A scripted run that keeps no print files still prints, and leaves nothing behind.
+    auto spools = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+            n += e.path().filename().string().starts_with("mathe-werkstatt-druck-");
+        return n;
+    };
+    const int before = spools();
+    headlesshost nofiles;
+    nofiles.printerpath = "cups:mwpdf";
+    runprogram(nofiles, [] {
+        LstWriteLn("ohne Druckordner");
+        return 0;
+    });
+    EXPECT_TRUE(nofiles.notices.empty());
+    EXPECT_EQ(server.written(3).size(), 3u);
+    EXPECT_EQ(spools(), before);
 }
 
 TEST(Cups, ADestinationThatTakesNothingIsSaidOnceAndThePrintFilesAreWritten) {

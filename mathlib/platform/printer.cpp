@@ -91,6 +91,19 @@ void send() {
 
 // --- the record and the job ---
 
+// Where a print's files are made: the print folder; for a CUPS printer in a
+// run without one, a folder of the run's own, emptied as each print is sent.
+const std::string& jobdir() {
+    printerstate& p = plat.p;
+    if (!p.printdir.empty() || !p.cups) return p.printdir;
+    if (p.spooldir.empty()) {
+        std::error_code e;
+        std::string dir = (std::filesystem::temp_directory_path(e) / "mathe-werkstatt-druck-XXXXXX").string();
+        if (!e && mkdtemp(dir.data())) p.spooldir = dir;
+    }
+    return p.spooldir;
+}
+
 void emit(std::string_view bytes) {
     printerstate& p = plat.p;
     if (p.recording) {
@@ -101,8 +114,8 @@ void emit(std::string_view bytes) {
             p.record->write(bytes);
         }
     }
-    if (!p.printdir.empty()) {
-        if (!p.job) p.job = std::make_shared<printjob>(p.printdir);
+    if (!jobdir().empty()) {
+        if (!p.job) p.job = std::make_shared<printjob>(jobdir());
         p.job->reader.feed(bytes);
     }
     if (p.path.empty() || p.failed) return;
@@ -117,17 +130,9 @@ std::vector<std::string> placeprint(const std::string& dir, const std::vector<nu
     return placenumbered(dir, "druck-", printkinds, files);
 }
 
-// Where the print went, in the title; to the system's printer as its PDF.
-void delivered(const std::string& pdf, const std::string& other) {
+// A print's PDF to the CUPS printer; a refusal is said once a run.
+void tocups(const std::string& pdf) {
     printerstate& p = plat.p;
-    const std::string& shown = pdf.empty() ? other : pdf;
-    if (shown.empty()) return;
-    host().notice("Gedruckt: " + shownpath(shown));
-    if (!p.cups) return;
-    if (pdf.empty()) {
-        std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
-        return;
-    }
     cupsanswer a = sendtocups(p.cupsdest, pdf, "Mathe-Werkstatt " + plat.program.name + " " +
                                                    std::filesystem::path(pdf).filename().string());
     if (a.ok || p.cupsrefused) return;
@@ -137,11 +142,25 @@ void delivered(const std::string& pdf, const std::string& other) {
     host().notice("Der Drucker " + a.destination + " nimmt den Ausdruck nicht an (" + a.why + ").");
 }
 
+// Where the print went, in the title; to the system's printer as its PDF.
+void delivered(const std::string& pdf, const std::string& other) {
+    printerstate& p = plat.p;
+    const bool spooled = p.printdir.empty();
+    if (!spooled) host().notice("Gedruckt: " + shownpath(pdf.empty() ? other : pdf));
+    if (p.cups && !pdf.empty()) tocups(pdf);
+    if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
+    // The files of a run without a print folder were made for the printer alone.
+    if (spooled) {
+        std::remove(pdf.c_str());
+        std::remove(other.c_str());
+    }
+}
+
 const rgb escpinkonpaper[2] = {{255, 255, 255}, {0, 0, 0}};
 
 // The PNG and the PDF of a printed page, placed together: {pdf, png}, empty where one failed.
 std::vector<std::string> printpagefiles(const image& page, const rgb* palette, int palettesize) {
-    const std::string& dir = plat.p.printdir;
+    const std::string& dir = jobdir();
     pendingfile png(dir + "/druck.png"), pdf(dir + "/druck.pdf");
     bool pngok = !png.failed() && writepng(png.temppath(), page, palette, palettesize, escpdpi);
     bool pdfok = !pdf.failed() && writepdfimage(pdf.temppath(), page, palette, palettesize, escpdpi);
@@ -194,13 +213,13 @@ std::string endprintjob() {
         std::vector<numberedfile> files;
         if (pdfok) files.push_back({&job->pdf, ".pdf"});
         files.push_back({&job->text, ".txt"});
-        placed = placeprint(p.printdir, files);
+        placed = placeprint(jobdir(), files);
         if (!pdfok) placed.insert(placed.begin(), std::string());
     }
     const std::string& pdf = placed[0];
     const std::string& other = placed[1];
     if (other.empty()) {
-        failedprint(p.printdir + "/druck-NNN");
+        failedprint(jobdir() + "/druck-NNN");
         return {};
     }
     if (pdf.empty() && pdfpages()) failedprint(other.substr(0, other.size() - 4) + ".pdf");
@@ -211,9 +230,9 @@ std::string endprintjob() {
 std::string printcolourpage(const image& page, const rgb* palette, int palettesize) {
     printerstate& p = plat.p;
     endprintjob();
-    if (p.printdir.empty()) return {};
+    if (jobdir().empty()) return {};
     std::vector<std::string> placed = printpagefiles(page, palette, palettesize);
-    if ((placed[0].empty() && pdfpages()) || placed[1].empty()) failedprint(p.printdir + "/druck-NNN");
+    if ((placed[0].empty() && pdfpages()) || placed[1].empty()) failedprint(jobdir() + "/druck-NNN");
     if (placed[0].empty() && placed[1].empty()) return {};
     delivered(placed[0], placed[1]);
     return placed[1];
@@ -233,6 +252,8 @@ void closeprinter() {
     send();
     if (plat.p.fd >= 0) ::close(plat.p.fd);
     plat.p.fd = -1;
+    if (!plat.p.spooldir.empty()) ::rmdir(plat.p.spooldir.c_str());
+    plat.p.spooldir.clear();
 }
 
 }  // namespace mw

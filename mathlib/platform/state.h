@@ -64,6 +64,7 @@ struct printerstate {
     bool cups = false;        // each print's PDF goes to a CUPS destination
     std::string cupsdest;     // empty: the default one
     bool cupsrefused = false;  // a refusal was said; said only once
+    std::string spooldir;      // a CUPS printer's files where the run has no print folder
 };
 
 struct platformstate {

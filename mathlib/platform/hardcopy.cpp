@@ -98,22 +98,21 @@ void colourprint() {
     if (!g.active) return printscreen();
     const std::vector<uint8_t>& shown = g.pages[g.visualpage];
     const int w = g.width, h = g.height;
-    // Laid out as the hardcopy lands: a quarter turn clockwise, each pixel 3 by 3 dots.
+    // Laid out as the hardcopy lands: a quarter turn clockwise, each pixel 3
+    // by 3 dots. Dot value 0 is the paper around the picture, 1 + c colour c.
     image page(escppagewidth, std::max(escppageheight, escptopmargin + 3 * w));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint8_t c = shown[static_cast<size_t>(y) * w + x];
-            if (c == 0) continue;
+            uint8_t c = static_cast<uint8_t>(1 + shown[static_cast<size_t>(y) * w + x]);
             int left = escpleftmargin + 3 * (h - 1 - y), top = escptopmargin + 3 * x;
             if (left + 3 > page.width) continue;
             for (int dy = 0; dy < 3; ++dy)
                 for (int dx = 0; dx < 3; ++dx) page.at(left + dx, top + dy) = c;
         }
-    // The background is the paper.
-    rgb palette[16];
-    screenpalette(g.bkcolour, palette);
+    rgb palette[17];
     palette[0] = {255, 255, 255};
-    printcolourpage(page, palette, 16);
+    screenpalette(g.bkcolour, palette + 1);
+    printcolourpage(page, palette, 17);
 }
 
 }  // namespace mw

@@ -182,16 +182,22 @@ TEST(Printpdf, AColourPageIsLaidOutAsTheHardcopyAndSendsNoBytes) {
     ASSERT_EQ(page.width, black.width);
     ASSERT_EQ(page.height, black.height);
     EXPECT_EQ(page.dotsperinch, escpdpi);
-    // Ink where the hardcopy has ink, in the colour of the pixel; the background is paper.
-    long differ = 0;
-    for (size_t i = 0; i < page.pixels.size(); ++i) differ += (page.pixels[i] != 0) != (black.pixels[i] != 0);
+    // The picture in the screen's colours where the hardcopy has paper or ink, paper around it.
+    long differ = 0, picture = 0;
+    for (size_t i = 0; i < page.pixels.size(); ++i) {
+        differ += (page.pixels[i] > 1) != (black.pixels[i] != 0);
+        picture += page.pixels[i] != 0;
+    }
     EXPECT_EQ(differ, 0);
-    ASSERT_EQ(page.palette.size(), 16u);
+    EXPECT_EQ(picture, 640L * 480 * 9);
+    ASSERT_EQ(page.palette.size(), 17u);
     EXPECT_EQ(page.palette[0].r + page.palette[0].g + page.palette[0].b, 3 * 255);
-    for (int c = 1; c < 16; ++c) EXPECT_EQ(page.palette[c].r, standardpalette[c].r) << c;
+    EXPECT_EQ(page.palette[1].b, standardpalette[1].b);  // the background colour, blue
+    for (int c = 1; c < 16; ++c) EXPECT_EQ(page.palette[1 + c].r, standardpalette[c].r) << c;
     // Screen pixel (0, 0) at the top right of the picture, (639, 479) at its bottom left.
-    EXPECT_EQ(page.at(escpleftmargin + 3 * 479, escptopmargin), 14);
-    EXPECT_EQ(page.at(escpleftmargin, escptopmargin + 3 * 639 + 2), 4);
+    EXPECT_EQ(page.at(escpleftmargin + 3 * 479, escptopmargin), 1 + 14);
+    EXPECT_EQ(page.at(escpleftmargin, escptopmargin + 3 * 639 + 2), 1 + 4);
+    EXPECT_EQ(page.at(escpleftmargin - 1, escptopmargin), 0);
 }
 
 TEST(Userfolders, AsTheDesktopNamesThem) {

@@ -1,9 +1,6 @@
 // DOS paths on the host drives, and whole files read and replaced there.
 #include "drives.h"
 
-#include "headless/headless.h"
-#include "testing.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+
+#include "headless/headless.h"
+#include "testing.h"
 
 using namespace mw;
 namespace fs = std::filesystem;

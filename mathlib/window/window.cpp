@@ -33,9 +33,9 @@
 #include "platform/png.h"
 #include "platform/printer.h"
 #include "platform/render.h"
+#include "platform/settingsfile.h"
 #include "present.h"
 #include "record.h"
-#include "platform/settingsfile.h"
 
 namespace mw {
 

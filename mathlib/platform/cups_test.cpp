@@ -178,6 +178,9 @@ std::pair<int, std::string> runwith(const std::string& binary, const std::string
     waitpid(pid, &status, 0);
     std::ifstream in(dir + "/stderr.txt");
     std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A sanitizer build adds its report of the suppressions used: not the program's own words.
+    if (size_t at = said.find("-----------------------------------------------------\nSuppressions used:"); at != std::string::npos)
+        said.erase(at);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
 }
 

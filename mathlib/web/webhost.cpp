@@ -89,8 +89,10 @@ public:
     // One thread: the page is not cross-origin isolated, so it has no shared memory.
     runsetup setup() const override { return {.printdir = printdir, .threads = "1"}; }
 
-    // The bar says it; a print or picture by its name, as the download it is.
+    // The bar says it; a picture by its name, as the download it is. The page
+    // says each print itself when it offers it.
     void notice(const std::string& utf8) override {
+        if (utf8.starts_with("Gedruckt: ")) return;
         std::string text = utf8;
         for (const char* dir : {printdir, picturedir}) {
             const std::string prefix = std::string(dir) + "/";

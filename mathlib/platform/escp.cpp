@@ -75,7 +75,7 @@ size_t nextcommand(std::string_view b, size_t pos, command& c) {
         case '(': {
             // ESC ( ^ n1 n2: the next n1 + 256 n2 bytes are characters, also those
             // of the control range (the arrows, the card suits) a plain byte would not print.
-            if (byte(pos + 2) != '^') return std::min(pos + 3, b.size());
+            if (byte(pos + 2) != '^') return pos + 2;  // any other: ESC and one byte, as before
             c.k = command::characters;
             size_t start = std::min(pos + 5, b.size());
             size_t length = byte(pos + 3) + 256u * byte(pos + 4);
@@ -106,7 +106,7 @@ size_t completelength(std::string_view b, size_t pos) {
         case '3': case 'A': case 'J': return left >= 3 ? 3 : 0;
         case '(': {
             if (left < 3) return 0;
-            if (byte(pos + 2) != '^') return 3;
+            if (byte(pos + 2) != '^') return 2;
             if (left < 5) return 0;
             size_t length = 5 + static_cast<size_t>(byte(pos + 3) + 256 * byte(pos + 4));
             return left >= length ? length : 0;

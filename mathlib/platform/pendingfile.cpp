@@ -112,13 +112,29 @@ int freenumber(const std::string& dir, const std::string& prefix, const std::vec
     return 0;
 }
 
+// The number after the highest one already in the folder, so that a new file
+// follows the others even where one before it was deleted.
+int afterthelast(const std::string& dir, const std::string& prefix, const std::vector<std::string>& kinds) {
+    int last = 0;
+    std::error_code e;
+    for (std::filesystem::directory_iterator it(dir, e), end; !e && it != end; it.increment(e)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        size_t digits = name.find_first_not_of("0123456789", prefix.size());
+        if (digits == std::string::npos || digits == prefix.size() || digits - prefix.size() > 6) continue;
+        if (std::find(kinds.begin(), kinds.end(), name.substr(digits)) == kinds.end()) continue;
+        last = std::max(last, std::stoi(name.substr(prefix.size(), digits - prefix.size())));
+    }
+    return last + 1;
+}
+
 }  // namespace
 
 std::vector<std::string> placenumbered(const std::string& dir, const std::string& prefix,
                                        const std::vector<std::string>& kinds, const std::vector<numberedfile>& files) {
     std::vector<std::string> placed(files.size());
     if (files.empty()) return placed;
-    for (int n = freenumber(dir, prefix, kinds, 1), tries = 0; n > 0 && tries < 10000;
+    for (int n = freenumber(dir, prefix, kinds, afterthelast(dir, prefix, kinds)), tries = 0; n > 0 && tries < 10000;
          n = freenumber(dir, prefix, kinds, n + 1), ++tries) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", n);

@@ -41,9 +41,9 @@ private:
 };
 
 // Files of one kind of output numbered in a folder (druck-001.pdf with
-// druck-001.png, bild-002.png, ...): put in place under the first number from
-// 001 whose name is free in every kind, so that they keep the order they were
-// made in and nothing there is overwritten. Another program writing into the
+// druck-001.png, bild-002.png, ...): put in place under the number after the
+// highest one there (001 in an empty folder), free in every kind, so that
+// they keep the order they were made in and nothing there is overwritten. Another program writing into the
 // folder at the same moment may take the number first: then the next free
 // one is tried. The first file claims the number, the others follow under it.
 // Returns the paths, one for each file, empty where a file failed.

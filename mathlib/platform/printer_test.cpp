@@ -94,6 +94,15 @@ TEST(Printfiles, FilesThereAlreadyAreKept) {
     EXPECT_EQ(dir.file("druck-001.txt"), "alt");
     EXPECT_EQ(dir.file("druck-002.png"), "kein Bild");
     EXPECT_EQ(dir.file("druck-003.txt"), "neu\n");
+    // After the last one, also where one before it is gone; other names do not count.
+    fs::remove(dir.path + "/druck-001.txt");
+    std::ofstream(dir.path + "/druck-077.doc") << "fremd";
+    std::ofstream(dir.path + "/druck-x.txt") << "fremd";
+    runprogram(h, [] {
+        LstWriteLn("danach");
+        return 0;
+    });
+    EXPECT_EQ(dir.file("druck-004.txt"), "danach\n");
 }
 
 TEST(Printfiles, NoneWithoutAPrintDirectory) {

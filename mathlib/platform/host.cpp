@@ -7,6 +7,7 @@
 
 #include "cp437.h"
 #include "crt.h"
+#include "cupsprint.h"
 #include "state.h"
 
 namespace mw {
@@ -79,7 +80,10 @@ void resetplatform(Host* h, const programinfo& info) {
     plat.turtle.rounding = info.rounding;
     if (h) {
         runsetup s = h->setup();
-        plat.p.path = s.printer;
+        if (iscupsprinter(s.printer, plat.p.cupsdest))
+            plat.p.cups = true;
+        else
+            plat.p.path = s.printer;
         plat.p.printdir = s.printdir;
         plat.t.recording = s.recording;
         plat.p.recording = s.recording;

@@ -6,7 +6,9 @@
 
 #include "catalogue.h"
 #include "headless/headless.h"
+#include "platform/folders.h"
 #include "platform/host.h"
+#include "platform/settingsfile.h"
 #include "window.h"
 
 namespace mw {
@@ -37,10 +39,11 @@ std::string settingstext(const catalogueentry* e) {
             rest = blank == std::string_view::npos ? "" : rest.substr(blank + 1);
         }
     }
-    return "\nUmgebungsvariablen:\n"
-           "  MW_FULLSCREEN=1    im Vollbild starten (F11 schaltet um)\n"
-           "  MW_PRINTER=DATEI   erhält die Druckerbytes (Vorgabe: drucker.prn im aktuellen Verzeichnis)\n"
-           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien (Vorgabe: das aktuelle Verzeichnis)\n" +
+    return "\nUmgebungsvariablen (sie gehen den Einstellungen des Startmenüs vor):\n"
+           "  MW_FULLSCREEN=1    im Vollbild starten, 0 im Fenster (F11 schaltet um)\n"
+           "  MW_PRINTER=cups    auf den Standarddrucker drucken; cups:NAME auf den Drucker NAME;\n"
+           "                     eine Datei oder ein Gerät erhält die ESC/P-Bytes\n"
+           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n" +
            own +
            "  MW_RECORD=DATEI    schreibt jede getippte Taste als Tastenskript\n"
            "  MW_HOST=headless   läuft ohne Fenster, mit MW_KEYS=TASTENSKRIPT und MW_DUMP=VERZ\n";
@@ -68,11 +71,22 @@ std::string usage(const programinfo& info) {
                "        " + info.name + " [--help | --version]\n";
     }
     text += settingstext(e);
-    text += "\nDateien: Drucke als druck-NNN.png und druck-NNN.txt, Bildschirmfotos (Umschalt+Alt+F9) als\n"
-            "bild-NNN.png, beide im aktuellen Verzeichnis.";
+    text += "\nDateien:\n"
+            "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(printfolder()) + "\n"
+            "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
+            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)
-        text += " Gespeicherte Dateien auf den Laufwerken A: bis C:\n(Verzeichnisse wie oben).";
-    return text + "\nMehr in man mathe-werkstatt.\n";
+        text += "  gespeicherte Dateien auf den Laufwerken A: bis C: (Verzeichnisse wie oben)\n";
+    return text + "Mehr in man mathe-werkstatt.\n";
+}
+
+// Whether a full-screen setting says yes or no (or nothing) in a way the
+// window understands; a misspelt one would silently open a window.
+bool fullscreenvalue(const std::optional<std::string>& v) {
+    if (!v || settingon(v)) return true;
+    for (const char* off : {"", "0", "no", "nein", "false", "off"})
+        if (*v == off) return true;
+    return false;
 }
 
 // The command line: nothing runs the program, --help and --version answer
@@ -97,8 +111,7 @@ std::optional<int> commandline(int argc, char** argv, const programinfo& info) {
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
     if (std::optional<int> answered = commandline(argc, argv, info)) return *answered;
     hostsettings settings = hostsettings::fromenvironment();
-    if (settings.fullscreen && *settings.fullscreen != "" && *settings.fullscreen != "0" &&
-        *settings.fullscreen != "1") {
+    if (!fullscreenvalue(settings.fullscreen)) {
         std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
                      settings.fullscreen->c_str());
         return 2;
@@ -114,6 +127,8 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
                      info.name.c_str(), which.c_str());
         return 2;
     }
+    // The settings chosen in the start menu fill what the environment leaves open.
+    fillfromsettingsfile(settings, settingsfilepath());
     return runwindow(info, settings, program);
 }
 

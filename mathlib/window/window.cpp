@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -28,11 +28,13 @@
 
 #include "catalogue.h"
 #include "keys.h"
+#include "platform/folders.h"
 #include "platform/palette.h"
 #include "platform/pendingfile.h"
 #include "platform/png.h"
 #include "platform/printer.h"
 #include "platform/render.h"
+#include "platform/settingsfile.h"
 #include "present.h"
 #include "record.h"
 
@@ -159,8 +161,9 @@ private:
 class windowhost final : public Host {
 public:
     windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
-        wanted.printer = s.printer ? *s.printer : defaultprinterfile;
-        wanted.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
+        // No raw printer unless one is asked for: the print files are the prints.
+        wanted.printer = s.printer.value_or("");
+        wanted.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : printfolder();
         wanted.threads = s.threads;
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
@@ -203,13 +206,13 @@ public:
     void notice(const std::string& utf8) override {
         {
             std::lock_guard<std::mutex> g(lock);
-            noticetext = utf8;
+            notices.push_back(utf8);
         }
         wake();
     }
-    std::string takenotice() {
+    std::vector<std::string> takenotices() {
         std::lock_guard<std::mutex> g(lock);
-        return std::exchange(noticetext, std::string());
+        return std::exchange(notices, {});
     }
     uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
     bool fullscreen() override { return shownfull.load(); }
@@ -309,7 +312,7 @@ private:
     std::atomic<bool> wakepending{false};
     runsetup wanted;  // the printer and threads of the run, from the host settings
     std::unique_ptr<keyrecorder> recorder;
-    std::string noticetext;
+    std::vector<std::string> notices;
     std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
 
@@ -336,29 +339,31 @@ private:
 
 std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
 
-void savescreenshot(const frame& f) {
+// Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
+// folder. Returns the notice for the title.
+std::string savescreenshot(const frame& f) {
     image index = renderindexed(f);
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "bild-%03d.png", n);
-        if (std::filesystem::exists(name)) continue;
-        // Put in place only when complete, and never over a file that took the name meanwhile.
-        pendingfile file(name);
-        if (file.failed() || !writepng(file.temppath(), index, standardpalette, 16) || !file.commit(true))
-            std::fprintf(stderr, "screenshot %s could not be written\n", name);
-        return;
+    const std::string dir = picturefolder();
+    // Put in place only when complete, and never over a file that took the name meanwhile.
+    pendingfile file(dir + "/bild.png");
+    std::vector<std::string> placed;
+    if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
+        placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
+    if (placed.empty() || placed[0].empty()) {
+        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
+        return "Bild nicht gespeichert: " + shownpath(dir);
     }
+    return "Bild gespeichert: " + shownpath(placed[0]);
 }
 
 // --- the screen ---
 
-// The window's title: the program's German name and the suite's, and after
-// them a notice the user must see (a printer that takes nothing).
-std::string windowtitle(const programinfo& info, const std::string& notice = "") {
+// The window's title: the program's German name and the suite's (the
+// notices come after it).
+std::string programtitle(const programinfo& info) {
     const catalogueentry* e = findprogram(info.name);
-    std::string title = e ? e->name + " – Mathe-Werkstatt"
-                          : info.name == "mathe-werkstatt" ? "Mathe-Werkstatt" : info.name + " – Mathe-Werkstatt";
-    return notice.empty() ? title : title + " – " + notice;
+    if (e) return e->name + " – Mathe-Werkstatt";
+    return info.name == "mathe-werkstatt" ? "Mathe-Werkstatt" : info.name + " – Mathe-Werkstatt";
 }
 
 // Where the environment names no video driver, only the one for the display
@@ -379,24 +384,6 @@ bool choosevideodriver() {
     }
     return true;
 }
-
-// Characters beyond Latin-1 become '-' (the dash of the title) or '?'.
-std::string tolatin1(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int length = c < 0x80 ? 1 : c >> 5 == 6 ? 2 : c >> 4 == 14 ? 3 : 4;
-        uint32_t code = length == 1 ? c : c & (0x3f >> (length - 1));
-        for (int k = 1; k < length && i + k < utf8.size(); ++k) code = code << 6 | (utf8[i + k] & 0x3f);
-        out += code < 0x100 ? static_cast<char>(code) : code == 0x2013 ? '-' : '?';
-        i += length;
-    }
-    return out;
-}
-
-// "1" asks for full screen at the start, "0" or nothing for a window; the
-// executable's main has refused anything else already.
-bool fullscreenatstart(const hostsettings& settings) { return settings.fullscreen.value_or("") == "1"; }
 
 // The X connection lost (an X client killed the window) or the window
 // destroyed by another client: the program ends as if the window had been
@@ -442,8 +429,8 @@ public:
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 60) scale = 2;
         // Drawn through its surface, with no renderer that might make it anew
-        // (and so map it twice), and shown once it is whole.
-        window = SDL_CreateWindow("Mathe-Werkstatt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+        // (and so map it twice), and shown once it is whole, with its title.
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                   480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window || !SDL_GetWindowSurface(window)) return false;
         SDL_SysWMinfo wm;
@@ -463,19 +450,21 @@ public:
 
     bool isfull() const { return full; }
 
-    // SDL writes the title in the C library's locale, which a program started
-    // without LANG does not have: in X it is written here as UTF-8 for the
-    // desktops of today and as Latin-1, the old property's encoding, for the rest.
+    // SDL sets the title's UTF-8 form only where the locale can convert it
+    // (not in the C locale a program starts in): it is set here itself.
     void settitle(const std::string& utf8) {
         SDL_SetWindowTitle(window, utf8.c_str());
-        if (!x11) return;
-        auto bytes = [](const std::string& t) { return reinterpret_cast<const unsigned char*>(t.data()); };
+        if (!x11 || windowgone.load()) return;
         Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8string = XInternAtom(display, "UTF8_STRING", False);
-        XChangeProperty(display, xwindow, name, utf8string, 8, PropModeReplace, bytes(utf8),
-                        static_cast<int>(utf8.size()));
-        std::string latin1 = tolatin1(utf8);
-        XChangeProperty(display, xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes(latin1),
-                        static_cast<int>(latin1.size()));
+        XChangeProperty(display, xwindow, name, utf8string, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+        // The old property too, in the form for text beyond Latin-1.
+        char* list[] = {const_cast<char*>(utf8.c_str())};
+        XTextProperty old{};
+        if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &old) >= Success) {
+            XSetWMName(display, xwindow, &old);
+            XFree(old.value);
+        }
         XFlush(display);
     }
 
@@ -524,6 +513,51 @@ private:
     }
 };
 
+// The window's title: the program's name, and for a while what the user
+// should learn. A notice stays five seconds, or until the next one, which
+// waits until it has been seen for a moment.
+class titlebar {
+public:
+    static constexpr milliseconds duration{5000}, atleast{1500};
+
+    titlebar(screen& s, std::string name) : window(s), base(std::move(name)) {}
+    // What the title says now, for the window's tests.
+    std::string text() const {
+        std::lock_guard<std::mutex> g(lock);
+        return current.empty() ? base : base + " – " + current;
+    }
+    void say(const std::string& notice) {
+        // A flood of notices must not hold the title for long.
+        if (waiting.size() >= 3) waiting.pop_front();
+        waiting.push_back(notice);
+    }
+    void update(clock::time_point now) {
+        if (now < due()) return;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            current.clear();
+            if (!waiting.empty()) {
+                current = waiting.front();
+                waiting.pop_front();
+                since = now;
+            }
+        }
+        window.settitle(text());
+    }
+    // When the title changes next; max while nothing is to change.
+    clock::time_point due() const {
+        if (current.empty()) return waiting.empty() ? clock::time_point::max() : clock::time_point::min();
+        return since + (waiting.empty() ? duration : atleast);
+    }
+
+private:
+    screen& window;
+    std::string base, current;
+    std::deque<std::string> waiting;
+    clock::time_point since{};
+    mutable std::mutex lock;
+};
+
 // Whether the video driver shows its windows to someone, or was asked for by
 // name (the tests and benchmarks draw offscreen on purpose).
 bool visible() {
@@ -537,17 +571,22 @@ bool visible() {
 
 // --- the main loop ---
 
+class session;
+std::atomic<session*> shownsession{nullptr};  // the run in progress, for the window's tests
+
 // One program's run in one window: the program on its worker thread, the
 // window's events, frames and tone on this one.
 class session {
 public:
-    session(screen& s, const hostsettings& settings, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {
+    session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
+        : window(s), shown(s.window), host(settings, events), title(s, name), wakeevent(events),
+          doneevent(events + 1) {
         host.shownfull.store(s.isfull());
     }
 
     int run(const programinfo& info, const programfn& program) {
         current.store(&host);
+        shownsession.store(this);
         programdone.store(false);
         std::thread worker([&] {
             exitcode = runprogram(host, info, program);
@@ -564,8 +603,8 @@ public:
             int ms = timeout(clock::now());
             bool got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
             for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
-            std::string notice = host.takenotice();
-            if (!notice.empty()) window.settitle(windowtitle(info, notice));
+            for (const std::string& n : host.takenotices()) title.say(n);
+            title.update(clock::now());
             if (!closing) bringup(clock::now());
         }
         // Closing the window ends the program at once.
@@ -577,14 +616,18 @@ public:
             _exit(0);
         }
         worker.join();
+        shownsession.store(nullptr);
         current.store(nullptr);
         return exitcode;
     }
+
+    std::string titletext() const { return title.text(); }
 
 private:
     screen& window;
     presenter shown;
     windowhost host;
+    titlebar title;
     Uint32 wakeevent, doneevent;
     int exitcode = 0;
     frame onscreen;  // a blank text screen until the program hands over its first
@@ -607,6 +650,7 @@ private:
         if (!host.waiting.load()) until(nextframe);
         if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
+        if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
         return ms;
     }
 
@@ -631,7 +675,7 @@ private:
                     window.togglefullscreen();
                     host.shownfull.store(window.isfull());
                     break;
-                case keyinput::screenshot: savescreenshot(onscreen); break;
+                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
                     if (!k.bytes.empty()) host.pushkeys(k.bytes);
@@ -674,6 +718,11 @@ bool windowframe(frame& out) {
     return h->frames.takenewer(out, none);
 }
 
+std::string windowtitle() {
+    session* s = shownsession.load();
+    return s ? s->titletext() : std::string();
+}
+
 // Said when the program cannot have its window, before it ends with exit code 2.
 void nowindow(const programinfo& info, const char* why) {
     std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
@@ -702,9 +751,10 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     int exitcode = 2;
     {
         screen s;
-        if (s.open(windowtitle(info))) {
-            if (fullscreenatstart(settings)) s.togglefullscreen();
-            session run(s, settings, SDL_RegisterEvents(2));
+        const std::string title = programtitle(info);
+        if (s.open(title)) {
+            if (settingon(settings.fullscreen)) s.togglefullscreen();
+            session run(s, settings, title, SDL_RegisterEvents(2));
             exitcode = run.run(info, program);
         } else {
             nowindow(info, SDL_GetError());

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "launcher.h"
+#include "platform/folders.h"
+#include "settings.h"
 
 namespace launcher {
 
@@ -28,6 +30,9 @@ int startdirectly(const entry& e) {
     return 1;
 }
 
-int run() { return menu(mw::catalogue(), programdirectory(), startprocess); }
+int run() {
+    return menu(mw::catalogue(), programdirectory(), startprocess,
+                [] { settingsscreen(mw::settingsfilepath(), mw::printdestinations); });
+}
 
 }  // namespace launcher

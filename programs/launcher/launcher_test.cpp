@@ -239,7 +239,7 @@ TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
     const row rows[] = {
         {"-u XDG_RUNTIME_DIR", "no window could be opened (no display); for a scripted run set MW_HOST=headless\n"},
         {"DISPLAY=:9999", "no window could be opened (x11 not available); for a scripted run set MW_HOST=headless\n"},
-        {"MW_FULLSCREEN=ja", "MW_FULLSCREEN=ja is neither 1 (full screen) nor 0 (a window)\n"},
+        {"MW_FULLSCREEN=vielleicht", "MW_FULLSCREEN=vielleicht is neither 1 (full screen) nor 0 (a window)\n"},
     };
     for (const char* exe : {"mathe-werkstatt", "mandel"}) {
         if (!std::filesystem::exists(bindir + "/" + exe)) continue;

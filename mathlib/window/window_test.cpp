@@ -395,6 +395,6 @@ TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
     // No raw printer file, here or anywhere, unless one is asked for.
     EXPECT_TRUE(here.names().empty());
     ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0], "window_test – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
-    EXPECT_EQ(titles[1], "window_test – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
+    EXPECT_EQ(titles[0], "window_test – Mathe-Werkstatt – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
+    EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
 }

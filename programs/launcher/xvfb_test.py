@@ -111,6 +111,10 @@ def main():
             return SKIP
     x = display()
     work = tempfile.mkdtemp()
+    # The programs' prints and settings stay in the test's own folder.
+    x.env.update(HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"), MW_PRINTDIR=work)
+    for name in ("XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR"):
+        x.env.pop(name, None)
     started = []
     try:
         def start(name, **env):

@@ -279,6 +279,8 @@ std::string headlesshost::screentext() const {
 void headlesshost::finish(const runresult& r) {
     Host* self = this;
     signalledhost.compare_exchange_strong(self, nullptr);
+    // The signal has ended its run; a run after it in the same process starts afresh.
+    endsignal.store(0);
     nosound();
     exitcode = r.exitcode;
     transcript = r.transcript;

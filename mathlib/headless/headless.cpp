@@ -80,13 +80,21 @@ std::optional<std::string> readscript(const char* path) {
 std::atomic<int> endsignal{0};
 std::atomic<Host*> signalledhost{nullptr};
 
+// A program deep in a computation that never looks at the platform would
+// not end at all: it is given this long, then ends as without the handler.
+constexpr unsigned endgrace = 5;
+
+extern "C" void endnow(int) {
+    int sig = endsignal.load();
+    if (sig == 0) return;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 extern "C" void askend(int sig) {
-    if (endsignal.exchange(sig) != 0) {
-        signal(sig, SIG_DFL);
-        raise(sig);
-        return;
-    }
+    if (endsignal.exchange(sig) != 0) return endnow(sig);
     if (Host* h = signalledhost.load()) h->framewanted.store(true);
+    alarm(endgrace);
 }
 
 void endifasked() {
@@ -101,6 +109,8 @@ void endonsignals() {
     sigemptyset(&a.sa_mask);
     sigaction(SIGTERM, &a, nullptr);
     sigaction(SIGINT, &a, nullptr);
+    a.sa_handler = endnow;
+    sigaction(SIGALRM, &a, nullptr);
 }
 
 std::vector<scriptkey> parsekeys(std::string_view s) {
@@ -283,7 +293,7 @@ void headlesshost::finish(const runresult& r) {
     Host* self = this;
     signalledhost.compare_exchange_strong(self, nullptr);
     // The signal has ended its run; a run after it in the same process starts afresh.
-    endsignal.store(0);
+    if (endsignal.exchange(0) != 0) alarm(0);
     nosound();
     exitcode = r.exitcode;
     transcript = r.transcript;

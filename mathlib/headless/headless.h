@@ -35,7 +35,9 @@ std::string screentext(const frame& f);
 // SIGTERM and SIGINT end a headless run as closing ends a window: at the
 // program's next look at the platform, with every dump and print file
 // complete, and with exit code 128 + the signal's number so that a script
-// can tell the run was cut short. A second signal ends the process at once.
+// can tell the run was cut short. A second signal ends the process at once,
+// as does the first when the program has not looked at the platform within
+// five seconds (a computation that never draws nor polls).
 void endonsignals();
 
 class headlesshost final : public Host {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -221,4 +222,23 @@ TEST(Headless, SIGTERMAndSIGINTEndTheRunWithItsFiles) {
     }
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+}
+
+TEST(Headless, AComputationThatNeverLooksAtThePlatformStillEndsOnSIGTERM) {
+    pid_t child = fork();
+    if (child == 0) {
+        endonsignals();
+        headlesshost h;
+        runprogram(h, [] {
+            raise(SIGTERM);
+            volatile unsigned long spins = 0;
+            for (;;) spins = spins + 1;
+            return 0;
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }

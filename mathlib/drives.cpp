@@ -3,7 +3,6 @@
 #include "drives.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/folders.h"
+#include "platform/host.h"
 #include "platform/pendingfile.h"
 
 namespace mw {
@@ -48,15 +49,22 @@ fs::path lookup(const fs::path& dir, const std::string& name) {
 // found from any other. Where there is neither, the drives lie below the
 // current directory, which is said once.
 std::string homedirectory() {
-    std::string home = getenvstring("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* user = getpwuid(geteuid()); user && user->pw_dir && *user->pw_dir) return user->pw_dir;
-    static std::once_flag said;
-    std::call_once(said, [] {
-        std::fprintf(stderr, "no home directory (HOME is not set and the user has none): drives A: to C: lie in "
-                             "mathe-werkstatt/ below the current directory\n");
-    });
-    return {};
+    std::string home = homefolder();
+    if (home.empty()) {
+        static std::once_flag said;
+        std::call_once(said, [] {
+            std::fprintf(stderr, "no home directory (HOME is not set and the user has none): drives A: to C: lie in "
+                                 "mathe-werkstatt/ below the current directory\n");
+        });
+    }
+    return home;
+}
+
+// The window's title says where a saved file went, as the user knows the folder.
+void savednotice(const fs::path& saved) {
+    std::error_code ec;
+    fs::path shown = fs::absolute(saved, ec);
+    host().notice("Gespeichert: " + shownpath((ec ? saved : shown.lexically_normal()).string()));
 }
 
 }  // namespace
@@ -206,7 +214,9 @@ bool replacehostfile(const fs::path& given, std::string_view bytes) {
     // A saved file gets the rights of the file it replaces, or those of any
     // new file, so classmates can read it.
     if (replacing) f.setmode(old.st_mode & 07777);
-    return f.write(bytes) && f.commit();
+    bool ok = f.write(bytes) && f.commit();
+    if (ok) savednotice(given);
+    return ok;
 }
 
 }  // namespace mw

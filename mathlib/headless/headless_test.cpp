@@ -217,8 +217,8 @@ TEST(Headless, SIGTERMAndSIGINTEndTheRunWithItsFiles) {
         EXPECT_EQ(code, 128 + sig);
         EXPECT_EQ(dump.file("transcript.txt"), "läuft\n");
         EXPECT_EQ(dump.file("printer.bin"), "vorher\r\n");
-        EXPECT_EQ(dump.names(), (std::vector<std::string>{"druck-001.txt", "picture-001.png", "printer.bin",
-                                                          "screen.txt", "sound.txt", "transcript.txt"}));
+        EXPECT_EQ(dump.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "picture-001.png",
+                                                          "printer.bin", "screen.txt", "sound.txt", "transcript.txt"}));
     }
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);

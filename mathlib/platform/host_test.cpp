@@ -129,8 +129,8 @@ TEST(Hoststart, AFileSizeLimitFailsTheWritesItStopsAndNothingElse) {
     for (const auto& e : fs::directory_iterator(r.dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     // No picture, and no half of one beside its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"druck-001.txt", "keys.txt", "printer.bin", "screen.txt", "sound.txt",
-                                               "transcript.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "keys.txt", "printer.bin", "screen.txt",
+                                               "sound.txt", "transcript.txt"}));
 }
 
 TEST(Hoststart, APrinterPipeWhoseReaderLeavesIsSaidOnceAndTheRunGoesOn) {
@@ -168,9 +168,11 @@ TEST(Hoststart, APrinterPipeWhoseReaderLeavesIsSaidOnceAndTheRunGoesOn) {
     });
     reader.join();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(h.notices.size(), 1u);
+    EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
+                            [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+              1);
     EXPECT_NE(h.transcript.find("weiter"), std::string::npos);
-    EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.png", "druck-002.png"}));
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png", "druck-002.pdf", "druck-002.png"}));
 }
 
 TEST(Hostsettings, ASeedThatIsNoWholeNumberIsSaidAndTheDefaultTaken) {

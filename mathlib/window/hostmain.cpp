@@ -110,6 +110,7 @@ std::optional<int> commandline(int argc, char** argv, const programinfo& info) {
 
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
     if (std::optional<int> answered = commandline(argc, argv, info)) return *answered;
+    preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
     if (!fullscreenvalue(settings.fullscreen)) {
         std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
@@ -118,6 +119,7 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     }
     const std::string which = settings.host.value_or("");
     if (which == "headless") {
+        endonsignals();
         std::optional<headlesshost> h = headlesshost::fromsettings(settings);
         return h ? runprogram(*h, info, program) : 1;
     }

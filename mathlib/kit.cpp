@@ -17,6 +17,11 @@ keypress readkeypress() {
 
 int onekey() { return readkeypress().ch; }
 
+bool escapewatch::look() {
+    if (!escaped) escaped = takeescape();
+    return escaped;
+}
+
 void playtone(int hz, int ms) {
     Sound(hz);
     Delay(ms);

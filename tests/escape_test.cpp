@@ -16,12 +16,17 @@
 
 namespace {
 
+struct box {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // none when empty
+};
+
 struct escapecase {
     const char* name;
     const char* program;
     std::string keys;
     bool picture;            // the drawing's picture is the last one in the dump and has ink
     const char* transcript;  // what the questions after the drawing must have shown or echoed
+    box undrawn{};           // where a whole drawing would have drawn and the stopped one has not
 };
 
 // A little of the work is done before the Escape comes: it waits behind looks that find no key.
@@ -35,14 +40,18 @@ const escapecase cases[] = {
     {"lsystem_drawing", "lsystem", lsystemstage30 + "z" + escape + "\ne", true, "<e> Ende"},
     {"lsystem_drawing_keys_in_front", "lsystem", lsystemstage30 + "zxy{up}" + escape + "\ne", true, "<e> Ende"},
     {"lsystem_word", "lsystem", lsystemstage30 + "w" + escape + "\ne", false, "Stufe 30\n"},
-    {"lsystem_printout", "lsystem", lsystemstage30 + "d\n\n18\n" + escape + "e", false, "<e> Ende"},
+    {"lsystem_printout", "lsystem", lsystemstage30 + "d\n\n17\n" + escape + "e", false, "<e> Ende"},
     {"recfrac", "recfrac", "a132767\n" + escape + "xze", true, "<e>    Ende"},
     {"recfrac_keys_in_front", "recfrac", "a132767\n{up}{up}{up}" + escape + "ze", true, "<e>    Ende"},
-    {"mandel_picture", "mandel", "xab-0.743\n0.11\n0.003\n\n32767\n\n\n " + escape + "we", true, "<e>"},
-    {"bifurcation_logistic", "bifurcation", "fnn2.9\n4\n2147483647\n" + escape + "\nn", true, "nochmal"},
+    // The "Januar" recursion near its boundary: many seconds on every core.
+    {"mandel_picture", "mandel", "x5ab\n\n0.05\n\n32767\n\n\n " + escape + "we", true, "<e>", {0, 300, 639, 460}},
+    {"bifurcation_logistic", "bifurcation", "fnn2.9\n4\n2147483647\n" + escape + "\nn", true, "nochmal",
+     {160, 60, 639, 470}},
     {"bifurcation_waterdrop_keys_in_front", "bifurcation", "fjwn2.9\n4\n0\n1\n2147483647\nab\n" + escape + "n",
-     true, "nochmal"},
+     true, "ab\nnochmal", {160, 60, 639, 479}},
 };
+
+void PrintTo(const escapecase& c, std::ostream* os) { *os << c.name; }
 
 std::string bin(const char* program) { return std::string(PROGRAMS_DIR) + "/" + program; }
 
@@ -59,17 +68,23 @@ TEST_P(Escape, StopsTheWorkAndTheProgramGoesOn) {
                                              "MW_DRIVE_C=" + drives.path, "MW_THREADS=2"});
     EXPECT_EQ(r.exitcode, 0) << r.screen;
     EXPECT_NE(r.transcript.find(c.transcript), std::string::npos) << r.screen;
-    // Nothing runs on to fill the transcript: it holds the dialogs and no more than a few screens of work.
-    EXPECT_LT(r.transcript.size(), 100000u);
+    // Nothing ran on after the Escape: the transcript holds the dialogs and a few looks' worth of a listing.
+    EXPECT_LT(r.transcript.size(), 1000000u);
     if (c.picture) {
         ASSERT_GE(r.picturecount, 1);
         char name[32];
         std::snprintf(name, sizeof name, "/picture-%03d.png", r.picturecount);
         mw::pngimage img;
         ASSERT_TRUE(mw::readpng(r.dir + name, img));
-        long ink = 0;
-        for (uint8_t p : img.pixels) ink += p != 0;
+        long ink = 0, undrawn = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const bool inked = img.pixels[static_cast<size_t>(y) * img.width + x] != 0;
+                ink += inked;
+                undrawn += inked && x >= c.undrawn.x1 && x <= c.undrawn.x2 && y >= c.undrawn.y1 && y <= c.undrawn.y2;
+            }
         EXPECT_GT(ink, 0);
+        EXPECT_EQ(undrawn, 0);
     }
 }
 

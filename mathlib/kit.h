@@ -39,6 +39,9 @@ public:
     }
     // Looks now, whatever the count.
     bool look();
+    // A pause of an animated drawing, in slices of at most 10 ms with a look
+    // before each and after the last: true once Escape has stopped the work.
+    bool pause(int ms);
     bool stopped() const { return escaped; }
 
 private:

@@ -26,6 +26,27 @@ TEST(Escapewatch, LooksEveryGivenUnitsAndStaysStoppedOnceEscaped) {
     EXPECT_EQ(after, "abc");
 }
 
+TEST(Escapewatch, APauseLooksEveryTenMillisecondsAndEndsAtTheEscape) {
+    // Four looks find nothing, the fifth, 40 ms into the pause, the Escape.
+    headlesshost h("x{idle 4}{esc}");
+    bool stopped = false;
+    runprogram(h, [&] {
+        escapewatch watch;
+        stopped = watch.pause(1000);
+        EXPECT_TRUE(watch.pause(1000));  // stopped work pauses no more
+        return 0;
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(h.elapsedms(), 40);
+    headlesshost quiet("x");
+    runprogram(quiet, [&] {
+        escapewatch watch;
+        EXPECT_FALSE(watch.pause(25));
+        return 0;
+    });
+    EXPECT_EQ(quiet.elapsedms(), 25);
+}
+
 TEST(Escapewatch, ABigStepOfWorkLooksAtOnce) {
     headlesshost h("{esc}x");
     int code = runprogram(h, [&] {

@@ -45,6 +45,13 @@ const escapecase cases[] = {
     {"recfrac_keys_in_front", "recfrac", "a132767\n{up}{up}{up}" + escape + "ze", true, "<e>    Ende"},
     // The "Januar" recursion near its boundary: many seconds on every core.
     {"mandel_picture", "mandel", "x5ab\n\n0.05\n\n32767\n\n\n " + escape + "we", true, "<e>", {0, 300, 639, 460}},
+    // The tracking of a sequence, one step a key: three Enters typed in front of the Escape go to the menu.
+    {"mandel_orbit_keys_in_front", "mandel", "xv\n\na\n\n\n \n\n\n{esc}e", true, "<e> Ende"},
+    {"logistic_keys_in_front", "logistic", "3.7\nn{esc}e", true, "r"},
+    {"conics_construction", "conics", "\n\nt" + escape + "\n \ne", true, "<e>"},
+    {"conics_family", "conics", "\n\ny" + escape + "\n \ne", true, "<e>"},
+    // The exact curves of a run across a window 600 units wide, then their family ("a").
+    {"odesolve_family", "odesolve", "x2-300\n300\n" + std::string(8, '\n') + "xa" + escape + "\n \ne", true, "<w>"},
     {"bifurcation_logistic", "bifurcation", "fnn2.9\n4\n2147483647\n" + escape + "\nn", true, "nochmal",
      {160, 60, 639, 470}},
     {"bifurcation_waterdrop_keys_in_front", "bifurcation", "fjwn2.9\n4\n0\n1\n2147483647\nab\n" + escape + "n",

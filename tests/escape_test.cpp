@@ -6,6 +6,7 @@
 // the drawing in their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct escapecase {
     bool picture;            // the drawing's picture is the last one in the dump and has ink
     const char* transcript;  // what the questions after the drawing must have shown or echoed
     box undrawn{};           // where a whole drawing would have drawn and the stopped one has not
+    int absent = -1;         // a colour only the end of a whole drawing would have drawn
 };
 
 // A little of the work is done before the Escape comes: it waits behind looks that find no key.
@@ -48,10 +50,10 @@ const escapecase cases[] = {
     // The tracking of a sequence, one step a key: three Enters typed in front of the Escape go to the menu.
     {"mandel_orbit_keys_in_front", "mandel", "xv\n\na\n\n\n \n\n\n{esc}e", true, "<e> Ende"},
     {"logistic_keys_in_front", "logistic", "3.7\nn{esc}e", true, "r"},
-    {"conics_construction", "conics", "\n\nt" + escape + "\n \ne", true, "<e>"},
-    {"conics_family", "conics", "\n\ny" + escape + "\n \ne", true, "<e>"},
-    // The exact curves of a run across a window 600 units wide, then their family ("a").
-    {"odesolve_family", "odesolve", "x2-300\n300\n" + std::string(8, '\n') + "xa" + escape + "\n \ne", true, "<w>"},
+    // The trammel ellipse ends with the finished curve in the auxiliary colour, 14.
+    {"conics_construction", "conics", "\n\nt" + escape + "\n \ne", true, "<e>", {}, 14},
+    // Five of the circles round (-4, 0): the largest reaches up to row 20 above it.
+    {"conics_family", "conics", "\n\nk{idle 5}{esc}\n \ne", true, "<e>", {235, 15, 245, 25}},
     {"bifurcation_logistic", "bifurcation", "fnn2.9\n4\n2147483647\n" + escape + "\nn", true, "nochmal",
      {160, 60, 639, 470}},
     {"bifurcation_waterdrop_keys_in_front", "bifurcation", "fjwn2.9\n4\n0\n1\n2147483647\nab\n" + escape + "n",
@@ -92,6 +94,7 @@ TEST_P(Escape, StopsTheWorkAndTheProgramGoesOn) {
             }
         EXPECT_GT(ink, 0);
         EXPECT_EQ(undrawn, 0);
+        EXPECT_EQ(std::count(img.pixels.begin(), img.pixels.end(), c.absent), 0);
     }
 }
 

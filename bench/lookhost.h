@@ -32,12 +32,7 @@ public:
     bool escaped = false;
 
     // The work starts now (the program's last key was just taken).
-    void restart() {
-        start = last = clock::now();
-        looks = 0;
-        longestgap = 0;
-        escaped = false;
-    }
+    void restart() { start = last = clock::now(); }
 
     // Nothing kept: a long listing or printout costs no memory here.
     mw::runsetup setup() const override { return {}; }

@@ -14,7 +14,7 @@
 // once an earlier case reached the same peak). The deepest stage, 32767, is
 // stopped by an Escape after a fixed number of looks at the keyboard.
 //
-// Keyboard: the host below times every look (KeyPressed); "longest_gap_ms" is
+// Keyboard: the host below times every look (takeescape); "longest_gap_ms" is
 // the longest time between two looks, or from the start to the first.
 // "Gallery" draws every figure of both menus at stage 5 with thick lines and
 // long steps, where a look costs the most drawing between two.
@@ -95,14 +95,14 @@ public:
         looks = 0;
         last = clock_type::now();
     }
-    bool keyready() override {
+    bool takeescape() override {
         auto now = clock_type::now();
         longestgap = std::max(longestgap, std::chrono::duration<double>(now - last).count());
         last = now;
         ++looks;
         return escapeafter >= 0 && looks > escapeafter;
     }
-    int peekkey() override { return 27; }
+    bool keyready() override { return false; }
     int takekey() override { return 27; }
 
 private:

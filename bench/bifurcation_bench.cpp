@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "diagram.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 
 #include "../programs/conics/conics.h"
 #include "coords.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 #include "turtle.h"
 
@@ -42,14 +42,14 @@ constexpr double costbar = 1.2;
 template <class F>
 long onpicture(int16_t delay, F&& fn) {
     mw::headlesshost h("\n");
+    conicsstate s;
     long virtualms = 0;
     mw::runprogram(h, info, [&] {
         mw::plotstart({});
-        params = conicparams{};
-        mw::plot.delayms = delay;
+        mw::plot().delayms = delay;
         mw::graphstart();
         mw::drawaxes({});
-        fn();
+        fn(s);
         virtualms = h.elapsedms();
         return 0;
     });
@@ -58,7 +58,7 @@ long onpicture(int16_t delay, F&& fn) {
 
 void BM_Entry(benchmark::State& state, int key, int16_t delay) {
     long virtualms = 0;
-    for (auto _ : state) virtualms = onpicture(delay, [&] { drawentry(key); });
+    for (auto _ : state) virtualms = onpicture(delay, [&](conicsstate& s) { drawentry(s, key); });
     state.counters["virtual_ms"] = static_cast<double>(virtualms);
 }
 
@@ -72,8 +72,8 @@ void registerentries() {
 
 // At 1 pixel per unit each branch runs about 314 pixels in steps of 0.01 pixel.
 void BM_HyperbolaUnit1(benchmark::State& state) {
-    onpicture(0, [&] {
-        mw::plot.unitx = mw::plot.unity = 1;
+    onpicture(0, [&](conicsstate&) {
+        mw::plot().unitx = mw::plot().unity = 1;
         for (auto _ : state) drawhyperbola(0, 0, 5, 3);
     });
     const double steps = 4 * (639 - 325) / 0.01;
@@ -87,8 +87,8 @@ BENCHMARK(BM_HyperbolaUnit1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // to the screen through PutPixel, or (for comparison) into memory.
 template <class Put>
 void plainrings(Put put) {
-    const double ox = mw::plot.originx, oy = mw::plot.originy, ux = mw::plot.unitx;
-    const double uy = static_cast<double>(mw::plot.ydir) * mw::plot.unity;
+    const double ox = mw::plot().originx, oy = mw::plot().originy, ux = mw::plot().unitx;
+    const double uy = static_cast<double>(mw::plot().ydir) * mw::plot().unity;
     for (int i = 0; i <= 639; ++i) {
         const double x = (i - ox) / ux;
         for (int j = 0; j <= 479; ++j) {
@@ -111,10 +111,10 @@ bool compare(int turns) {
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) out[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(mw::GetPixel(x, y));
     };
-    onpicture(0, [&] {
+    onpicture(0, [&](conicsstate& s) {
         for (int t = 0; t < turns; ++t) {
             auto a = clock::now();
-            drawfamily(family::rings);
+            drawfamily(s, family::rings);
             ringsbest = std::min(ringsbest, seconds(a));
             if (t == 0) grab(screen);
             auto b = clock::now();

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <string_view>
 
-#include "headless.h"
-#include "host.h"
+#include "headless/headless.h"
+#include "platform/host.h"
 
 namespace bench {
 

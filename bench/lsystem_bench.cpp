@@ -23,9 +23,9 @@
 #include <new>
 #include <string>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 namespace {

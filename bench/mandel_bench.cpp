@@ -34,8 +34,8 @@
 
 #include "../programs/mandel/escape.h"
 #include "../programs/mandel/rows.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -114,10 +114,12 @@ double iterations(const picturespec& p) {
     return counted[key] = n;
 }
 
-// Runs fn inside a program on the headless host with the 640x480 screen open.
+// Runs fn inside a program on the headless host with the 640x480 screen open,
+// its pictures computed on the threads MW_THREADS asks for.
 template <class F>
 void ongraphics(F&& fn) {
     mw::headlesshost h;
+    h.threads = mw::hostsettings::fromenvironment().threads;
     mw::runprogram(h, [&] {
         int driver = mw::Detect, mode = 0;
         mw::InitGraph(driver, mode, "");
@@ -242,7 +244,8 @@ int main(int argc, char** argv) {
     if (turns < 0) return 1;
     if (turns == 0) return 0;
 
-    const int threads = std::max(1, sharedpool().workers());
+    int threads = 1;
+    ongraphics([&] { threads = std::max(1, sharedpool().workers()); });
     const int cpus = allowedcpus();
     const int cores = std::min(threads, cpus);
     double load[3] = {0, 0, 0};

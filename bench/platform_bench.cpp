@@ -16,8 +16,8 @@
 // for a key, on a text screen (the cursor blinks) and on a graphics screen:
 // process CPU time as a share of one core, bar 0.5 %. Only a real display
 // tells: the offscreen driver polls for its events.
-#include "window.h"
 #include "benchmain.h"
+#include "window.h"
 
 #include <SDL.h>
 #include <time.h>
@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "headless.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "present.h"
-#include "platform.h"
 
 namespace {
 

@@ -27,9 +27,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <new>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 
@@ -131,7 +132,8 @@ void drawcase(benchmark::State& state, fractal f, double stepsperstage, long esc
             const long long before = heapnow.load();
             heappeak.store(before);
             h.restart();
-            drawfractal(p);
+            std::deque<mw::keypress> typedahead;
+            drawfractal(p, stoppedbyescape(typedahead));
             looks = h.looks;
             peak = std::max(peak, heappeak.load() - before);
         }
@@ -185,7 +187,8 @@ void BM_Gallery(benchmark::State& state) {
             for (int f = 0; f < static_cast<int>(fractal::none); ++f) {
                 mw::graphstart();
                 mw::clearhome();
-                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()));
+                std::deque<mw::keypress> typedahead;
+                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape(typedahead));
                 mw::CloseGraph();
             }
         }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "benchmain.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "wireworld.h"
 
 namespace {
@@ -20,8 +20,8 @@ using namespace wireworld;
 
 // Every cell wire, with an electron (head and tail) in every fourth column, and
 // a source at the start of every other row: the busiest field there is.
-wirestate busyfield() {
-    wirestate s = freshstate();
+wireworldstate busyfield() {
+    wireworldstate s = freshstate();
     for (int i = 1; i <= fieldrows; ++i)
         for (int j = 1; j <= fieldcolumns; ++j)
             place(s, i, j, j % 4 == 0 ? cellkind::head : j % 4 == 3 ? cellkind::tail : cellkind::wire);
@@ -30,7 +30,7 @@ wirestate busyfield() {
 }
 
 void BM_RuleStep(benchmark::State& state) {
-    wirestate s = busyfield();
+    wireworldstate s = busyfield();
     for (auto _ : state) {
         generation(s);
         benchmark::DoNotOptimize(s.boards[s.current].cells[0][0]);
@@ -40,7 +40,7 @@ void BM_RuleStep(benchmark::State& state) {
 
 // Passes of the play, one per key, and the "m" that ends it.
 double playpasses(int passes) {
-    wirestate s = busyfield();
+    wireworldstate s = busyfield();
     mw::headlesshost h(std::string(static_cast<size_t>(passes - 1), ' ') + "m");
     auto start = std::chrono::steady_clock::now();
     mw::runprogram(h, [&] {

@@ -14,6 +14,7 @@
 function(mw_add_program name)
   cmake_parse_arguments(P "" "" "EXECUTABLES;LIBS;SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  mw_check_program_layout(${name} ${dir})
   file(GLOB core CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER core EXCLUDE REGEX "/(main|[^/]*_test)\\.cpp$")
   add_library(${name}_core STATIC ${core} ${P_SOURCES})
@@ -48,6 +49,19 @@ function(mw_add_program name)
     add_dependencies(${name}_tests ${executables})
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# The files every program folder has (README, "Writing a program"); a folder
+# without one of them stops the configuration with its name.
+function(mw_check_program_layout name dir)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
+  foreach(required ${name}.h ${name}.cpp main.cpp ${name}_test.cpp)
+    if(NOT EXISTS ${dir}/${required})
+      message(FATAL_ERROR "${folder}/${required} is missing: every program folder has ${name}.h "
+        "(info, run() and the record ${name}state where it keeps one), ${name}.cpp (run()), "
+        "main.cpp and ${name}_test.cpp; see \"Writing a program\" in README.md")
+    endif()
+  endforeach()
 endfunction()
 
 # One executable on the browser host: <exe>.js beside <exe>.wasm. The program

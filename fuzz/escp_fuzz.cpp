@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "escp.h"
+#include "platform/escp.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < wireworld::fieldfilesize) return 0;
     wireworld::fieldbytes bytes;
     std::memcpy(bytes.data(), data, bytes.size());
-    wireworld::wirestate s = wireworld::freshstate();
+    wireworld::wireworldstate s = wireworld::freshstate();
     wireworld::decodefield(s, bytes);
     if (wireworld::encodefield(s) != bytes) std::abort();
     int steps = data[size - 1] % 8;

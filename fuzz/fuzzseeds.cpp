@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "image.h"
-#include "palette.h"
-#include "png.h"
+#include "platform/image.h"
+#include "platform/palette.h"
+#include "platform/png.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "headless.h"
+#include "headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "png.h"
+#include "platform/png.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "headless/headless.h"
 #include "platform/crt.h"
-#include "platform/headless.h"
 #include "testing.h"
 
 using namespace mw;

@@ -7,11 +7,10 @@
 
 #include "platform/crt.h"
 #include "platform/graph.h"
+#include "platform/host.h"
 #include "prompt.h"
 
 namespace mw {
-
-plotsettings plot;
 
 namespace {
 
@@ -20,7 +19,6 @@ struct originstate {
     bool moved = false;
     long long x = 0, y = 0;
 };
-originstate shifted;
 
 // The polyline's last point as pixel reals: the graphics current position
 // cannot hold a far point exactly, and the next line needs its true start.
@@ -29,7 +27,15 @@ struct penstate {
     double x = 0, y = 0;
     int cpx = 0, cpy = 0;  // the current position the last point left
 };
-penstate pen;
+
+// All the coordinate system keeps, one record for each run.
+struct coordstate {
+    plotsettings plot;
+    originstate shifted;
+    penstate pen;
+};
+
+coordstate& state() { return runscoped<coordstate>(); }
 
 int saturate(double v) {
     if (std::isnan(v)) return farpixel;
@@ -38,64 +44,73 @@ int saturate(double v) {
 
 bool fits16(double v) { return v >= -32768 && v <= 32767; }
 
-double exactx(double x) { return plot.unitx * x + static_cast<double>(originpixelx()); }
-double exacty(double y) { return (plot.ydir * y) * plot.unity + static_cast<double>(originpixely()); }
+double exactx(double x) { return plot().unitx * x + static_cast<double>(originpixelx()); }
+double exacty(double y) { return (plot().ydir * y) * plot().unity + static_cast<double>(originpixely()); }
 
 }  // namespace
 
 // --- settings ---
 
+plotsettings& plot() { return state().plot; }
+
 void plotdefaults(const coordvariant& v) {
-    plot = plotsettings{};
-    shifted = originstate{};
-    pen = penstate{};
-    plot.maxx = static_cast<int16_t>(GetMaxX());
-    plot.maxy = static_cast<int16_t>(GetMaxY());
-    plot.midx = static_cast<int16_t>(plot.maxx / 2 + 1);
-    plot.midy = static_cast<int16_t>(plot.maxy / 2 + 1);
-    plot.originx = plot.midx;
-    plot.originy = plot.midy;
-    plot.unitx = plot.unity = plot.baseunitx = plot.baseunity = v.unit;
+    state() = coordstate{};
+    plot().maxx = static_cast<int16_t>(GetMaxX());
+    plot().maxy = static_cast<int16_t>(GetMaxY());
+    plot().midx = static_cast<int16_t>(plot().maxx / 2 + 1);
+    plot().midy = static_cast<int16_t>(plot().maxy / 2 + 1);
+    plot().originx = plot().midx;
+    plot().originy = plot().midy;
+    plot().unitx = plot().unity = plot().baseunitx = plot().baseunity = v.unit;
     updatewindow();
 }
 
 // --- conversions ---
 
-long long originpixelx() { return shifted.moved ? shifted.x : plot.originx; }
-long long originpixely() { return shifted.moved ? shifted.y : plot.originy; }
+long long originpixelx() {
+    const coordstate& c = state();
+    return c.shifted.moved ? c.shifted.x : c.plot.originx;
+}
+
+long long originpixely() {
+    const coordstate& c = state();
+    return c.shifted.moved ? c.shifted.y : c.plot.originy;
+}
 
 int screenx(double x) { return saturate(exactx(x)); }
 int screeny(double y) { return saturate(exacty(y)); }
 
-double worldx(int px) { return (px - static_cast<double>(originpixelx())) / plot.unitx; }
+double worldx(int px) { return (px - static_cast<double>(originpixelx())) / plot().unitx; }
 
 double worldy(int py) {
     // The divisor is formed wide: -1 times a unit of -32768 has no 16-bit value.
-    long divisor = static_cast<long>(plot.ydir) * plot.unity;
+    long divisor = static_cast<long>(plot().ydir) * plot().unity;
     return (py - static_cast<double>(originpixely())) / static_cast<double>(divisor);
 }
 
 double pixellength(double units, int16_t unit) { return saturate(unit * units); }
 
-movedorigin::movedorigin(long long x, long long y) : wasmoved(shifted.moved), oldx(shifted.x), oldy(shifted.y) {
+movedorigin::movedorigin(long long x, long long y) {
+    originstate& shifted = state().shifted;
+    wasmoved = shifted.moved, oldx = shifted.x, oldy = shifted.y;
     shifted = originstate{true, std::clamp<long long>(x, -farpixel, farpixel), std::clamp<long long>(y, -farpixel, farpixel)};
 }
 
-movedorigin::~movedorigin() { shifted = originstate{wasmoved, oldx, oldy}; }
+movedorigin::~movedorigin() { state().shifted = originstate{wasmoved, oldx, oldy}; }
 
 // --- window and scaling ---
 
 void updatewindow() {
-    plot.winleft = worldx(0);
-    plot.winright = worldx(plot.maxx);
-    plot.winbottom = worldy(plot.maxy);
-    plot.wintop = worldy(0);
+    plot().winleft = worldx(0);
+    plot().winright = worldx(plot().maxx);
+    plot().winbottom = worldy(plot().maxy);
+    plot().wintop = worldy(0);
 }
 
 std::optional<axisfit> fitx(double left, double right) {
     // The difference keeps its sign: a right bound left of the left one mirrors the axis.
     if (!(right != left)) return std::nullopt;
-    double unit = std::round(plot.maxx / (right - left));
+    double unit = std::round(plot().maxx / (right - left));
     if (unit == 0 || !fits16(unit) || unit == -32768) return std::nullopt;
     double origin = std::round(-unit * left);
     if (!fits16(origin)) return std::nullopt;
@@ -104,9 +119,9 @@ std::optional<axisfit> fitx(double left, double right) {
 
 std::optional<axisfit> fity(double bottom, double top) {
     if (!(top != bottom)) return std::nullopt;
-    double unit = std::round(plot.maxy / std::fabs(top - bottom));
+    double unit = std::round(plot().maxy / std::fabs(top - bottom));
     if (unit == 0 || !fits16(unit) || unit == -32768) return std::nullopt;
-    double origin = plot.ydir == -1 ? std::round(unit * bottom + plot.maxy) : std::round(-unit * top);
+    double origin = plot().ydir == -1 ? std::round(unit * bottom + plot().maxy) : std::round(-unit * top);
     if (!fits16(origin)) return std::nullopt;
     return axisfit{static_cast<int16_t>(unit), static_cast<int16_t>(origin)};
 }
@@ -114,12 +129,12 @@ std::optional<axisfit> fity(double bottom, double top) {
 bool setwindow(double left, double right, double bottom, double top) {
     std::optional<axisfit> x = fitx(left, right), y = fity(bottom, top);
     if (!x || !y) return false;
-    plot.unitx = x->unit;
-    plot.unity = y->unit;
-    plot.factorx = static_cast<double>(plot.unitx) / plot.baseunitx;
-    plot.factory = static_cast<double>(plot.unity) / plot.baseunity;
-    plot.originx = x->origin;
-    plot.originy = y->origin;
+    plot().unitx = x->unit;
+    plot().unity = y->unit;
+    plot().factorx = static_cast<double>(plot().unitx) / plot().baseunitx;
+    plot().factory = static_cast<double>(plot().unity) / plot().baseunity;
+    plot().originx = x->origin;
+    plot().originy = y->origin;
     return true;
 }
 
@@ -134,19 +149,19 @@ bool unitusable(int16_t unit) { return unit != 0 && unit != -32768; }
 void scalebyfactors() {
     // The dialog has refused factors that give no usable unit; the old unit
     // stays should one slip through.
-    plot.unitx = unitforfactor(plot.baseunitx, plot.factorx).value_or(plot.unitx);
-    plot.unity = unitforfactor(plot.baseunity, plot.factory).value_or(plot.unity);
+    plot().unitx = unitforfactor(plot().baseunitx, plot().factorx).value_or(plot().unitx);
+    plot().unity = unitforfactor(plot().baseunity, plot().factory).value_or(plot().unity);
     updatewindow();
 }
 
 void scaleabsolute() {
-    plot.factorx = static_cast<double>(plot.unitx) / plot.baseunitx;
-    plot.factory = static_cast<double>(plot.unity) / plot.baseunity;
+    plot().factorx = static_cast<double>(plot().unitx) / plot().baseunitx;
+    plot().factory = static_cast<double>(plot().unity) / plot().baseunity;
     updatewindow();
 }
 
 void turnyaxis() {
-    plot.ydir = static_cast<int16_t>(-plot.ydir);
+    plot().ydir = static_cast<int16_t>(-plot().ydir);
     updatewindow();
 }
 
@@ -179,11 +194,11 @@ void farline(double x1, double y1, double x2, double y2) {
 void movepoint(double x, double y) {
     double px = exactx(x), py = exacty(y);
     if (std::isnan(px) || std::isnan(py)) {
-        pen.valid = false;
+        state().pen.valid = false;
         return;
     }
     MoveTo(saturate(px), saturate(py));
-    pen = penstate{true, px, py, GetX(), GetY()};
+    state().pen = penstate{true, px, py, GetX(), GetY()};
 }
 
 void linepoint(double x, double y) {
@@ -191,6 +206,7 @@ void linepoint(double x, double y) {
     if (std::isnan(px) || std::isnan(py)) return;
     // Someone else (the turtle, a MoveTo) may have moved the current position
     // since the last point: then the line starts where it now is.
+    penstate& pen = state().pen;
     double sx = pen.x, sy = pen.y;
     if (!pen.valid || GetX() != pen.cpx || GetY() != pen.cpy) {
         if (!pen.valid) {
@@ -217,32 +233,32 @@ long firsttick(long origin, long unit) {
 }
 
 void wholecross() {
-    long ox = plot.originx, oy = plot.originy, ux = plot.unitx, uy = plot.unity;
-    Line(0, plot.originy, plot.maxx, plot.originy);
-    Line(plot.originx, 0, plot.originx, plot.maxy);
+    long ox = plot().originx, oy = plot().originy, ux = plot().unitx, uy = plot().unity;
+    Line(0, plot().originy, plot().maxx, plot().originy);
+    Line(plot().originx, 0, plot().originx, plot().maxy);
     if (ux > 0) {
         long r = firsttick(ox, ux);
-        for (long i = 0; i <= plot.maxx / ux; ++i)
-            Line(static_cast<int>(r + i * ux), plot.originy, static_cast<int>(r + i * ux), static_cast<int>(oy + 5 * plot.ydir));
+        for (long i = 0; i <= plot().maxx / ux; ++i)
+            Line(static_cast<int>(r + i * ux), plot().originy, static_cast<int>(r + i * ux), static_cast<int>(oy + 5 * plot().ydir));
     }
     if (uy > 0) {
         long r = firsttick(oy, uy);
-        for (long i = 0; i <= plot.maxy / uy; ++i)
-            Line(plot.originx, static_cast<int>(r + i * uy), static_cast<int>(ox + 5), static_cast<int>(r + i * uy));
+        for (long i = 0; i <= plot().maxy / uy; ++i)
+            Line(plot().originx, static_cast<int>(r + i * uy), static_cast<int>(ox + 5), static_cast<int>(r + i * uy));
     }
 }
 
 void halfcross() {
-    long ox = plot.originx, oy = plot.originy, ux = plot.unitx, uy = plot.unity;
-    Line(plot.originx, plot.originy, plot.maxx, plot.originy);
-    Line(plot.originx, plot.originy, plot.originx, (plot.ydir * plot.maxy + plot.maxy) / 2);
+    long ox = plot().originx, oy = plot().originy, ux = plot().unitx, uy = plot().unity;
+    Line(plot().originx, plot().originy, plot().maxx, plot().originy);
+    Line(plot().originx, plot().originy, plot().originx, (plot().ydir * plot().maxy + plot().maxy) / 2);
     if (ux > 0)
-        for (long i = 0; i <= plot.maxx / ux; ++i)
-            Line(static_cast<int>(ox + i * ux), plot.originy, static_cast<int>(ox + i * ux), static_cast<int>(oy + 5 * plot.ydir));
+        for (long i = 0; i <= plot().maxx / ux; ++i)
+            Line(static_cast<int>(ox + i * ux), plot().originy, static_cast<int>(ox + i * ux), static_cast<int>(oy + 5 * plot().ydir));
     if (uy > 0)
-        for (long i = 0; i <= plot.maxy / uy; ++i) {
-            int row = static_cast<int>(oy + plot.ydir * i * uy);
-            Line(plot.originx, row, static_cast<int>(ox + 5), row);
+        for (long i = 0; i <= plot().maxy / uy; ++i) {
+            int row = static_cast<int>(oy + plot().ydir * i * uy);
+            Line(plot().originx, row, static_cast<int>(ox + 5), row);
         }
 }
 
@@ -251,23 +267,23 @@ std::string label(double v) { return fmtreal(v, 3, 2); }
 }  // namespace
 
 void labelaxes() {
-    int ox = plot.originx, oy = plot.originy, ux = plot.unitx, uy = plot.unity, d = plot.ydir;
+    int ox = plot().originx, oy = plot().originy, ux = plot().unitx, uy = plot().unity, d = plot().ydir;
     OutTextXY(ox + ux - 4, oy - 8 * d, "1");
     OutTextXY(ox - 10, oy + d * uy - 4, "1");
-    OutTextXY(0, oy - 8 * d, label(plot.winleft));
-    OutTextXY(ox + 10, 0, label(plot.wintop));
-    OutTextXY(plot.maxx - 40, oy - 8 * d, "bis ");
-    OutTextXY(plot.maxx - 40, oy - 17 * d, label(plot.winright));
-    OutTextXY(ox + 10, plot.maxy - 8, label(plot.winbottom));
+    OutTextXY(0, oy - 8 * d, label(plot().winleft));
+    OutTextXY(ox + 10, 0, label(plot().wintop));
+    OutTextXY(plot().maxx - 40, oy - 8 * d, "bis ");
+    OutTextXY(plot().maxx - 40, oy - 17 * d, label(plot().winright));
+    OutTextXY(ox + 10, plot().maxy - 8, label(plot().winbottom));
 }
 
 void drawaxes(const coordvariant& v) {
-    SetBkColor(plot.backcolour);
-    SetColor(plot.axescolour);
-    if (plot.axesmode == axesform::whole) wholecross();
-    if (plot.axesmode == axesform::half) halfcross();
-    if (v.labels && plot.axesmode != axesform::none) labelaxes();
-    SetColor(plot.pencolour);
+    SetBkColor(plot().backcolour);
+    SetColor(plot().axescolour);
+    if (plot().axesmode == axesform::whole) wholecross();
+    if (plot().axesmode == axesform::half) halfcross();
+    if (v.labels && plot().axesmode != axesform::none) labelaxes();
+    SetColor(plot().pencolour);
 }
 
 // --- set-up dialog ---
@@ -275,18 +291,18 @@ void drawaxes(const coordvariant& v) {
 namespace {
 
 void screensize() {
-    Write("Der Graphikbildschirm hat in x-Richtung  "), Write(plot.maxx), WriteLn(" Punkte");
-    Write("Der Graphikbildschirm hat in y-Richtung  "), Write(plot.maxy), WriteLn(" Punkte");
+    Write("Der Graphikbildschirm hat in x-Richtung  "), Write(plot().maxx), WriteLn(" Punkte");
+    Write("Der Graphikbildschirm hat in y-Richtung  "), Write(plot().maxy), WriteLn(" Punkte");
 }
 
 void showstate() {
     WriteLn("**************Koordinatensystem einrichten*************");
     WriteLn();
     screensize();
-    Write("Die Lage des Koordinatenurpsrungs ist  ( "), Write(plot.originx), Write(" / "), Write(plot.originy), WriteLn(" )");
-    Write("In x-Richtung entspricht eine Einheit  "), Write(plot.unitx), WriteLn(" Punkten.");
-    Write("In y-Richtung entspricht eine Einheit  "), Write(plot.unity), WriteLn(" Punkten.");
-    WriteLn(plot.ydir == -1 ? "Die y-Achse zeigt nach oben." : "Die y-Achse zeigt nach unten.");
+    Write("Die Lage des Koordinatenurpsrungs ist  ( "), Write(plot().originx), Write(" / "), Write(plot().originy), WriteLn(" )");
+    Write("In x-Richtung entspricht eine Einheit  "), Write(plot().unitx), WriteLn(" Punkten.");
+    Write("In y-Richtung entspricht eine Einheit  "), Write(plot().unity), WriteLn(" Punkten.");
+    WriteLn(plot().ydir == -1 ? "Die y-Achse zeigt nach oben." : "Die y-Achse zeigt nach unten.");
 }
 
 void showmenu(const coordvariant& v) {
@@ -312,12 +328,12 @@ void showmenu(const coordvariant& v) {
 void neworigin() {
     screensize();
     WriteLn();
-    Write("Als Mitte gilt  ( "), Write(plot.midx), Write(" / "), Write(plot.midy), WriteLn(" ).");
+    Write("Als Mitte gilt  ( "), Write(plot().midx), Write(" / "), Write(plot().midy), WriteLn(" ).");
     WriteLn();
-    Write("Momentan gilt absolut: Ursprung( "), Write(plot.originx), Write(" / "), Write(plot.originy), WriteLn(" )");
+    Write("Momentan gilt absolut: Ursprung( "), Write(plot().originx), Write(" / "), Write(plot().originy), WriteLn(" )");
     WriteLn();
-    Write("Urprung x absolut : "), readint(plot.originx), WriteLn();
-    Write("Urprung y absolut : "), readint(plot.originy), WriteLn();
+    Write("Urprung x absolut : "), readint(plot().originx), WriteLn();
+    Write("Urprung y absolut : "), readint(plot().originy), WriteLn();
     updatewindow();
 }
 
@@ -325,12 +341,12 @@ std::string windowvalue(double v) { return fmtreal(v, 3, 3); }
 
 void showwindow() {
     WriteLn("Das sichtbare Fenster in Einheiten : ");
-    Write("in x-Richtung:"), Write(windowvalue(worldx(0))), Write(" bis "), Write(windowvalue(worldx(plot.maxx))), WriteLn();
-    if (plot.ydir == 1) {
-        Write("in y-Richtung:"), Write(windowvalue(worldy(0))), Write(" bis "), Write(windowvalue(worldy(plot.maxy))), WriteLn();
+    Write("in x-Richtung:"), Write(windowvalue(worldx(0))), Write(" bis "), Write(windowvalue(worldx(plot().maxx))), WriteLn();
+    if (plot().ydir == 1) {
+        Write("in y-Richtung:"), Write(windowvalue(worldy(0))), Write(" bis "), Write(windowvalue(worldy(plot().maxy))), WriteLn();
         WriteLn("Die y-Achse zeigt nach unten.");
     } else {
-        Write("in y-Richtung:"), Write(windowvalue(worldy(plot.maxy))), Write(" bis "), Write(windowvalue(worldy(0))), WriteLn();
+        Write("in y-Richtung:"), Write(windowvalue(worldy(plot().maxy))), Write(" bis "), Write(windowvalue(worldy(0))), WriteLn();
         WriteLn("Die y-Achse zeigt nach oben.");
     }
 }
@@ -353,17 +369,17 @@ void visiblewindow() {
     showwindow();
     WriteLn();
     WriteLn("Fenster in x-Richtung-Einheiten : ");
-    askpair("links von   : ", plot.winleft, "bis rechts  : ", plot.winright,
-            [] { return fitx(plot.winleft, plot.winright).has_value(); });
+    askpair("links von   : ", plot().winleft, "bis rechts  : ", plot().winright,
+            [] { return fitx(plot().winleft, plot().winright).has_value(); });
     WriteLn();
     WriteLn("Fenster in y-Richtung-Einheiten : ");
-    auto yfits = [] { return fity(plot.winbottom, plot.wintop).has_value(); };
-    if (plot.ydir == -1)
-        askpair("unten von   : ", plot.winbottom, "bis oben    : ", plot.wintop, yfits);
+    auto yfits = [] { return fity(plot().winbottom, plot().wintop).has_value(); };
+    if (plot().ydir == -1)
+        askpair("unten von   : ", plot().winbottom, "bis oben    : ", plot().wintop, yfits);
     else
-        askpair("oben von   : ", plot.wintop, "bis unten  : ", plot.winbottom, yfits);
+        askpair("oben von   : ", plot().wintop, "bis unten  : ", plot().winbottom, yfits);
     // The window keeps the typed bounds, not those of the rounded units.
-    setwindow(plot.winleft, plot.winright, plot.winbottom, plot.wintop);
+    setwindow(plot().winleft, plot().winright, plot().winbottom, plot().wintop);
 }
 
 void askfactor(const char* question, double& factor, int16_t base) {
@@ -380,18 +396,18 @@ void scalefactors(const coordvariant& v) {
     screensize();
     WriteLn();
     WriteLn("Ursprüngliche Belegung :"_cp);
-    Write(std::string(v.entry3blanks, ' ')), Write(plot.baseunitx), WriteLn(" Pixel/Einheit     in beiden Richtungen.");
+    Write(std::string(v.entry3blanks, ' ')), Write(plot().baseunitx), WriteLn(" Pixel/Einheit     in beiden Richtungen.");
     WriteLn("Momentan gilt: ");
-    Write("in x-Richtung: "), Write(plot.unitx), WriteLn(" pro Einheit ");
-    Write("in y-Richtung: "), Write(plot.unity), WriteLn(" pro Einheit");
+    Write("in x-Richtung: "), Write(plot().unitx), WriteLn(" pro Einheit ");
+    Write("in y-Richtung: "), Write(plot().unity), WriteLn(" pro Einheit");
     WriteLn();
     WriteLn("Es wird gerechnet :  ursprüngliche Pixel/Einheit * Faktor"_cp);
-    Write("             Also :    Pixel/Einheit = "), Write(plot.baseunitx), WriteLn(" * Faktor");
+    Write("             Also :    Pixel/Einheit = "), Write(plot().baseunitx), WriteLn(" * Faktor");
     WriteLn();
     WriteLn();
     WriteLn("Skalierung: ");
-    askfactor("Faktor in x-Richtung : ", plot.factorx, plot.baseunitx);
-    askfactor("Faktor in y-Richtung : ", plot.factory, plot.baseunity);
+    askfactor("Faktor in x-Richtung : ", plot().factorx, plot().baseunitx);
+    askfactor("Faktor in y-Richtung : ", plot().factory, plot().baseunity);
     scalebyfactors();
 }
 
@@ -409,18 +425,18 @@ void scaleunits(const coordvariant& v) {
     screensize();
     if (v.entry4asentry3) {
         WriteLn("Ursprüngliche Belegung :"_cp);
-        Write("              "), Write(plot.baseunitx), WriteLn(" Pixel/Einheit     in beiden Richtungen.");
+        Write("              "), Write(plot().baseunitx), WriteLn(" Pixel/Einheit     in beiden Richtungen.");
     } else {
-        Write("Ursprüngliche Einheit = "_cp), Write(plot.baseunitx), WriteLn(" Pixel in beiden Richtungen.");
+        Write("Ursprüngliche Einheit = "_cp), Write(plot().baseunitx), WriteLn(" Pixel in beiden Richtungen.");
     }
     WriteLn();
-    Write("Momentan gilt: x-Richtung: "), Write(plot.unitx), WriteLn("/Einheit ");
-    Write("               y-Richtung: "), Write(plot.unity), WriteLn("/Einheit ");
+    Write("Momentan gilt: x-Richtung: "), Write(plot().unitx), WriteLn("/Einheit ");
+    Write("               y-Richtung: "), Write(plot().unity), WriteLn("/Einheit ");
     WriteLn();
     WriteLn();
     WriteLn("Pixel, die eine Einheit bedeuten sollen:  ");
-    askunit("in x-Richtung : ", plot.unitx);
-    askunit("in y-Richtung : ", plot.unity);
+    askunit("in x-Richtung : ", plot().unitx);
+    askunit("in y-Richtung : ", plot().unity);
     scaleabsolute();
 }
 
@@ -428,7 +444,7 @@ void ydirection() {
     WriteLn();
     WriteLn();
     Write("Momentan zeigt die y-Achse nach ");
-    WriteLn(plot.ydir == 1 ? "unten." : "oben.");
+    WriteLn(plot().ydir == 1 ? "unten." : "oben.");
     WriteLn();
     WriteLn("So soll es bleiben           <╝>"_cp);
     WriteLn("Sie soll umgedreht werden    <u>");
@@ -451,14 +467,14 @@ int axescross() {
     WriteLn("Die Achsen sollen halb  dargestellt werden. <2>");
     WriteLn("Die Achsen sollen nicht dargestellt werden. <3>");
     WriteLn();
-    Write("Gewählt ist "_cp), Write(axeschar(plot.axesmode)), WriteLn();
+    Write("Gewählt ist "_cp), Write(axeschar(plot().axesmode)), WriteLn();
     WriteLn("Einstellung beibehalten                     <╝>"_cp);
     int key;
     do key = onekey();
     while (key != 13 && (key < '1' || key > '3'));
-    if (key == '1') plot.axesmode = axesform::whole;
-    if (key == '2') plot.axesmode = axesform::half;
-    if (key == '3') plot.axesmode = axesform::none;
+    if (key == '1') plot().axesmode = axesform::whole;
+    if (key == '2') plot().axesmode = axesform::half;
+    if (key == '3') plot().axesmode = axesform::none;
     return key;
 }
 
@@ -470,7 +486,7 @@ int coloursandprint(const coordvariant& v) {
     WriteLn();
     WriteLn("Druck evt. später wählen              <╝>"_cp);
     int key = onekey();
-    plot.printchoice = key == 'd' ? printing::always : printing::ask;
+    plot().printchoice = key == 'd' ? printing::always : printing::ask;
     return key;
 }
 
@@ -479,15 +495,15 @@ void drawingspeed() {
     WriteLn();
     WriteLn("Wenn der Computer zu langsam zeichnet,wähle 0 und fasse dich in Geduld."_cp);
     WriteLn();
-    Write("Eben war die Verzögerungszeit "_cp), Write(plot.delayms), WriteLn(" Millisekunden ");
+    Write("Eben war die Verzögerungszeit "_cp), Write(plot().delayms), WriteLn(" Millisekunden ");
     WriteLn();
     // A pause cannot be shorter than none.
-    int16_t old = plot.delayms;
+    int16_t old = plot().delayms;
     for (;;) {
-        Write("Verzögerungszeit : "_cp), readint(plot.delayms), WriteLn();
-        if (plot.delayms >= 0) return;
+        Write("Verzögerungszeit : "_cp), readint(plot().delayms), WriteLn();
+        if (plot().delayms >= 0) return;
         refusaltone();
-        plot.delayms = old;
+        plot().delayms = old;
     }
 }
 

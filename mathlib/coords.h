@@ -38,8 +38,9 @@ struct plotsettings {
     int16_t delayms = 100;  // pause between the steps of an animation
 };
 
-// One for the program, as it lives for the whole run.
-extern plotsettings plot;
+// The settings of the run: at their defaults until plotdefaults sets them
+// for the screen, and fresh for the next run.
+plotsettings& plot();
 
 // --- what the programs do differently ---
 

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "headless/headless.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "platform/headless.h"
 #include "testing.h"
 #include "turtle.h"
 
@@ -36,10 +37,15 @@ void defaults(const coordvariant& v = {}) {
     onplot([] {}, v);
 }
 
-// Runs the set-up dialog from the defaults with the keys; the dialog must end.
-outcome setup(const std::string& keys, const coordvariant& v = {}) {
-    defaults(v);
-    return run(keys, [&] { coordsetup(v); });
+// Runs the set-up dialog with the keys from the defaults of a 640x480 screen,
+// changed by before; the dialog must end. The settings live for one run, so
+// the defaults are set in the dialog's run, on the text screen.
+outcome setup(const std::string& keys, const coordvariant& v = {}, const std::function<void()>& before = [] {}) {
+    return run(keys, [&] {
+        plotdefaults(v);
+        before();
+        coordsetup(v);
+    });
 }
 
 bool inked(int x, int y) { return GetPixel(x, y) != 0; }
@@ -58,18 +64,18 @@ bool alltonesrefusals(const outcome& o) {
 
 TEST(Coords, DefaultsGiveTheWindowOfTheScreen) {
     defaults();
-    EXPECT_EQ(plot.originx, 320);
-    EXPECT_EQ(plot.originy, 240);
-    EXPECT_EQ(plot.unitx, 20);
-    EXPECT_DOUBLE_EQ(plot.winleft, -16.0);
-    EXPECT_DOUBLE_EQ(plot.winright, 15.95);
-    EXPECT_DOUBLE_EQ(plot.winbottom, -11.95);
-    EXPECT_DOUBLE_EQ(plot.wintop, 12.0);
+    EXPECT_EQ(plot().originx, 320);
+    EXPECT_EQ(plot().originy, 240);
+    EXPECT_EQ(plot().unitx, 20);
+    EXPECT_DOUBLE_EQ(plot().winleft, -16.0);
+    EXPECT_DOUBLE_EQ(plot().winright, 15.95);
+    EXPECT_DOUBLE_EQ(plot().winbottom, -11.95);
+    EXPECT_DOUBLE_EQ(plot().wintop, 12.0);
     defaults(coordvariant{.unit = 100});
-    EXPECT_DOUBLE_EQ(plot.winleft, -3.2);
-    EXPECT_DOUBLE_EQ(plot.winright, 3.19);
-    EXPECT_DOUBLE_EQ(plot.winbottom, -2.39);
-    EXPECT_DOUBLE_EQ(plot.wintop, 2.4);
+    EXPECT_DOUBLE_EQ(plot().winleft, -3.2);
+    EXPECT_DOUBLE_EQ(plot().winright, 3.19);
+    EXPECT_DOUBLE_EQ(plot().winbottom, -2.39);
+    EXPECT_DOUBLE_EQ(plot().wintop, 2.4);
 }
 
 TEST(Coords, ScreenPointsRoundHalvesAwayFromZeroAndSaturate) {
@@ -90,7 +96,7 @@ TEST(Coords, ScreenPointsRoundHalvesAwayFromZeroAndSaturate) {
 
 TEST(Coords, WorldyDividesByAWideProduct) {
     defaults();
-    plot.unity = -32768;  // set by hand: the dialog refuses it
+    plot().unity = -32768;  // set by hand: the dialog refuses it
     EXPECT_DOUBLE_EQ(worldy(240 + 32768), 1.0);
 }
 
@@ -112,14 +118,14 @@ TEST(Coords, SetwindowTable) {
     };
     for (const row& r : rows) {
         defaults();
-        plot.ydir = static_cast<int16_t>(r.ydir);
+        plot().ydir = static_cast<int16_t>(r.ydir);
         ASSERT_TRUE(setwindow(r.left, r.right, r.bottom, r.top)) << r.left << " " << r.top;
-        EXPECT_EQ(plot.unitx, r.unitx) << r.left;
-        EXPECT_EQ(plot.unity, r.unity) << r.left;
-        EXPECT_EQ(plot.originx, r.originx) << r.left;
-        EXPECT_EQ(plot.originy, r.originy) << r.left << " " << r.ydir;
-        EXPECT_DOUBLE_EQ(plot.factorx, r.factorx) << r.left;
-        EXPECT_DOUBLE_EQ(plot.factory, r.factory) << r.left;
+        EXPECT_EQ(plot().unitx, r.unitx) << r.left;
+        EXPECT_EQ(plot().unity, r.unity) << r.left;
+        EXPECT_EQ(plot().originx, r.originx) << r.left;
+        EXPECT_EQ(plot().originy, r.originy) << r.left << " " << r.ydir;
+        EXPECT_DOUBLE_EQ(plot().factorx, r.factorx) << r.left;
+        EXPECT_DOUBLE_EQ(plot().factory, r.factory) << r.left;
     }
 }
 
@@ -133,23 +139,23 @@ TEST(Coords, WindowsThatCannotBeDrawnDoNotFit) {
     EXPECT_FALSE(fity(-500, 500));
     EXPECT_TRUE(fitx(0, 0.02));  // 31950
     EXPECT_TRUE(fity(-0.01, 0.01));
-    plot.unitx = 7;
+    plot().unitx = 7;
     EXPECT_FALSE(setwindow(1, 1, -5, 5));
-    EXPECT_EQ(plot.unitx, 7);
+    EXPECT_EQ(plot().unitx, 7);
 }
 
 TEST(Coords, ScalingKeepsTheOriginAndTheFactorsInStep) {
     defaults();
-    plot.factorx = 2;
-    plot.factory = 0.5;
+    plot().factorx = 2;
+    plot().factory = 0.5;
     scalebyfactors();
-    EXPECT_EQ(plot.unitx, 40);
-    EXPECT_EQ(plot.unity, 10);
-    EXPECT_EQ(plot.originx, 320);
-    EXPECT_DOUBLE_EQ(plot.winleft, -8.0);
-    plot.unitx = 5;
+    EXPECT_EQ(plot().unitx, 40);
+    EXPECT_EQ(plot().unity, 10);
+    EXPECT_EQ(plot().originx, 320);
+    EXPECT_DOUBLE_EQ(plot().winleft, -8.0);
+    plot().unitx = 5;
     scaleabsolute();
-    EXPECT_DOUBLE_EQ(plot.factorx, 0.25);
+    EXPECT_DOUBLE_EQ(plot().factorx, 0.25);
     EXPECT_FALSE(unitforfactor(20, 0.02));
     EXPECT_FALSE(unitforfactor(20, 2000));
     EXPECT_EQ(unitforfactor(20, -1.5), -30);
@@ -161,12 +167,12 @@ TEST(Coords, ScalingKeepsTheOriginAndTheFactorsInStep) {
 TEST(Coords, TurningTheYAxisTwiceGivesTheFirstDirectionBack) {
     defaults();
     turnyaxis();
-    EXPECT_EQ(plot.ydir, 1);
-    EXPECT_DOUBLE_EQ(plot.wintop, -12.0);
+    EXPECT_EQ(plot().ydir, 1);
+    EXPECT_DOUBLE_EQ(plot().wintop, -12.0);
     turnyaxis();
-    EXPECT_EQ(plot.ydir, -1);
-    EXPECT_EQ(plot.originy, 240);
-    EXPECT_DOUBLE_EQ(plot.wintop, 12.0);
+    EXPECT_EQ(plot().ydir, -1);
+    EXPECT_EQ(plot().originy, 240);
+    EXPECT_DOUBLE_EQ(plot().wintop, 12.0);
 }
 
 TEST(Coords, MovedOriginComesBackAtTheEndOfItsScope) {
@@ -182,7 +188,7 @@ TEST(Coords, MovedOriginComesBackAtTheEndOfItsScope) {
         EXPECT_EQ(screenx(1), 100020);
     }
     EXPECT_EQ(screenx(0), 320);
-    EXPECT_EQ(plot.originx, 320);
+    EXPECT_EQ(plot().originx, 320);
 }
 
 // --- drawing in units ---
@@ -240,7 +246,7 @@ TEST(Coords, LineBetweenTwoFarPointsCrossesTheScreen) {
 TEST(Coords, WholeCrossTicksEveryUnitTowardsPositiveY) {
     for (int ydir : {-1, 1}) {
         onplot([&] {
-            plot.ydir = static_cast<int16_t>(ydir);
+            plot().ydir = static_cast<int16_t>(ydir);
             drawaxes({});
             for (int x = 0; x <= 639; ++x) {
                 bool tick = x % 20 == 0;
@@ -261,8 +267,8 @@ TEST(Coords, WholeCrossTicksEveryUnitTowardsPositiveY) {
 TEST(Coords, HalfCrossDrawsThePositiveHalfAxes) {
     for (int ydir : {-1, 1}) {
         onplot([&] {
-            plot.ydir = static_cast<int16_t>(ydir);
-            plot.axesmode = axesform::half;
+            plot().ydir = static_cast<int16_t>(ydir);
+            plot().axesmode = axesform::half;
             drawaxes({});
             EXPECT_FALSE(inked(319, 240));
             EXPECT_TRUE(inked(639, 240));
@@ -278,9 +284,9 @@ TEST(Coords, HalfCrossDrawsThePositiveHalfAxes) {
 
 TEST(Coords, NoCrossDrawsNothingButSetsTheColours) {
     onplot([] {
-        plot.axesmode = axesform::none;
-        plot.backcolour = 1;
-        plot.pencolour = 12;
+        plot().axesmode = axesform::none;
+        plot().backcolour = 1;
+        plot().pencolour = 12;
         drawaxes({});
         for (int y = 0; y <= 479; y += 7)
             for (int x = 0; x <= 639; x += 7) ASSERT_FALSE(inked(x, y));
@@ -291,15 +297,15 @@ TEST(Coords, NoCrossDrawsNothingButSetsTheColours) {
 
 TEST(Coords, OriginOffTheScreenKeepsTheLastTick) {
     onplot([] {
-        plot.originx = -30;  // ticks at 10, 30, ..., 630
-        plot.originy = 240;
+        plot().originx = -30;  // ticks at 10, 30, ..., 630
+        plot().originy = 240;
         drawaxes({});
         EXPECT_TRUE(inked(10, 235));
         EXPECT_TRUE(inked(630, 235));
         EXPECT_FALSE(inked(0, 235));
     });
     onplot([] {
-        plot.originy = -30;  // rows 10, 30, ..., 470
+        plot().originy = -30;  // rows 10, 30, ..., 470
         drawaxes({});
         EXPECT_TRUE(inked(325, 10));
         EXPECT_TRUE(inked(325, 470));
@@ -309,7 +315,7 @@ TEST(Coords, OriginOffTheScreenKeepsTheLastTick) {
 
 TEST(Coords, NegativeUnitDrawsNoTicks) {
     onplot([] {
-        plot.unitx = -20;
+        plot().unitx = -20;
         drawaxes({});
         EXPECT_TRUE(inked(0, 240));
         for (int x = 0; x <= 639; ++x)
@@ -382,19 +388,17 @@ TEST(Coordsetup, EntryTwoShowsTheWindowAndSetsItFromTheTypedBounds) {
               std::string::npos)
         << o.transcript;
     EXPECT_NE(o.transcript.find("unten von   : "), std::string::npos);
-    EXPECT_EQ(plot.unitx, 32);
-    EXPECT_EQ(plot.unity, 48);
-    EXPECT_EQ(plot.originy, 239);
-    EXPECT_DOUBLE_EQ(plot.winleft, -10);  // as typed, not from the rounded unit
+    EXPECT_EQ(plot().unitx, 32);
+    EXPECT_EQ(plot().unity, 48);
+    EXPECT_EQ(plot().originy, 239);
+    EXPECT_DOUBLE_EQ(plot().winleft, -10);  // as typed, not from the rounded unit
     EXPECT_TRUE(o.tones.empty());
     // With the y axis down the top bound is asked first.
-    defaults();
-    turnyaxis();
-    o = run("2\n\n-5\n5\n\n", [] { coordsetup({}); });
+    o = setup("2\n\n-5\n5\n\n", {}, [] { turnyaxis(); });
     EXPECT_LT(o.transcript.find("oben von   : "), o.transcript.find("bis unten  : "));
     EXPECT_NE(o.transcript.find("Die y-Achse zeigt nach unten."), std::string::npos);
-    EXPECT_EQ(plot.unity, 48);
-    EXPECT_EQ(plot.originy, 240);
+    EXPECT_EQ(plot().unity, 48);
+    EXPECT_EQ(plot().originy, 240);
 }
 
 TEST(Coordsetup, RefusedValuesSoundTheToneAndAreAskedAgain) {
@@ -421,24 +425,24 @@ TEST(Coordsetup, RefusedValuesSoundTheToneAndAreAskedAgain) {
         EXPECT_EQ(count(o.transcript, r.question), r.asked) << r.keys << o.transcript;
     }
     setup("40\n30\n\n\n");
-    EXPECT_EQ(plot.unitx, 30);
-    EXPECT_DOUBLE_EQ(plot.factorx, 1.5);
+    EXPECT_EQ(plot().unitx, 30);
+    EXPECT_DOUBLE_EQ(plot().factorx, 1.5);
     setup("4\n-32768\n30\n\n");
-    EXPECT_EQ(plot.unity, 30);
+    EXPECT_EQ(plot().unity, 30);
     setup("30.01\n2000\n2\n0.5\n\n");
-    EXPECT_EQ(plot.unitx, 40);
-    EXPECT_EQ(plot.unity, 10);
-    EXPECT_EQ(plot.originx, 320);
+    EXPECT_EQ(plot().unitx, 40);
+    EXPECT_EQ(plot().unity, 10);
+    EXPECT_EQ(plot().originx, 320);
     setup("21000\n1001\n-10\n10\n-5\n5\n\n");
-    EXPECT_EQ(plot.unitx, 32);
+    EXPECT_EQ(plot().unitx, 32);
     setup("8-5\n0\n\n");
-    EXPECT_EQ(plot.delayms, 0);
+    EXPECT_EQ(plot().delayms, 0);
 }
 
 TEST(Coordsetup, EnterAfterARefusalOffersTheValueBefore) {
     // The refused 0 is not what Enter keeps: the question shows 20 again.
     outcome o = setup("40\n\n\n\n");
-    EXPECT_EQ(plot.unitx, 20);
+    EXPECT_EQ(plot().unitx, 20);
     EXPECT_EQ(count(o.transcript, "Es gilt 20 "), 3);
 }
 
@@ -458,32 +462,32 @@ TEST(Coordsetup, EntriesSixAndSevenEndOrReturnByTheirAnswer) {
         EXPECT_EQ(count(o.transcript, "_M E N U_"), r.rounds) << r.keys;
     }
     setup("62\n");
-    EXPECT_EQ(plot.axesmode, axesform::half);
+    EXPECT_EQ(plot().axesmode, axesform::half);
     setup("6\n");
-    EXPECT_EQ(plot.axesmode, axesform::whole);
+    EXPECT_EQ(plot().axesmode, axesform::whole);
     setup("7d");
-    EXPECT_EQ(plot.printchoice, printing::always);
+    EXPECT_EQ(plot().printchoice, printing::always);
     outcome o = setup("75\n");
-    EXPECT_EQ(plot.printchoice, printing::ask);
+    EXPECT_EQ(plot().printchoice, printing::ask);
     EXPECT_EQ(o.transcript.find("Momentan zeigt"), std::string::npos);
 }
 
 TEST(Coordsetup, EntryFiveTurnsOnUOnly) {
     setup("5xu\n");
-    EXPECT_EQ(plot.ydir, 1);
-    EXPECT_EQ(plot.originy, 240);
+    EXPECT_EQ(plot().ydir, 1);
+    EXPECT_EQ(plot().originy, 240);
     setup("5\n\n");
-    EXPECT_EQ(plot.ydir, -1);
+    EXPECT_EQ(plot().ydir, -1);
     outcome o = setup("5u5u\n");
-    EXPECT_EQ(plot.ydir, -1);
+    EXPECT_EQ(plot().ydir, -1);
     EXPECT_NE(o.transcript.find("Momentan zeigt die y-Achse nach unten.\n"), std::string::npos);
 }
 
 TEST(Coordsetup, EntryOneMovesTheOrigin) {
     outcome o = setup("1100\n-50\n\n");
-    EXPECT_EQ(plot.originx, 100);
-    EXPECT_EQ(plot.originy, -50);
-    EXPECT_DOUBLE_EQ(plot.winleft, -5);
+    EXPECT_EQ(plot().originx, 100);
+    EXPECT_EQ(plot().originy, -50);
+    EXPECT_DOUBLE_EQ(plot().winleft, -5);
     EXPECT_NE(o.transcript.find("Als Mitte gilt  ( 320 / 240 ).\n\nMomentan gilt absolut: Ursprung( 320 / 240 )\n\n"
                                 "Urprung x absolut : Es gilt 320 "),
               std::string::npos);

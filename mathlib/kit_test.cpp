@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "crt.h"
-#include "headless.h"
+#include "headless/headless.h"
+#include "platform/crt.h"
 
 using namespace mw;
 

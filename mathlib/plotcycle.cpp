@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "hardcopy.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
+#include "platform/hardcopy.h"
 #include "prompt.h"
 #include "turtle.h"
 
@@ -29,12 +29,12 @@ int stockmenu(const std::vector<std::string>& entries) {
 
 void printstep(bool prompt) {
     ReadLine();
-    if (plot.printchoice == printing::always) {
+    if (plot().printchoice == printing::always) {
         hardcopy(false);
         return;
     }
     if (!prompt) return;
-    OutTextXY(10, plot.maxy - 10, "Druck <d>   weiter ╝ "_cp);
+    OutTextXY(10, plot().maxy - 10, "Druck <d>   weiter ╝ "_cp);
     if (onekey() == 'd') hardcopy(false);
 }
 
@@ -66,9 +66,9 @@ void drawsine(sinespan span) {
         }
         return;
     }
-    double x0 = plot.winleft, x = x0;
+    double x0 = plot().winleft, x = x0;
     movepoint(x, std::sin(x));
-    for (long i = 1; x <= plot.winright; ++i) {
+    for (long i = 1; x <= plot().winright; ++i) {
         x = x0 + i * 0.01;
         linepoint(x, std::sin(x));
     }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/headless.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
-#include "platform/headless.h"
 #include "testing.h"
 #include "turtle.h"
 
@@ -31,7 +31,7 @@ void runcycle(cyclerun& r, const std::string& keys, plotprogram p = {}, bool pri
     p.afterpicture = [&](int key) { r.after.push_back(key); };
     r.code = runprogram(r.host, [&] {
         plotstart(p.coords);
-        if (printalways) plot.printchoice = printing::always;
+        if (printalways) plot().printchoice = printing::always;
         plotcycle(p);
         return 0;
     });

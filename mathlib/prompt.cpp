@@ -47,7 +47,23 @@ void promptloop(const char* ask, inputform form, Convert convert) {
     } while (!ok);
 }
 
+// The first word of the next line that has one, or of the next line only.
+std::string firstword(blankline rule) {
+    for (;;) {
+        const std::string line = ReadLine();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos) {
+            const size_t end = line.find_first_of(" \t", start);
+            return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        }
+        if (rule == blankline::refused) return {};
+    }
+}
+
 }  // namespace
+
+bool readfirstnumber(long& value, blankline rule) { return texttoint(firstword(rule), value); }
+bool readfirstnumber(double& value, blankline rule) { return texttoreal(firstword(rule), value); }
 
 void editline(int firstkey, std::string& buffer) {
     buffer.clear();

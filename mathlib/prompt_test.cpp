@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "headless/headless.h"
 #include "platform/crt.h"
-#include "platform/headless.h"
 #include "testrun.h"
 
 using namespace mw;
@@ -223,4 +223,100 @@ TEST(Editline, EscapeStartsTheLineAfreshAndControlKeysAreNoText) {
     outcome o = run("99{esc}42\n", [&] { readint(i); });
     EXPECT_EQ(i, 42);
     EXPECT_TRUE(o.tones.empty());
+}
+
+TEST(Readfirstnumber, FirstWordOfALineTable) {
+    struct row {
+        const char* typed;
+        blankline rule;
+        bool reads;
+        long value;
+    };
+    const row rows[] = {
+        {"12\n", blankline::refused, true, 12},        {"  \t-7 x y\n", blankline::refused, true, -7},
+        {"x 12\n", blankline::refused, false, 0},      {"\n12\n", blankline::refused, false, 0},
+        {"   \n12\n", blankline::refused, false, 0},   {"\n \t\n12 x\n", blankline::waits, true, 12},
+        {"12abc\n", blankline::waits, false, 0},       {"$10\n", blankline::waits, true, 16},
+        {"2147483648\n", blankline::refused, false, 0},
+    };
+    for (const row& r : rows) {
+        long v = 99;
+        bool read = false;
+        outcome o = run(r.typed, [&] { read = readfirstnumber(v, r.rule); });
+        EXPECT_EQ(o.code, 0) << r.typed;
+        EXPECT_EQ(read, r.reads) << r.typed;
+        if (r.reads) {
+            EXPECT_EQ(v, r.value) << r.typed;
+        }
+        EXPECT_TRUE(o.tones.empty()) << r.typed;
+    }
+    double x = 0;
+    EXPECT_TRUE(run(" 3.5e1 2\n", [&] { EXPECT_TRUE(readfirstnumber(x, blankline::refused)); }).code == 0);
+    EXPECT_DOUBLE_EQ(x, 35);
+    EXPECT_EQ(run("\n", [&] { EXPECT_FALSE(readfirstnumber(x, blankline::refused)); }).code, 0);
+}
+
+TEST(Readfirstnumber, DropsTheRestOfTheLine) {
+    long a = 0, b = 0;
+    run("5 6\n7\n", [&] {
+        readfirstnumber(a, blankline::refused);
+        readfirstnumber(b, blankline::refused);
+    });
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 7);
+}
+
+TEST(Askuntil, RefusesWhatDoesNotReadOrCannotBeUsedTable) {
+    struct row {
+        const char* typed;
+        bool quiet;  // an unusable answer without the tone
+        long value;
+        size_t tones;
+        size_t questions;
+    };
+    const row rows[] = {
+        {"5\n", false, 5, 0, 1},       {"x\n5\n", false, 5, 1, 2},        {"12\n3\n", false, 3, 1, 2},
+        {"\n12\nx\n4\n", false, 4, 3, 4}, {"12\n0\n3\n", true, 3, 0, 3}, {"x\n12\n3\n", true, 3, 1, 3},
+    };
+    for (const row& r : rows) {
+        long v = 0;
+        size_t questions = 0;
+        auto ask = [&](long& a) {
+            ++questions;
+            Write("? ");
+            return readfirstnumber(a, blankline::refused);
+        };
+        auto usable = [](long a) { return a >= 1 && a <= 9; };
+        outcome o = run(r.typed, [&] {
+            if (r.quiet)
+                askuntil(v, ask, usable, [] {});
+            else
+                askuntil(v, ask, usable);
+        });
+        EXPECT_EQ(o.code, 0) << r.typed;
+        EXPECT_EQ(v, r.value) << r.typed;
+        EXPECT_EQ(o.tones.size(), r.tones) << r.typed;
+        EXPECT_EQ(questions, r.questions) << r.typed;
+    }
+}
+
+TEST(Askuntil, ARefusedAnswerGivesWayToTheValueFromBefore) {
+    int16_t v = 7;
+    int tidied = 0;
+    outcome o = run("0\n\n", [&] {
+        askuntil(v, [](int16_t& a) { readint(a); }, [](int16_t a) { return a != 0; },
+                 [&] {
+                     refusaltone();
+                     ++tidied;
+                 });
+    });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(tidied, 1);
+    EXPECT_EQ(o.tones.size(), 1u);
+    // The second question shows 7 again, not the refused 0, and Enter keeps it.
+    const std::string shown = "Es gilt 7 ";
+    const size_t first = o.transcript.find(shown);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(o.transcript.find(shown, first + 1), std::string::npos);
 }

@@ -4,13 +4,13 @@
 #pragma once
 #include <string>
 
-#include "platform/state.h"
+#include "platform/host.h"
 
 namespace mw {
 
 // The turtle of the run, reset with the platform; the program's declaration
 // (programinfo) sets its driver directory and rounding rule.
-inline turtlestate& turtle = plat.turtle;
+inline turtlestate& turtle = runturtle();
 
 void graphstart();
 void setheading(double h);

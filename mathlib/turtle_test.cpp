@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "graph.h"
-#include "headless.h"
+#include "headless/headless.h"
+#include "platform/graph.h"
 
 using namespace mw;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "palette.h"
-#include "png.h"
+#include "platform/palette.h"
+#include "platform/png.h"
 
 using namespace mw;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "png.h"
+#include "platform/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 

@@ -154,6 +154,8 @@ int nextkey() {
         serveprintkey();
         host().show();
         int k = host().takekey();
+        // A key taken is no idle poll: the loop that waits starts counting afresh.
+        plat.idlepolls = 0;
         if (k != printkey) return k & 0xFF;
         printscreen();
     }

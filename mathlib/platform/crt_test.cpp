@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graph.h"
-#include "headless.h"
+#include "headless/headless.h"
 
 using namespace mw;
 

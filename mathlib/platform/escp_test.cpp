@@ -10,7 +10,7 @@
 #include "crt.h"
 #include "graph.h"
 #include "hardcopy.h"
-#include "headless.h"
+#include "headless/headless.h"
 
 using namespace mw;
 

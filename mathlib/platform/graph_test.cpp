@@ -7,7 +7,7 @@
 
 #include "crt.h"
 #include "fonts.h"
-#include "headless.h"
+#include "headless/headless.h"
 
 using namespace mw;
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "graph.h"
 #include "crt.h"
 #include "escp.h"
-#include "headless.h"
+#include "graph.h"
+#include "headless/headless.h"
 #include "state.h"
 
 using namespace mw;

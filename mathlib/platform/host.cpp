@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "crt.h"
 #include "cp437.h"
+#include "crt.h"
 #include "state.h"
 
 namespace mw {
@@ -23,6 +23,8 @@ public:
 };
 nohost fallbackhost;
 }  // namespace
+
+turtlestate& runturtle() { return plat.turtle; }
 
 Host& host() { return plat.host ? *plat.host : fallbackhost; }
 
@@ -67,6 +69,8 @@ void fatal(const std::string& message) {
 
 void resetplatform(Host* h, const programinfo& info) {
     closeprinter();
+    // What the last run kept goes first, while the platform it may still use is whole.
+    plat.runslots.clear();
     plat = platformstate{};
     plat.host = h;
     plat.program = info;
@@ -80,6 +84,7 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.t.transcriptlimit = s.transcriptlimit;
         plat.p.recording = s.recording;
         plat.p.recordpath = s.printerrecord;
+        plat.threads = s.threads;
     }
     if (h) h->framewanted.store(false, std::memory_order_relaxed);
 }
@@ -130,6 +135,30 @@ int runprogram(Host& h, const programinfo& info, const programfn& program) {
     ending("printer", [] { closeprinter(); });
     plat.host = nullptr;
     return code;
+}
+
+bool drawnsincelastpoll() { return plat.drawcounter != plat.drawsatpoll; }
+
+long idlepoll() {
+    if (drawnsincelastpoll()) {
+        plat.drawsatpoll = plat.drawcounter;
+        plat.idlepolls = 0;
+    } else {
+        ++plat.idlepolls;
+    }
+    return plat.idlepolls;
+}
+
+const std::optional<std::string>& threadsetting() { return plat.threads; }
+
+size_t newrunslot() {
+    static size_t slots = 0;
+    return slots++;
+}
+
+std::shared_ptr<void>& runslot(size_t slot) {
+    if (plat.runslots.size() <= slot) plat.runslots.resize(slot + 1);
+    return plat.runslots[slot];
 }
 
 void snapshot(frame& f) {

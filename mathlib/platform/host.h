@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,17 @@ struct programinfo {
     halfrounding rounding = halfrounding::toeven;
 };
 
+// The turtle has no position of its own: it walks from the graphics current
+// position. One for each run, reset with the platform; the program's
+// declaration sets its driver directory and rounding rule.
+struct turtlestate {
+    double heading = 0;  // degrees; 0 right, 90 down the screen
+    bool pendown = true;
+    std::string driverpath;
+    halfrounding rounding = halfrounding::toeven;
+};
+turtlestate& runturtle();
+
 // The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
 // chaosgame; the others keep the empty path, the current directory. The host
 // has its drivers built in and looks at neither.
@@ -59,10 +71,14 @@ struct runsetup {
     // part gives way to a marker line, so that a long listing cannot exhaust memory.
     size_t transcriptlimit = size_t(64) << 20;
     std::string printerrecord;  // recording: the file that keeps the printer bytes; empty: in memory
+    // How many threads a program may compute with, as MW_THREADS says it (the
+    // program judges the value); none: as many as the machine has.
+    std::optional<std::string> threads;
 };
 
 // The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
-// when the executable starts; a setting that is not there stays empty.
+// when the executable starts; a setting that is not there stays empty. No
+// other code of the suite reads them from the environment.
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
@@ -164,5 +180,45 @@ inline int runprogram(Host& h, const programfn& program) { return runprogram(h, 
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program);
 
 void snapshot(frame& f);
+
+// --- what a host asks of the run ---
+
+// Whether anything was drawn since the last keyboard poll (idlepoll).
+bool drawnsincelastpoll();
+// One keyboard poll of the program: 0 when something was drawn since the last
+// one, else how many polls in a row found nothing drawn, this one included.
+// Past waitingpolls the loop only waits for a key, and a host may let it idle;
+// one that draws between its polls must not be slowed.
+long idlepoll();
+constexpr long waitingpolls = 1000;
+
+// --- what a program keeps for one run ---
+
+// The run's thread setting (runsetup::threads).
+const std::optional<std::string>& threadsetting();
+
+// A record of the run besides the platform's own (the coordinate system, a
+// thread pool): made by make at its first use, dropped when the next run
+// starts, so that no run finds what the one before left.
+size_t newrunslot();
+std::shared_ptr<void>& runslot(size_t slot);
+template <class T>
+size_t runslotof() {
+    static const size_t slot = newrunslot();
+    return slot;
+}
+template <class T, class Make>
+T& runscoped(Make&& make) {
+    const size_t slot = runslotof<T>();
+    if (const std::shared_ptr<void>& kept = runslot(slot)) return *static_cast<T*>(kept.get());
+    // make may keep records of its own, which move the slots.
+    std::shared_ptr<T> made = make();
+    runslot(slot) = made;
+    return *made;
+}
+template <class T>
+T& runscoped() {
+    return runscoped<T>([] { return std::make_shared<T>(); });
+}
 
 }  // namespace mw

@@ -27,6 +27,11 @@ void ParallelOut(uint8_t byte);
 // empty when there was no job, no print directory or the file failed.
 std::string endprintjob();
 
+// For the host at the end of a recording run (runsetup::printerrecord): puts
+// the record of every printer byte in place (an empty one when nothing was
+// printed); false when it could not be written.
+bool commitprinterrecord();
+
 // Where the bytes go when MW_PRINTER is not set.
 extern const char* const defaultprinterfile;
 // Where the window host puts the print files when MW_PRINTDIR is not set.

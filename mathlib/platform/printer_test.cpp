@@ -21,7 +21,7 @@
 #include "escp.h"
 #include "graph.h"
 #include "hardcopy.h"
-#include "headless.h"
+#include "headless/headless.h"
 #include "png.h"
 #include "testing.h"
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,14 +65,6 @@ struct printerstate {
     std::shared_ptr<printjob> job;
 };
 
-// The turtle has no position of its own: it walks from the graphics current position.
-struct turtlestate {
-    double heading = 0;  // degrees; 0 right, 90 down the screen
-    bool pendown = true;
-    std::string driverpath;
-    halfrounding rounding = halfrounding::toeven;
-};
-
 struct platformstate {
     Host* host = nullptr;
     programinfo program;
@@ -82,6 +75,10 @@ struct platformstate {
     uint32_t randseed = 0;
     // Drawing calls so far, so that a host can tell a loop that draws from one that only waits.
     unsigned long drawcounter = 0;
+    unsigned long drawsatpoll = 0;  // drawcounter at the last keyboard poll
+    long idlepolls = 0;             // polls in a row with nothing drawn
+    std::optional<std::string> threads;
+    std::vector<std::shared_ptr<void>> runslots;  // runscoped's records, by slot
 };
 
 extern platformstate plat;
@@ -94,8 +91,5 @@ inline void drawn() {
     if (h && h->framewanted.load(std::memory_order_relaxed)) h->show();
 }
 void closeprinter();
-// Puts the record of every printer byte in place (an empty one when nothing was
-// printed); false when it could not be written.
-bool commitprinterrecord();
 
 }  // namespace mw

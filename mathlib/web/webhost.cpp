@@ -21,13 +21,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cp437.h"
-#include "headless.h"
-#include "host.h"
-#include "palette.h"
-#include "png.h"
-#include "render.h"
-#include "state.h"
+#include "headless/headless.h"
+#include "platform/cp437.h"
+#include "platform/host.h"
+#include "platform/palette.h"
+#include "platform/png.h"
+#include "platform/render.h"
 
 // --- the page's side (web/mw.js) ---
 
@@ -86,7 +85,8 @@ public:
 
     void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
 
-    runsetup setup() const override { return {"", printdir, false}; }
+    // One thread: the page is not cross-origin isolated, so it has no shared memory.
+    runsetup setup() const override { return {.printdir = printdir, .threads = "1"}; }
 
     void begin() override {
         std::error_code e;
@@ -117,13 +117,10 @@ public:
         }
         // A loop that only polls must still give the page its turn, and one
         // that draws nothing between its polls should not keep a core busy.
-        if (plat.drawcounter != drawsseen) {
-            drawsseen = plat.drawcounter;
-            emptypolls = 0;
-        } else if (++emptypolls > 1000) {
+        if (long idle = idlepoll(); idle > waitingpolls) {
             present();
             offernewfiles();
-            if (emptypolls % 500 == 0) mw_syncfs();
+            if (idle % 500 == 0) mw_syncfs();
             mw_waitkey(10);
             return false;
         }
@@ -203,7 +200,7 @@ public:
 
 private:
     double last = 0;
-    unsigned long draws = 0, polls = 0, emptypolls = 0, drawsseen = 0, looks = 0;
+    unsigned long draws = 0, polls = 0, looks = 0;
     size_t clean = 0;  // see takeescapefrom
     bool toldusedup = false;
     frame shown, next;
@@ -308,8 +305,6 @@ void setupfiles(bool dumping) {
     const char* home = dumping ? "/tmp/run/home" : "/home/web";
     setenv("HOME", home, 1);
     unsetenv("XDG_DATA_HOME");
-    // One thread: the page is not cross-origin isolated, so it has no shared memory.
-    setenv("MW_THREADS", "1", 1);
     std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
     std::error_code e;
     std::filesystem::create_directories(work, e);

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "headless.h"
-#include "host.h"
+#include "headless/headless.h"
+#include "platform/host.h"
 #include "window.h"
 
 namespace mw {

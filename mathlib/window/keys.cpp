@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "cp437.h"
-#include "crt.h"
+#include "platform/cp437.h"
+#include "platform/crt.h"
 
 namespace mw {
 

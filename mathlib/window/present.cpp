@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render.h"
+#include "platform/render.h"
 
 namespace mw {
 

@@ -1,7 +1,7 @@
 #include "record.h"
 
-#include "cp437.h"
-#include "host.h"
+#include "platform/cp437.h"
+#include "platform/host.h"
 
 namespace mw {
 

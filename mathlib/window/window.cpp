@@ -26,14 +26,13 @@
 #include <unistd.h>
 
 #include "keys.h"
-#include "palette.h"
-#include "pendingfile.h"
-#include "png.h"
+#include "platform/palette.h"
+#include "platform/pendingfile.h"
+#include "platform/png.h"
+#include "platform/printer.h"
+#include "platform/render.h"
 #include "present.h"
-#include "printer.h"
 #include "record.h"
-#include "render.h"
-#include "state.h"
 
 namespace mw {
 
@@ -158,8 +157,9 @@ private:
 class windowhost final : public Host {
 public:
     windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
-        printing.printer = s.printer ? *s.printer : defaultprinterfile;
-        printing.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
+        wanted.printer = s.printer ? *s.printer : defaultprinterfile;
+        wanted.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
+        wanted.threads = s.threads;
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
@@ -194,7 +194,7 @@ public:
         keyarrived.notify_all();
     }
 
-    runsetup setup() const override { return printing; }
+    runsetup setup() const override { return wanted; }
 
     // The window's title shows it; the main thread takes it.
     void notice(const std::string& utf8) override {
@@ -226,7 +226,6 @@ public:
         }
         int k = keys.front();
         keys.pop_front();
-        idlepolls = 0;
         g.unlock();
         if (recorder) recorder->took(k);
         return k;
@@ -276,17 +275,12 @@ public:
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.
-        if (plat.drawcounter != drawsseen) {
-            drawsseen = plat.drawcounter;
-            idlepolls = 0;
-            return false;
-        }
-        if (++idlepolls > 1000) {
+        if (long idle = idlepoll(); idle > waitingpolls) {
             g.unlock();
             show();
             g.lock();
             // A key ends the wait at once; the longer the loop idles, the longer it may sleep.
-            wait(g, clock::now() + milliseconds(idlepolls > 1100 ? 20 : 1));
+            wait(g, clock::now() + milliseconds(idle > waitingpolls + 100 ? 20 : 1));
         }
         return false;
     }
@@ -325,13 +319,11 @@ private:
     std::deque<int> keys;
     Uint32 wakeevent;
     std::atomic<bool> wakepending{false};
-    runsetup printing;
+    runsetup wanted;  // the printer and threads of the run, from the host settings
     std::unique_ptr<keyrecorder> recorder;
     std::string noticetext;
     std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
-    unsigned long idlepolls = 0;
-    unsigned long drawsseen = 0;
 
     // Waits for a key (or the end) until the deadline; while it waits the
     // main thread need ask no frames of it.

@@ -1,7 +1,7 @@
 // The window host: the SDL2 window, its keyboard and its speaker. The only
 // library of the suite that includes SDL; tests and build tools do without it.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 
 namespace mw {
 

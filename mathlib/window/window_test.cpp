@@ -12,10 +12,10 @@
 #include <fstream>
 #include <thread>
 
-#include "crt.h"
-#include "graph.h"
-#include "headless.h"
+#include "headless/headless.h"
 #include "keys.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
 #include "present.h"
 #include "record.h"
 #include "testing.h"

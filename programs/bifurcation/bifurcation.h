@@ -5,16 +5,17 @@
 // Enter after the picture; "n" ends the program.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "diagram.h"
-#include "host.h"
+#include "platform/host.h"
 
 namespace bifurcation {
 
 inline const mw::programinfo info{"bifurcation", mw::fixeddriverpath};
 
 // What the dialogs set; all of it keeps its value from one pass to the next.
-struct bifstate {
+struct bifurcationstate {
     palette monitor = palette::colours;
     model kind = model::logistic;
     bool print = false;
@@ -25,11 +26,34 @@ struct bifstate {
     int16_t s = 0;
 };
 
+// --- model (model.cpp, diagram.h) ---
+
 // The diagram the state asks for: in white when printing or on a black-and-white monitor.
-diagramsettings diagramof(const bifstate& st);
+diagramsettings diagramof(const bifurcationstate& st);
+
+// --- dialogs (dialogs.cpp) ---
+
+// The title's question: the monitor, s for black and white.
+palette title();
+// The instructions, then the model: w for the water drop.
+model instructions();
+bool askprint();
+void rangehints();
+// The first word of a line as a number, asked until one is typed; askint's
+// has to lie in lowest ... highest. The prompt stands on a line of its own
+// (ownline) or the answer follows it.
+double askreal(const std::string& prompt);
+long askint(const std::string& prompt, bool ownline, long lowest, long highest);
+int32_t askprerun();
+int16_t asksequences();
+int32_t asksteps(model kind);
+
+// --- screens (screens.cpp) ---
 
 // The captions beside the r axis, then the diagram.
-void drawpicture(const bifstate& st);
+void drawpicture(const bifurcationstate& st);
+
+// --- the program (bifurcation.cpp) ---
 
 int run();
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "escp.h"
-#include "platform.h"
+#include "platform/escp.h"
+#include "platform/platform.h"
 #include "testing.h"
 #include "turtle.h"
 

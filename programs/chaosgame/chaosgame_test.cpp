@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "headless.h"
-#include "platform.h"
-#include "png.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
+#include "platform/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 #include "turtle.h"
@@ -19,7 +19,7 @@
 using namespace mw;
 using mw::testing::hardcopybytes;
 using mw::testing::inked;
-using chaosgame::chaosstate;
+using chaosgame::chaosgamestate;
 using chaosgame::point;
 
 namespace {
@@ -46,7 +46,7 @@ TEST(Chaosgame, TriangleFillsTheScreenOfEitherMode) {
         {639, 349, 387, {126, 339}, {513, 339}, {320, 10}},
     };
     for (const row& r : rows) {
-        chaosstate s;
+        chaosgamestate s;
         s.maxx = r.maxx, s.maxy = r.maxy;
         chaosgame::setupcorners(s);
         EXPECT_EQ(s.side, r.side) << r.maxy;
@@ -57,7 +57,7 @@ TEST(Chaosgame, TriangleFillsTheScreenOfEitherMode) {
 }
 
 TEST(Chaosgame, FirstStepFromTheApexHalvesTowardsACornerOrStays) {
-    chaosstate s;
+    chaosgamestate s;
     s.maxx = 639, s.maxy = 479;
     chaosgame::setupcorners(s);
     const point apex = s.corner[2];

@@ -60,7 +60,7 @@ TEST(Conics, TitleAnswerDecidesTheMonitor) {
         programrun p;
         runconics(p, std::string(r.key) + "\ne");
         EXPECT_EQ(p.code, 0) << r.key;
-        EXPECT_EQ(plot.colourflag, r.colourflag) << r.key;
+        EXPECT_EQ(plot().colourflag, r.colourflag) << r.key;
         EXPECT_EQ(count(p.host.transcript, "K e g e l s c h n i t t e"), r.banners) << r.key;
     }
     programrun p;

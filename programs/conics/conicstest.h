@@ -1,13 +1,13 @@
 // What the tests of conics share: one picture drawn in-process from the
 // program's defaults, with the time its pauses took on the virtual clock.
 #pragma once
-#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "conics.h"
 #include "coords.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "plotcycle.h"
 #include "turtle.h"
 
@@ -19,20 +19,31 @@ struct drawing {
     int code = -1;
 };
 
+// A step of a test, handed the record of the run when it takes one.
+template <class Step>
+void take(Step& step, conicsstate& s) {
+    if constexpr (std::is_invocable_v<Step&, conicsstate&>)
+        step(s);
+    else
+        step();
+}
+
+inline void nosetup() {}
+
 // The settings and parameters at their defaults, then setup (in the text
 // screen), then graphics opened as the cycle opens it, the axes, and body.
-inline drawing draw(const std::function<void()>& body, const std::function<void()>& setup = [] {},
-                    const std::string& keys = "") {
+template <class Body, class Setup = void (*)()>
+drawing draw(Body body, Setup setup = nosetup, const std::string& keys = "") {
     mw::headlesshost h(keys);
     drawing d;
     d.code = mw::runprogram(h, info, [&] {
         mw::plotstart({});
-        params = conicparams{};
-        setup();
+        conicsstate s;
+        take(setup, s);
         mw::graphstart();
         mw::drawaxes({});
         long start = h.elapsedms();
-        body();
+        take(body, s);
         d.ms = h.elapsedms() - start;
         mw::frame f;
         mw::snapshot(f);
@@ -46,7 +57,7 @@ inline drawing draw(const std::function<void()>& body, const std::function<void(
 }
 
 // Without the axis cross, so that only the drawing's own pixels are inked.
-inline void noaxes() { mw::plot.axesmode = mw::axesform::none; }
+inline void noaxes() { mw::plot().axesmode = mw::axesform::none; }
 
 inline bool has(const mw::picture& p, int colour) {
     for (uint8_t c : p.pixels)

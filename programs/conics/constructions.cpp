@@ -6,7 +6,7 @@
 
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -24,10 +24,10 @@ double sind(double t) { return std::sin(t * pi / 180); }
 
 // Construction lines in the pen colour, the finished curve one below it, the
 // marks five above; on a declared black-and-white monitor all in the pen colour.
-int auxcolour() { return plot.pencolour - plot.colourflag; }
-int markcolour() { return plot.pencolour + 5 * plot.colourflag; }
+int auxcolour() { return plot().pencolour - plot().colourflag; }
+int markcolour() { return plot().pencolour + 5 * plot().colourflag; }
 
-void steppause() { Delay(plot.delayms); }
+void steppause() { Delay(plot().delayms); }
 
 // A length of r units along the turtle's heading; a length without a value
 // (0/0 where the string meets a degenerate focus) is no step.
@@ -41,7 +41,7 @@ template <class F>
 void incurvecolour(F draw) {
     SetColor(auxcolour());
     draw();
-    SetColor(plot.pencolour);
+    SetColor(plot().pencolour);
 }
 
 // --- string constructions ---
@@ -57,7 +57,7 @@ void hyperbolastring() {
         for (int t = 0; t <= 348; t += 12) {
             double r = b * b / (a + d * cosd(t));
             movepoint(from, 0);
-            walk(r, plot.unitx);
+            walk(r, plot().unitx);
             linepoint(-from, 0);
             steppause();
             turnleft(12);
@@ -73,8 +73,8 @@ constexpr double maxstrings = 2000;
 // The gardener's string to points computed from the ellipse's equation, every
 // half unit of x, upper half first. A wider ellipse spreads its strings, so
 // that the drawing ends whatever a was typed.
-void gardener() {
-    const double a = params.axisa, b = params.axisb, d = std::sqrt(std::fabs(a * a - b * b));
+void gardener(const conicsstate& s) {
+    const double a = s.axisa, b = s.axisb, d = std::sqrt(std::fabs(a * a - b * b));
     const double step = std::max(0.5, 2 * a / maxstrings);
     for (int half : {1, -1}) {
         long i = 0;
@@ -95,12 +95,12 @@ void gardener() {
 
 // The string from the focus (−d, 0) to the ellipse in the direction t,
 // r = b²/(a − d·cos t), and on to the other focus.
-void ellipsestring() {
-    const double a = params.axisa, b = params.axisb, d = std::sqrt(std::fabs(a * a - b * b));
+void ellipsestring(const conicsstate& s) {
+    const double a = s.axisa, b = s.axisb, d = std::sqrt(std::fabs(a * a - b * b));
     for (int t = 0; t <= 355; t += 5) {
         double r = b * b / (a - d * cosd(t));
         movepoint(-d, 0);
-        walk(r, plot.unitx);
+        walk(r, plot().unitx);
         linepoint(d, 0);
         steppause();
         turnleft(5);
@@ -139,7 +139,7 @@ void rodellipse() {
             steppause();
             SetColor(markcolour());
             Circle(screenx(a / length * w), screeny(b / length * h), 5);
-            SetColor(plot.pencolour);
+            SetColor(plot().pencolour);
         }
     }
     Delay(2000);
@@ -149,17 +149,17 @@ void rodellipse() {
 // --- parabolas ---
 
 // The construction's (0, 0) lies ten units left of the axes' origin.
-long long tenunitsleft() { return originpixelx() - 10LL * plot.unitx; }
+long long tenunitsleft() { return originpixelx() - 10LL * plot().unitx; }
 
 void directrixline(double p) {
     int x = screenx(-p / 2);
-    Line(x, 0, x, plot.maxy);
+    Line(x, 0, x, plot().maxy);
 }
 
 // From the focus (p/2, 0) to the point of the parabola, r = p/(1 − cos t),
 // and from there across to the directrix.
-void directrix() {
-    const double p = params.parp;
+void directrix(const conicsstate& s) {
+    const double p = s.parp;
     {
         movedorigin shifted(tenunitsleft(), originpixely());
         directrixline(p);
@@ -167,35 +167,35 @@ void directrix() {
         for (int t = 30; t <= 330; t += 5) {
             double r = p / (1 - cosd(t));
             movepoint(p / 2, 0);
-            walk(r, plot.unitx);
+            walk(r, plot().unitx);
             LineTo(screenx(-p / 2), GetY());
             steppause();
             turnleft(5);
         }
     }
-    Delay(5 * plot.delayms);
+    Delay(5 * plot().delayms);
     incurvecolour([&] { drawparabolaside(-10, 0, 0.5 / p); });
 }
 
 // The perpendicular bisectors of the focus and points Q = (−p/2, p·tan s) of
 // the directrix, 20 units to either side: the tangents of the parabola.
-void envelope() {
-    const double p = params.parp;
+void envelope(const conicsstate& st) {
+    const double p = st.parp;
     {
         movedorigin shifted(tenunitsleft(), originpixely());
         SetColor(markcolour());
         directrixline(p);
-        SetColor(plot.pencolour);
+        SetColor(plot().pencolour);
         int s = 75;
         turnleft(105);
         do {
             double r = p / cosd(s);
             movepoint(p / 2, 0);
-            walk(r, plot.unitx);
-            if (!std::isnan(r)) back(pixellength(r / 2, plot.unitx));
+            walk(r, plot().unitx);
+            if (!std::isnan(r)) back(pixellength(r / 2, plot().unitx));
             turnright(90);
-            forward(pixellength(20, plot.unitx));
-            back(pixellength(40, plot.unitx));
+            forward(pixellength(20, plot().unitx));
+            back(pixellength(40, plot().unitx));
             s -= 5;
             steppause();
             turnleft(95);
@@ -208,18 +208,18 @@ void envelope() {
 
 // Rays from the focus of the upright parabola, r = p/(1 − sin t), each
 // reflected parallel to the axis away from the vertex, to row 0 or 2·maxy.
-void reflection() {
-    const double p = params.parp, x0 = params.centrex, y0 = params.centrey;
-    movedorigin shifted(originpixelx(), originpixely() + 10LL * plot.unity);
-    incurvecolour([&] { drawparabolaup(x0, y0, params.parq); });
+void reflection(const conicsstate& s) {
+    const double p = s.parp, x0 = s.centrex, y0 = s.centrey;
+    movedorigin shifted(originpixelx(), originpixely() + 10LL * plot().unity);
+    incurvecolour([&] { drawparabolaup(x0, y0, s.parq); });
     int t = 60;
-    turnleft((plot.ydir + 1) * 90 + t);
+    turnleft((plot().ydir + 1) * 90 + t);
     // maxy + ydir·p·maxy/|p|: the sign of p decides with the direction of y.
-    int away = plot.maxy + (p < 0 ? -1 : 1) * plot.ydir * plot.maxy;
+    int away = plot().maxy + (p < 0 ? -1 : 1) * plot().ydir * plot().maxy;
     do {
         double r = p / (1 - sind(t));
         movepoint(x0, y0 + p / 2);
-        walk(r, plot.unity);
+        walk(r, plot().unity);
         LineTo(GetX(), away);
         steppause();
         t -= 10;
@@ -231,17 +231,17 @@ void reflection() {
 
 // --- dispatch ---
 
-void construct(construction c) {
+void construct(const conicsstate& s, construction c) {
     switch (c) {
         case construction::hyperbolastring: hyperbolastring(); break;
         case construction::rod: rodellipse(); break;
-        case construction::gardener: gardener(); break;
-        case construction::ellipsestring: ellipsestring(); break;
-        case construction::directrix: directrix(); break;
-        case construction::envelope: envelope(); break;
-        case construction::reflection: reflection(); break;
+        case construction::gardener: gardener(s); break;
+        case construction::ellipsestring: ellipsestring(s); break;
+        case construction::directrix: directrix(s); break;
+        case construction::envelope: envelope(s); break;
+        case construction::reflection: reflection(s); break;
     }
-    SetColor(plot.pencolour);
+    SetColor(plot().pencolour);
 }
 
 }  // namespace conics

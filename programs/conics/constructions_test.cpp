@@ -36,7 +36,7 @@ std::string keysfor(int key) { return key == 'q' ? "\n" : ""; }
 TEST(Constructions, PauseByTheDelayAndTheFixedWaits) {
     for (const constructionrow& c : constructions) {
         for (int16_t delay : {0, 100, 7}) {
-            auto d = draw([&] { drawentry(c.key); }, [&] { plot.delayms = delay; }, keysfor(c.key));
+            auto d = draw([&](conicsstate& params) { drawentry(params, c.key); }, [&] { plot().delayms = delay; }, keysfor(c.key));
             EXPECT_EQ(d.code, 0) << static_cast<char>(c.key);
             EXPECT_EQ(d.ms, c.perdelay * delay + c.fixed) << static_cast<char>(c.key) << " at " << delay;
         }
@@ -45,20 +45,20 @@ TEST(Constructions, PauseByTheDelayAndTheFixedWaits) {
 
 TEST(Constructions, CurveInTheAuxiliaryColourMarksFiveAboveThePen) {
     for (const constructionrow& c : constructions) {
-        auto colour = draw([&] { drawentry(c.key); }, noaxes, keysfor(c.key));
+        auto colour = draw([&](conicsstate& params) { drawentry(params, c.key); }, noaxes, keysfor(c.key));
         EXPECT_TRUE(has(colour.pic, 15)) << static_cast<char>(c.key);
         EXPECT_TRUE(has(colour.pic, 14)) << static_cast<char>(c.key);
         EXPECT_EQ(has(colour.pic, 4), c.marks) << static_cast<char>(c.key);
         // A declared black-and-white monitor: everything in the pen colour.
-        auto mono = draw([&] { drawentry(c.key); }, [] {
+        auto mono = draw([&](conicsstate& params) { drawentry(params, c.key); }, [] {
             noaxes();
-            plot.colourflag = 0;
+            plot().colourflag = 0;
         }, keysfor(c.key));
         for (uint8_t px : mono.pic.pixels) ASSERT_TRUE(px == 0 || px == 15) << static_cast<char>(c.key) << " " << int(px);
         // Another pen: the curve one below it, the marks five above, modulo 16.
-        auto pen = draw([&] { drawentry(c.key); }, [] {
+        auto pen = draw([&](conicsstate& params) { drawentry(params, c.key); }, [] {
             noaxes();
-            plot.pencolour = 12;
+            plot().pencolour = 12;
         }, keysfor(c.key));
         EXPECT_TRUE(has(pen.pic, 11)) << static_cast<char>(c.key);
         EXPECT_EQ(has(pen.pic, 1), c.marks) << static_cast<char>(c.key);
@@ -67,15 +67,15 @@ TEST(Constructions, CurveInTheAuxiliaryColourMarksFiveAboveThePen) {
 
 TEST(Constructions, LeaveParametersOriginAndPenAsTheyFoundThem) {
     for (const constructionrow& c : constructions) {
-        draw([&] {
+        draw([&](conicsstate& params) {
             params.axisa = 12;
             params.axisb = 5;
-            drawentry(c.key);
+            drawentry(params, c.key);
             EXPECT_DOUBLE_EQ(params.axisa, 12) << static_cast<char>(c.key);
             EXPECT_DOUBLE_EQ(params.axisb, 5);
             EXPECT_DOUBLE_EQ(params.parp, 3);
-            EXPECT_EQ(plot.originx, 320);
-            EXPECT_EQ(plot.originy, 240);
+            EXPECT_EQ(plot().originx, 320);
+            EXPECT_EQ(plot().originy, 240);
             EXPECT_EQ(screenx(0), 320) << static_cast<char>(c.key);
             EXPECT_EQ(screeny(0), 240) << static_cast<char>(c.key);
             EXPECT_EQ(GetColor(), 15);
@@ -85,19 +85,19 @@ TEST(Constructions, LeaveParametersOriginAndPenAsTheyFoundThem) {
 
 TEST(Constructions, FiguresStandWhereTheirParametersPutThem) {
     // "p" with p = 3: directrix at x = −11.5, the parabola's vertex at (−10, 0).
-    auto p = draw([] { drawentry('p'); }, noaxes);
+    auto p = draw([](conicsstate& params) { drawentry(params, 'p'); }, noaxes);
     EXPECT_EQ(p.pic.at(90, 0), 15);
     EXPECT_EQ(p.pic.at(90, 479), 15);
     EXPECT_EQ(p.pic.at(120, 240), 14);
     // "g": the strings reach the vertices (±15, 0); "t": rods of 12 units end on the axes.
-    auto g = draw([] { drawentry('g'); }, noaxes);
+    auto g = draw([](conicsstate& params) { drawentry(params, 'g'); }, noaxes);
     EXPECT_NE(g.pic.at(20, 240), 0);
     EXPECT_NE(g.pic.at(620, 240), 0);
-    auto t = draw([] { drawentry('t'); }, noaxes);
+    auto t = draw([](conicsstate& params) { drawentry(params, 't'); }, noaxes);
     EXPECT_NE(t.pic.at(320, 240 - 230), 0);  // the first rod's top end at h = 11.5
     EXPECT_FALSE(inked(t.pic, 318, 0, 322, 9));
     // "f" with a = b: strings of length a from the centre, the ellipse a circle.
-    auto f = draw([] { drawentry('f'); }, [] {
+    auto f = draw([](conicsstate& params) { drawentry(params, 'f'); }, [](conicsstate& params) {
         noaxes();
         params.axisa = params.axisb = 6;
     });
@@ -110,9 +110,9 @@ TEST(Constructions, EnvelopeWaitsForEnterBeforeItsParabola) {
     headlesshost h("x");  // a key that is no Enter, then the script ends
     int code = runprogram(h, info, [] {
         plotstart({});
-        params = conicparams{};
+        conicsstate params;
         graphstart();
-        drawentry('q');
+        drawentry(params, 'q');
         return 0;
     });
     EXPECT_EQ(code, 3);  // still waiting for the end of the line
@@ -136,12 +136,12 @@ TEST(Constructions, ParametersFarFromTheRecommendedOnesDrawWithoutFault) {
         {'a', 15, 8, 1e-30, 20},
     };
     for (const row& r : rows) {
-        auto d = draw([&] { drawentry(r.key); }, [&] {
+        auto d = draw([&](conicsstate& params) { drawentry(params, r.key); }, [&](conicsstate& params) {
             params.axisa = r.a;
             params.axisb = r.b;
             params.parp = r.p;
             params.parq = 0.5 / r.p;
-            plot.unitx = plot.unity = r.unit;
+            plot().unitx = plot().unity = r.unit;
             scaleabsolute();
         }, keysfor(r.key));
         EXPECT_EQ(d.code, 0) << static_cast<char>(r.key) << " " << r.a << " " << r.p;
@@ -152,9 +152,9 @@ TEST(Constructions, GardenerOfAnEllipseFarBeyondTheScreenStillEnds) {
     // Half a unit apart, a = 500 has 2001 strings a half; wider ellipses keep
     // to that many, so that the drawing ends whatever a was typed.
     for (double a : {500.0, 1e5, 1e30}) {
-        auto d = draw([&] { drawentry('g'); }, [&] {
+        auto d = draw([&](conicsstate& params) { drawentry(params, 'g'); }, [&](conicsstate& params) {
             params.axisa = a;
-            plot.delayms = 1;
+            plot().delayms = 1;
         });
         EXPECT_EQ(d.code, 0) << a;
         EXPECT_EQ(d.ms, 2 * 2001 + 2000) << a;

@@ -1,59 +1,14 @@
-// Sections: parameter dialog · walking a curve · ellipse and hyperbola · parabolas
+// Sections: walking a curve · ellipse and hyperbola · parabolas
 #include <algorithm>
 #include <cmath>
 
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
-#include "prompt.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
 namespace conics {
-
-conicparams params;
-
-// --- parameter dialog ---
-
-namespace {
-
-// One value asked until it passes the test; a refused value sounds the tone,
-// and the question comes again with the value from before.
-template <class Test>
-void askvalue(const char* question, double& value, Test usable) {
-    double old = value;
-    for (;;) {
-        Write(utf8tocp437(question)), readreal(value, 2, 2), WriteLn();
-        if (usable(value)) return;
-        refusaltone();
-        value = old;
-    }
-}
-
-}  // namespace
-
-void conicdialog() {
-    const std::string dashes(60, '-');
-    WriteLn("Für die Relationen mit den Optionen l,h,,f,p,q"_cp);
-    WriteLn(dashes);
-    WriteLn("empfohlen für die Ellipsen <f> und <g>  (0,0)   a=15,   b=8 "_cp);
-    WriteLn("empfohlen für Parabeln     <p> und <q>  (0/0) , p=3"_cp);
-    WriteLn("empfohlen für aufrechte Parabel    <a> (0/-8) , p=6"_cp);
-    WriteLn("diese erfordern gleiche Einheit in x-und y-Richtung");
-    WriteLn(dashes);
-    WriteLn("Für die Ellipse <l> und die Hyperbel <h> ist alles frei wählbar."_cp);
-    WriteLn();
-    // A semi-axis a of 0 or below has no hyperbola, and p = 0 no parabola.
-    askvalue("große  Halbachse a : ", params.axisa, [](double a) { return a > 0; });
-    askvalue("kleine Halbachse b : ", params.axisb, [](double) { return true; });
-    WriteLn();
-    WriteLn("Parabelöffnungsfaktor nach oben 1/(2p) nach rechts 2p"_cp);
-    askvalue("Parabelparameter p : ", params.parp, [](double p) { return p != 0; });
-    params.parq = 0.5 / params.parp;
-    WriteLn("Scheitel- bzw.  Mittelpunkt ");
-    askvalue(" x-Koordinate  : ", params.centrex, [](double) { return true; });
-    askvalue(" y-Koordinate  : ", params.centrey, [](double) { return true; });
-}
 
 // --- walking a curve ---
 
@@ -92,8 +47,8 @@ long long stepsuntil(double t0, double end, int dir) {
 // x = x1 + dir·i·0.01, y from the curve, drawn for i = 0 .. n where visible.
 template <class Y>
 void walkx(double x1, int dir, long long n, Y y) {
-    double c0 = plot.unitx * x1 + static_cast<double>(originpixelx());
-    steprange r = visiblesteps(c0, plot.unitx * stepsize * dir, n, plot.maxx);
+    double c0 = plot().unitx * x1 + static_cast<double>(originpixelx());
+    steprange r = visiblesteps(c0, plot().unitx * stepsize * dir, n, plot().maxx);
     for (long long i = r.first; i <= r.last; ++i) {
         double x = x1 + dir * (i * stepsize);
         if (i == r.first)
@@ -106,8 +61,8 @@ void walkx(double x1, int dir, long long n, Y y) {
 // The same with the roles of x and y exchanged: rows run linearly.
 template <class X>
 void walky(double y1, int dir, long long n, X x) {
-    double c0 = plot.ydir * y1 * plot.unity + static_cast<double>(originpixely());
-    steprange r = visiblesteps(c0, plot.ydir * plot.unity * stepsize * dir, n, plot.maxy);
+    double c0 = plot().ydir * y1 * plot().unity + static_cast<double>(originpixely());
+    steprange r = visiblesteps(c0, plot().ydir * plot().unity * stepsize * dir, n, plot().maxy);
     for (long long i = r.first; i <= r.last; ++i) {
         double y = y1 + dir * (i * stepsize);
         if (i == r.first)
@@ -126,7 +81,7 @@ void drawellipse(double x0, double y0, double a, double b) {
     auto radius = [](double units, int16_t unit) {
         return static_cast<int>(std::min(std::fabs(pixellength(units, unit)), static_cast<double>(farpixel / 2)));
     };
-    Ellipse(screenx(x0), screeny(y0), 0, 360, radius(a, plot.unitx), radius(b, plot.unity));
+    Ellipse(screenx(x0), screeny(y0), 0, 360, radius(a, plot().unitx), radius(b, plot().unity));
 }
 
 namespace {
@@ -135,12 +90,12 @@ namespace {
 // column reaches the screen edge it moves towards: on a mirrored x axis the
 // right branch runs to column 0.
 void hyperbolabranch(double a, double b, int side) {
-    int towards = side * (plot.unitx > 0 ? 1 : -1);
-    auto arrived = [&](double x) { return towards > 0 ? screenx(x) >= plot.maxx : screenx(x) <= 0; };
+    int towards = side * (plot().unitx > 0 ? 1 : -1);
+    auto arrived = [&](double x) { return towards > 0 ? screenx(x) >= plot().maxx : screenx(x) <= 0; };
     auto y = [&](double x) { return b * std::sqrt(x * x / a / a - 1); };
-    double c0 = plot.unitx * (side * a) + static_cast<double>(originpixelx());
+    double c0 = plot().unitx * (side * a) + static_cast<double>(originpixelx());
     // Steps behind the screen draw nothing; the walk starts at the last of them.
-    steprange r = visiblesteps(c0, plot.unitx * stepsize * side, 1LL << 50, plot.maxx);
+    steprange r = visiblesteps(c0, plot().unitx * stepsize * side, 1LL << 50, plot().maxx);
     long long i = r.first;
     double x = side * (a + i * stepsize);
     movepoint(x, i == 0 ? 0.0 : y(x));

@@ -39,15 +39,15 @@ TEST(Curves, StockEllipseHasRadiiOf300And160Pixels) {
         EXPECT_FALSE(inked(d.pic, 621, 0, 639, 479));
         EXPECT_FALSE(inked(d.pic, 0, 0, 639, 79));
     }
-    auto entry = draw([] { drawentry('l'); }, noaxes);
+    auto entry = draw([](conicsstate& params) { drawentry(params, 'l'); }, noaxes);
     EXPECT_EQ(entry.pic.pixels, draw([] { drawellipse(0, 0, 15, 8); }, noaxes).pic.pixels);
 }
 
 TEST(Curves, HyperbolaBranchesRunFromTheVerticesToBothEdges) {
     for (int16_t unit : {20, -20}) {
-        auto d = draw([] { drawentry('h'); }, [&] {
+        auto d = draw([](conicsstate& params) { drawentry(params, 'h'); }, [&] {
             noaxes();
-            plot.unitx = unit;  // -20: the x axis mirrored
+            plot().unitx = unit;  // -20: the x axis mirrored
         });
         EXPECT_EQ(d.code, 0);
         EXPECT_EQ(d.pic.at(220, 240), 15) << unit;
@@ -65,7 +65,7 @@ TEST(Curves, HyperbolaBranchesRunFromTheVerticesToBothEdges) {
 TEST(Curves, HyperbolaAroundACentreLeavesTheOriginWhereItWas) {
     auto d = draw([] {
         drawhyperbola(3, 2, 5, 8.0 / 3);
-        EXPECT_EQ(plot.originx, 320);
+        EXPECT_EQ(plot().originx, 320);
         EXPECT_EQ(screenx(0), 320);
         EXPECT_EQ(screeny(0), 240);
     }, noaxes);
@@ -113,17 +113,15 @@ TEST(Curves, SteepOrMagnifiedCurvesDrawOnlyTheirVisiblePiece) {
     });
     EXPECT_GT(mw::testing::inkedpixels(fine.pic), 400);
     EXPECT_TRUE(allinked(fine.pic, [](int x, int y) {
-        double ux = plot.unitx, uy = plot.unity;
-        double expected = plot.originx + (plot.originy - y) / (10 * uy) * ux;
+        double ux = plot().unitx, uy = plot().unity;
+        double expected = plot().originx + (plot().originy - y) / (10 * uy) * ux;
         return std::fabs(x - expected) <= 1.5;
     }));
 }
 
 TEST(Conicdialog, AsksTheParametersAndRefusesWhatCannotBeDrawn) {
-    outcome o = run("0\n-3\n7\n\n0\n6\n1.5\n-2\n", [] {
-        params = conicparams{};
-        conicdialog();
-    });
+    conicsstate params;
+    outcome o = run("0\n-3\n7\n\n0\n6\n1.5\n-2\n", [&] { conicdialog(params); });
     EXPECT_EQ(o.code, 0);
     EXPECT_DOUBLE_EQ(params.axisa, 7);
     EXPECT_DOUBLE_EQ(params.axisb, 8);

@@ -6,7 +6,7 @@
 
 #include "conics.h"
 #include "coords.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
@@ -19,16 +19,16 @@ constexpr double centredistance = 4;
 
 // Around each centre 22 circles of radii ½, 1, … 11 units, in the auxiliary colour.
 void concentriccircles() {
-    SetColor(plot.pencolour - plot.colourflag);
+    SetColor(plot().pencolour - plot().colourflag);
     int d = static_cast<int>(std::lround(centredistance));
     for (int centre : {-d, d}) {
         for (int n = 1; n <= 22; ++n) {
             // By magnitude: a mirrored x axis has the same circles.
-            int r = std::abs(plot.unitx * n) / 2;
+            int r = std::abs(plot().unitx * n) / 2;
             Ellipse(screenx(centre), screeny(0), 0, 360, r, r);
         }
     }
-    SetColor(plot.pencolour);
+    SetColor(plot().pencolour);
 }
 
 // The hyperbolas with semi-axes a = ½, 1, … 3½ and b = √(d² − a²), in the pen
@@ -48,41 +48,28 @@ void confocal(Each each) {
 // go under. The rows' y values are the same in every column; with them at hand
 // the inner loop is the relation alone.
 void rings() {
-    std::vector<double> rowy(static_cast<size_t>(plot.maxy) + 1);
-    for (int j = 0; j <= plot.maxy; ++j) rowy[static_cast<size_t>(j)] = worldy(j);
-    for (int i = 0; i <= plot.maxx; ++i) {
+    std::vector<double> rowy(static_cast<size_t>(plot().maxy) + 1);
+    for (int j = 0; j <= plot().maxy; ++j) rowy[static_cast<size_t>(j)] = worldy(j);
+    for (int i = 0; i <= plot().maxx; ++i) {
         const double x = worldx(i);
-        for (int j = 0; j <= plot.maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(x, rowy[static_cast<size_t>(j)])));
+        for (int j = 0; j <= plot().maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(x, rowy[static_cast<size_t>(j)])));
     }
 }
 
 }  // namespace
 
-double ringvalue(double x, double y) {
-    double s = std::sin(x);
-    return s * s + y * y;
-}
-
-int ringcolour(double f) {
-    double k = std::round(std::fabs(f));
-    // Far beyond any window the parity is taken without a whole-number type;
-    // a pixel without a value (NaN) counts as odd and shows the background.
-    bool odd = k < 9e18 ? (static_cast<long long>(k) & 1) != 0 : std::fmod(k, 2.0) != 0;
-    return 15 + (odd ? 1 : 0);
-}
-
-void drawfamily(family f) {
+void drawfamily(conicsstate& s, family f) {
     switch (f) {
         case family::rings: rings(); break;
         case family::circles: concentriccircles(); break;
         case family::hyperbolas:
             // These work on the parameters themselves: a and b stay at the last values.
-            confocal([](double a, double b) {
-                params.axisa = a;
-                params.axisb = b;
+            confocal([&s](double a, double b) {
+                s.axisa = a;
+                s.axisb = b;
                 drawhyperbola(0, 0, a, b);
             });
-            params.axisa = 4;
+            s.axisa = 4;
             break;
         case family::circleswithhyperbolas:
             concentriccircles();

@@ -35,7 +35,7 @@ box boxof(const picture& p, int colour) {
 
 TEST(Families, RingsFollowTheParityOfTheRoundedRelationAtEveryPixel) {
     for (int ydir : {-1, 1}) {
-        auto d = draw([] { drawentry('r'); }, [&] {
+        auto d = draw([](conicsstate& params) { drawentry(params, 'r'); }, [&] {
             if (ydir == 1) turnyaxis();
         });
         long mismatches = 0;
@@ -57,7 +57,7 @@ TEST(Families, RingsFollowTheParityOfTheRoundedRelationAtEveryPixel) {
 }
 
 TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
-    auto d = draw([] { drawentry('k'); }, noaxes);
+    auto d = draw([](conicsstate& params) { drawentry(params, 'k'); }, noaxes);
     box b = boxof(d.pic, 14);
     EXPECT_EQ(b.x1, 20);
     EXPECT_EQ(b.y1, 20);
@@ -66,14 +66,14 @@ TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
     EXPECT_FALSE(has(d.pic, 15));
     EXPECT_EQ(d.pic.at(80 + 10, 240), 14);  // the smallest circle round (−4, 0): radius 10 pixels
     // Mirrored x axis: the same circles, round the centres swapped.
-    auto mirrored = draw([] { drawentry('k'); }, [] {
+    auto mirrored = draw([](conicsstate& params) { drawentry(params, 'k'); }, [] {
         noaxes();
-        plot.unitx = -20;
+        plot().unitx = -20;
     });
     EXPECT_EQ(mirrored.pic.pixels, d.pic.pixels);
-    auto mono = draw([] { drawentry('k'); }, [] {
+    auto mono = draw([](conicsstate& params) { drawentry(params, 'k'); }, [] {
         noaxes();
-        plot.colourflag = 0;
+        plot().colourflag = 0;
     });
     EXPECT_FALSE(has(mono.pic, 14));
     b = boxof(mono.pic, 15);
@@ -82,8 +82,8 @@ TEST(Families, CirclesFillTheBoxFrom20To620And20To460) {
 }
 
 TEST(Families, AllHyperbolasLeaveAAndBAtTheLastValuesWhileWithCirclesKeepsThem) {
-    auto y = draw([] {
-        drawentry('y');
+    auto y = draw([](conicsstate& params) {
+        drawentry(params, 'y');
         EXPECT_DOUBLE_EQ(params.axisa, 4);
         EXPECT_DOUBLE_EQ(params.axisb, std::sqrt(3.75));
     }, noaxes);
@@ -94,8 +94,8 @@ TEST(Families, AllHyperbolasLeaveAAndBAtTheLastValuesWhileWithCirclesKeepsThem) 
     }
     EXPECT_EQ(y.pic.at(320, 240), 0);
     EXPECT_EQ(y.pic.at(400, 240), 0);  // no hyperbola with a = 4
-    auto z = draw([] {
-        drawentry('z');
+    auto z = draw([](conicsstate& params) {
+        drawentry(params, 'z');
         EXPECT_DOUBLE_EQ(params.axisa, 15);
         EXPECT_DOUBLE_EQ(params.axisb, 8);
     }, noaxes);

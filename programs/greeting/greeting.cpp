@@ -1,6 +1,6 @@
 #include "greeting.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace greeting {
 

@@ -1,7 +1,7 @@
 // greeting: writes one word and waits for Enter, the smallest program of the
 // suite, to show that a program starts and ends cleanly in text mode.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 
 namespace greeting {
 

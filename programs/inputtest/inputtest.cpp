@@ -3,22 +3,12 @@
 // routines can be tried by hand. Typing xxx as the text ends it.
 #include "inputtest.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;
 
 namespace inputtest {
-
-namespace {
-
-struct inputteststate {
-    int16_t i = 17;
-    double y = 3.7;
-    std::string s = "asd";
-};
-
-}  // namespace
 
 int run() {
     inputteststate st;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace launcher {
 
@@ -34,16 +34,20 @@ struct ending {
 };
 using startfn = std::function<ending(const std::string& path)>;
 
-// Starts the executable as a process of its own and waits for its end.
+// Starts the executable as a process of its own and waits for its end (model.cpp).
 ending startprocess(const std::string& path);
 // The line the menu shows after a start, empty when the program ended
 // normally (UTF-8); what the program said last follows on a line of its own.
 std::string report(const entry& e, const ending& o);
 
-// The menu over the entries; programs are looked for in bindir.
+// The menu's screen with the entry chosen marked and the report of the last
+// start (UTF-8) at the foot (screens.cpp).
+void showmenu(const std::vector<entry>& entries, int chosen, const std::string& status);
+
+// The menu over the entries; programs are looked for in bindir (dialogs.cpp).
 int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start);
 
-// The menu over the built programs, found beside the running executable.
+// The menu over the built programs, found beside the running executable (launcher.cpp).
 int run();
 
 }  // namespace launcher

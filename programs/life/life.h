@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace life {
 
@@ -38,6 +38,8 @@ struct lifestate {
     bool printview = false;  // live cells are drawn white for the printed picture
 };
 
+// --- model (model.cpp) ---
+
 // Live neighbours of a cell on the torus: column 0 is column 60, row 31 is row 1.
 int neighbours(const board& b, int column, int row);
 // One generation: born with 3 neighbours, survives with 2 or 3.
@@ -50,6 +52,8 @@ void restorestart(lifestate& s);
 // "**" row "/" column, 7 characters a cell, column by column, then "-------".
 std::string coordinatelisting(const board& b);
 
+// --- screens (screens.cpp) ---
+
 // The picture.
 void drawgrid();
 void drawcell(const lifestate& s, int column, int row);
@@ -61,14 +65,20 @@ void click();
 
 // One generation per key until "m"; closes the graphics screen.
 void generationloop(lifestate& s);
+// The editor reads keys and returns to the menu.
+void patterneditor(lifestate& s, bool playonly);
+void pictureprint(lifestate& s);
 
-// The dialogs. Both editors read keys and return to the menu.
+// --- dialogs (dialogs.cpp) ---
+
 int titlescreen();
 void showmenu();
-void patterneditor(lifestate& s, bool playonly);
+void colourdialog(lifecolours& c);
+// Reads keys and returns to the menu.
 void coordinatedialog(lifestate& s);
 void coordinateprint(const lifestate& s);
-void pictureprint(lifestate& s);
+
+// --- the program (life.cpp) ---
 
 // The whole program with its default colours; exit code 0 on "t".
 int lifeprogram(const lifecolours& defaults);

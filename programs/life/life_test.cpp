@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "scriptedrun.h"
 #include "testing.h"
 

@@ -4,7 +4,8 @@
 #include "linauto.h"
 
 #include "kit.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "prompt.h"
 
 using namespace mw;
 
@@ -54,7 +55,7 @@ std::string countline(const countset& set, int nb) {
     return text + "     ";
 }
 
-void showmenu(const settings& s) {
+void showmenu(const linautostate& s) {
     ClrScr();
     WriteLn("s    Startbelegung ändern, sie steht auf "_cp + std::to_string(s.p) + " % ");
     WriteLn("     ");
@@ -77,7 +78,7 @@ void showmenu(const settings& s) {
     WriteLn("                       in der Graphik :   d      drucken          ");
 }
 
-void settingsmenu(settings& s) {
+void settingsmenu(linautostate& s) {
     for (;;) {
         showmenu(s);
         switch (menukey(onekey())) {
@@ -105,14 +106,15 @@ void settingsmenu(settings& s) {
 // --- numbers ---
 
 int readnumber(const std::string& prompt, long lo, long hi) {
-    for (;;) {
-        WriteLn(prompt);
-        long value = 0;
-        bool ok = ReadInt(value);
-        ReadLn();
-        if (ok && value >= lo && value <= hi) return static_cast<int>(value);
-        refusaltone();
-    }
+    long value = 0;
+    askuntil(
+        value,
+        [&](long& v) {
+            WriteLn(prompt);
+            return readfirstnumber(v, blankline::waits);
+        },
+        [&](long v) { return v >= lo && v <= hi; });
+    return static_cast<int>(value);
 }
 
 countset readcounts(int nb) {

@@ -1,6 +1,6 @@
 #include "linauto.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
@@ -9,7 +9,7 @@ namespace linauto {
 int run() {
     LstOpen();
     // The settings hold from run to run.
-    settings s;
+    linautostate s;
     titlescreen();
     do {
         settingsmenu(s);

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "escp.h"
-#include "platform.h"
+#include "platform/escp.h"
+#include "platform/platform.h"
 #include "testing.h"
 
 using namespace mw;
@@ -218,7 +218,7 @@ TEST(Dialogs, TheTitleShowsItsBannerAndAgainForAnExtendedKey) {
 }
 
 TEST(Dialogs, TheMenuShowsTheSettingsAndTheRuleCountsUpToNb) {
-    settings s;
+    linautostate s;
     outcome o = mw::run("", [&] { showmenu(s); });
     EXPECT_EQ(o.transcript,
               "\fs    Startbelegung ändern, sie steht auf 10 % \n"
@@ -275,7 +275,7 @@ TEST(Dialogs, EveryChoiceTakesWhatItMayAndRefusesTheRest) {
         {"qS{up}{#0}{#115}{#0}{#110}", 10, 5, 15, s123, b2, 0},
     };
     for (const row& r : rows) {
-        settings s;
+        linautostate s;
         outcome o = mw::run(r.keys + "a", [&] { settingsmenu(s); });
         EXPECT_EQ(o.code, 0) << r.keys;
         EXPECT_EQ(s.p, r.p) << r.keys;
@@ -290,7 +290,7 @@ TEST(Dialogs, EveryChoiceTakesWhatItMayAndRefusesTheRest) {
 }
 
 TEST(Dialogs, ARefusedNumberAsksWithThePromptLineAgain) {
-    settings s;
+    linautostate s;
     outcome o = mw::run("n0\n21\nvier\n4\nf99\n3\nlx 99\na", [&] { settingsmenu(s); });
     EXPECT_EQ(count(o.transcript, " Zahlen 1 bis 99 \n"), 4);
     EXPECT_EQ(count(o.transcript, " Zahlen 1 bis 15 \n"), 2);

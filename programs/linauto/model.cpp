@@ -1,4 +1,6 @@
-#include "model.h"
+// linauto's model: the rule of the one-dimensional totalistic automaton, on a
+// line of cells apart from the screen.
+#include "linauto.h"
 
 namespace linauto {
 
@@ -12,11 +14,11 @@ int windowcount(const line& cells, int x, int nb, int h, int wrap) {
     return count;
 }
 
-bool liveson(const settings& s, bool alive, int count) {
+bool liveson(const linautostate& s, bool alive, int count) {
     return alive ? s.survivalset.has(count) : s.birthset.has(count);
 }
 
-line nextcells(const line& cells, const settings& s) {
+line nextcells(const line& cells, const linautostate& s) {
     line next(cells.size(), 0);
     if (cells.size() < 2) return next;
     const int wrap = static_cast<int>(cells.size()) - 1;

@@ -1,5 +1,5 @@
 // The rule of the automaton on lines of cells, without a screen.
-#include "model.h"
+#include "linauto.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ std::string textof(const line& cells) {
 }  // namespace
 
 TEST(Rule, DefaultsBearAtTwoAndKeepAtOneToThreeWithTheCellItself) {
-    const settings s;
+    const linautostate s;
     struct row {
         bool alive;
         int count;
@@ -66,7 +66,7 @@ TEST(Rule, TheWindowHoldsHLeftTheCellAndTheRestRight) {
 }
 
 TEST(Rule, ALineBecomesTheNextByTheRuleOfEachCell) {
-    const settings s;  // nb 5, survival {1, 2, 3}, birth {2}
+    const linautostate s;  // nb 5, survival {1, 2, 3}, birth {2}
     struct row {
         std::string now, next;
     };
@@ -82,7 +82,7 @@ TEST(Rule, ALineBecomesTheNextByTheRuleOfEachCell) {
 }
 
 TEST(Rule, WithTheCellAloneAndSurvivalAtOneEveryColumnKeepsItsState) {
-    settings s;
+    linautostate s;
     s.nb = 1;
     s.survivalset = countsof({1});
     line cells = cellsof("#.##...#.#####..#..#");

@@ -5,7 +5,7 @@
 // Keys: Enter (any key) the next step, "b" ends the observation; "d" prints
 // the picture; "e" ends the program.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 
 namespace logistic {
 
@@ -14,12 +14,36 @@ inline const mw::programinfo info{"logistic", ""};
 // r is taken from -3 up to but not including 6.
 constexpr double rlow = -3, rhigh = 6;
 
+// What a pass asks for: r alone; the start value is fixed.
+struct logisticstate {
+    double r = 0;
+};
+
+// --- model (model.cpp): the staircase's rules are declared in staircase.h ---
+
+// --- dialogs (dialogs.cpp) ---
+
+// The explanation and the values of r worth a look.
+void textscreen();
 // The r prompt, until a number of the range is typed: the first word of the
 // line, the rest of it dropped. Text that is no number is refused with the tone.
 double readr();
 
+// --- screens (screens.cpp) ---
+
 // Every pixel of the box, corners included, set to colour 0, as far as it lies on the screen.
 void clearbox(int x1, int y1, int x2, int y2);
+// Both panels' captions and axes, the diagonal and the parabola for r.
+void drawframe(double r);
+// One step per key until "b", or until a step runs off far below (that step
+// is still drawn and its key read).
+void observe(double r);
+// "d" prints the picture.
+void printoffer();
+// True when the user ends the program; closes the graphics screen.
+bool endoffer();
+
+// --- the program (logistic.cpp) ---
 
 int run();
 

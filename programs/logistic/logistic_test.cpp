@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "escp.h"
-#include "platform.h"
+#include "platform/escp.h"
+#include "platform/platform.h"
 #include "staircase.h"
 #include "testing.h"
 #include "turtle.h"

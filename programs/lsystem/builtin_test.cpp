@@ -8,9 +8,9 @@
 #include <functional>
 #include <unistd.h>
 
+#include "headless/headless.h"
 #include "lsystem.h"
-#include "platform.h"
-#include "headless.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace lsystem;

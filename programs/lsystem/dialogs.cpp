@@ -1,8 +1,12 @@
+// The text-screen dialogs of lsystem: title, drive and directory, loading
+// and saving, the main menu, inventing a fractal, size, stage, grid and the
+// printout.
 #include <functional>
 
 #include "colours.h"
+#include "kit.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 
@@ -11,12 +15,6 @@ namespace lsystem {
 using namespace mw;
 
 namespace {
-
-void tone(int hz) {
-    Sound(hz);
-    Delay(200);
-    NoSound();
-}
 
 std::string text(long v) { return std::to_string(v); }
 
@@ -27,35 +25,25 @@ std::string readname() {
     return s;
 }
 
+// A refused answer: the tone, the next line if the answer left the cursor
+// within one, and the label that the question starts with again.
+void refuseandask(std::string_view label = {}) {
+    refusaltone();
+    if (WhereX() != 1) WriteLn();
+    Write(label);
+}
+
 // readint for values the prompt takes but the program cannot use: they are
 // refused with the tone and asked for again, and the old value stays meanwhile.
 void readintwhere(int16_t& value, const std::function<bool(int16_t)>& usable, std::string_view label = {}) {
-    for (;;) {
-        int16_t v = value;
-        readint(v);
-        if (usable(v)) {
-            value = v;
-            return;
-        }
-        tone(220);
-        if (WhereX() != 1) WriteLn();
-        Write(label);
-    }
+    askuntil(value, [](int16_t& v) { readint(v); }, usable, [&] { refuseandask(label); });
 }
 
 // readreal for a value that is to be stored in a parameter file: one the file
 // cannot hold is refused; the value is kept as the file will give it back.
 void readstorable(double& value, int width, int decimals) {
-    for (;;) {
-        double v = value;
-        readreal(v, width, decimals);
-        if (realfits(v)) {
-            value = roundreal(v);
-            return;
-        }
-        tone(220);
-        if (WhereX() != 1) WriteLn();
-    }
+    askuntil(value, [&](double& v) { readreal(v, width, decimals); }, realfits, [] { refuseandask(); });
+    value = roundreal(value);
 }
 
 struct builtinchoice {
@@ -96,12 +84,6 @@ void readrule(linrecord& lin, int i) {
 }
 
 }  // namespace
-
-lsystemstate freshstate() {
-    lsystemstate st;
-    st.mode = modecolour;
-    return st;
-}
 
 void colourdialog(lsystemstate& st) {
     mw::colourdialog({.clear = true,
@@ -351,7 +333,7 @@ void invent(lsystemstate& st) {
                     lin.block[i] = word;
                     break;
                 }
-                tone(220);
+                playtone(220, 200);
                 WriteLn();
             }
             WriteLn();
@@ -363,7 +345,7 @@ void invent(lsystemstate& st) {
 
     ClrScr();
     WriteLn("~~~~~~~  piep   ~~~~~~  Winkel  eingeben  ~~~~~~~~~~~~~~~");
-    tone(440);
+    playtone(440, 200);
     WriteLn("Winkelschritte in Grad: [+,R links herum], [ -,R rechtsherum,Uhr]");
     WriteLn("Welcher Winkelschritt in Grad für Typ a    +,-            "_cp);
     readstorable(lin.anglea, 4, 3);
@@ -387,7 +369,7 @@ void sizedialog(lsystemstate& st) {
     reduction(st);
     WriteLn();
     WriteLn("**************** auf dem Bildschirm platzieren ****************");
-    tone(440);
+    playtone(440, 200);
     WriteLn("Welcher Startpunkt?  ");
     WriteLn("Gib die x-Koordinate ein  (bis " + text(GetMaxX()) + " )");
     readint(lin.startx);
@@ -491,42 +473,6 @@ void printout(lsystemstate& st) {
         printword(k, outputmode::printfull);
         LstWriteLn();
         LstWriteLn();
-    }
-}
-
-int run() {
-    mw::LstOpen();
-    lsystemstate st = freshstate();
-    mw::ClrScr();
-    titlescreen();
-    choosedirectory(st);
-    loadfractal(st, 'm');
-    for (;;) {
-        mainmenu(st);
-        int key = onekey();
-        switch (key) {
-            case 'k': case 'i': case 'm':
-                loadfractal(st, static_cast<char>(key));
-                break;
-            case '+': morefractals(st); break;
-            case '#': invent(st); break;
-            case 'g': sizedialog(st); break;
-            case 132: stagedialog(st); break;  // ä
-            case 'z': drawpicture(st); break;
-            case 'w': showword(st); break;
-            case 'd': printout(st); break;
-            case 's':
-                st.lin.savedstage = st.stage;
-                savefractal(st);
-                break;
-            case 'l':
-                loadfractal(st, '0');
-                break;
-            case 'f': colourdialog(st); break;
-            case 'x': griddialog(st); break;
-            case 'e': return 0;
-            default: break;
-        }
     }
 }
 

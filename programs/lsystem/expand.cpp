@@ -1,7 +1,11 @@
+// The model of lsystem: a word expanded stage by stage without being held
+// whole, into the turtle, the text screen or the printer; the step lengths of
+// a stage; what a printout would cost; blocks that contain themselves.
 #include <cmath>
 
+#include "kit.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 
@@ -81,18 +85,7 @@ void printchars(lsystemstate& st, std::string_view chars) {
     }
 }
 
-void refusaltone(int hz) {
-    Sound(hz);
-    Delay(200);
-    NoSound();
-}
-
 }  // namespace
-
-void waitenter() {
-    while (onekey() != 13) {
-    }
-}
 
 void drawsymbol(lsystemstate& st, char c, int blockdepth) {
     const linrecord& lin = st.lin;
@@ -189,7 +182,7 @@ bool computesteps(lsystemstate& st) {
     bool okf = steplength(st.lin.startsize1, st.stage, st.lin.factor, st.stepf);
     bool okv = steplength(st.lin.startsize2, st.stage, st.lin.factor, st.stepv);
     if (okf && okv) return true;
-    refusaltone(440);
+    playtone(440, 200);
     WriteLn("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
     WriteLn("Achtung: mind. eine der Schrittweiten ist zu klein geworden.");
     WriteLn("Faktor oder Startgröße ändern,"_cp);
@@ -197,34 +190,6 @@ bool computesteps(lsystemstate& st) {
     WriteLn("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~bel. Taste~~~~~~~");
     onekey();
     return false;
-}
-
-void drawpicture(lsystemstate& st) {
-    if (!computesteps(st)) return;
-    graphstart();
-    SetColor(st.pena);
-    SetBkColor(st.background);
-    MoveTo(st.lin.startx, st.lin.starty);
-    setheading(st.lin.startdir);
-    expand(st, st.stage, st.lin.axiom, outputmode::draw);
-    if (st.gridwanted == "j") gridoverlay(st.gridwidth, true);
-    waitenter();
-    CloseGraph();
-}
-
-void showword(lsystemstate& st) {
-    if (st.lin.hasblocks == "j") {
-        Write("Stufe ");
-        Write(static_cast<long>(st.stage));
-        WriteLn(" gepackt:");
-        expand(st, st.stage, st.lin.axiom, outputmode::listpacked);
-        WriteLn();
-    }
-    Write("Stufe ");
-    WriteLn(static_cast<long>(st.stage));
-    expand(st, st.stage, st.lin.axiom, outputmode::listfull);
-    WriteLn();
-    waitenter();
 }
 
 double printoutwork(const linrecord& lin, int printstage, double cap) {

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace lsystem;

@@ -2,7 +2,7 @@
 // over a small alphabet of turtle commands is rewritten stage by stage by the
 // replacement rules; the word of the chosen stage is drawn with the turtle.
 #pragma once
-#include "host.h"
+#include "platform/host.h"
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -40,9 +40,10 @@ struct lsystemstate {
     std::string printline;  // the printer line buffer
 };
 
+// The record at the start of a run (lsystem.cpp, with run()).
 lsystemstate freshstate();
 
-// ---- Word expansion and drawing ----
+// ---- Word expansion (expand.cpp) and its screens (screens.cpp) ----
 
 enum class outputmode { draw, listfull, listpacked, printfull, printpacked };
 
@@ -91,10 +92,13 @@ bool linfileexists(const std::string& dospath);
 // The names of the parameter files in a directory, sorted, as the listing shows them.
 std::vector<std::string> linfilenames(const std::string& dosdir);
 
-// ---- Dialogs ----
+// ---- Dialogs (dialogs.cpp) ----
 
+// Until Enter (screens.cpp).
 void waitenter();
 
+// The colours and the display mode.
+void colourdialog(lsystemstate& st);
 void titlescreen();
 void choosedirectory(lsystemstate& st);
 void listfiles(const lsystemstate& st);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "lsystem.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "scriptedrun.h"
 
 using namespace lsystem;

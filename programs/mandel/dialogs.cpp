@@ -1,16 +1,14 @@
-// The text-screen side of mandel: defaults per recursion type, title, menu,
-// the dialogs that set regions, Julia point and iteration, the two-page
-// pictures and the main loop.
+// The text-screen side of mandel: title, menu, the dialogs that set regions,
+// Julia point and iteration, and the two-page pictures.
 //
-// Sections: defaults and the record; keys and the model; title and menu;
-// dialogs; two pages; main loop.
+// Sections: dialog values; title and menu; dialogs; two pages.
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "kit.h"
 #include "mandel.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "turtle.h"
 
@@ -18,25 +16,9 @@ using namespace mw;
 
 namespace mandel {
 
-// --- defaults and the record ---
+// --- dialog values ---
 
 namespace {
-
-struct typedefaults {
-    region m, j;
-    cpoint c;
-    double bound;
-    int16_t depth;
-};
-
-typedefaults defaultsof(recursion type) {
-    switch (type) {
-        case recursion::cubic: return {{-2, 2, -1.5, 1.5}, {-2, 2, -1.5, 1.5}, {-1, 1}, 10, 20};
-        case recursion::expcubic: return {{-3, 1, -5, 5}, {-2, 2, -1.5, 1.5}, {0, 0.7}, 12, 12};
-        case recursion::januar: return {{-3.5, 3.5, 0, 8}, {-3.5, 3.5, 0, 8}, {-2, 3}, 20, 12};
-        default: return {{-2.6, 1, -1.2, 1.2}, {-1.8, 1.8, -1.6, 1.6}, {-1, 0.35}, 4, 20};
-    }
-}
 
 const std::string accept = "Vorgaben akzeptieren mit ╝ , sonst Zahl eingeben"_cp;
 
@@ -57,66 +39,17 @@ bool spans(double lo, double hi) {
 // Asks for a half side until the region gets a length along it.
 // A refused answer gives way to the value shown before, so that Enter then keeps it.
 void readhalfside(const char* prompt, double& half, double centre) {
-    for (;;) {
-        const double before = half;
-        Write(prompt);
-        readreal(half, 2, 6);
-        WriteLn();
-        if (spans(centre - half, centre + half)) return;
-        refusaltone();
-        half = before;
-    }
+    askuntil(
+        half,
+        [&](double& h) {
+            Write(prompt);
+            readreal(h, 2, 6);
+            WriteLn();
+        },
+        [&](double h) { return spans(centre - h, centre + h); });
 }
 
 }  // namespace
-
-void loaddefaults(mandelstate& s, recursion type) {
-    const typedefaults d = defaultsof(type);
-    s.type = type;
-    s.mregion = d.m;
-    s.jregion = d.j;
-    s.juliapoint = d.c;
-    s.mit = {d.depth, d.bound, 2};
-    s.jit = {d.depth, d.bound, 2};
-}
-
-const region& regionof(const mandelstate& s, picturekind kind) {
-    return kind == picturekind::julia ? s.jregion : s.mregion;
-}
-const iteration& iterationof(const mandelstate& s, picturekind kind) {
-    return kind == picturekind::julia ? s.jit : s.mit;
-}
-
-picturespec specof(const mandelstate& s, picturekind kind) {
-    return {s.type, kind, s.blackwhite, regionof(s, kind), s.juliapoint, iterationof(s, kind)};
-}
-
-// --- keys and the model ---
-
-char typekey(recursion type) {
-    switch (type) {
-        case recursion::cubic: return '3';
-        case recursion::expcubic: return '4';
-        case recursion::januar: return '5';
-        default: return '2';
-    }
-}
-
-std::optional<recursion> recursionofkey(int key) {
-    switch (key) {
-        case '2': return recursion::quadratic;
-        case '3': return recursion::cubic;
-        case '4': return recursion::expcubic;
-        case '5': return recursion::januar;
-        default: return std::nullopt;
-    }
-}
-
-char kindkey(picturekind kind) { return kind == picturekind::julia ? 'j' : 'a'; }
-
-picturekind otherkind(picturekind kind) {
-    return kind == picturekind::julia ? picturekind::mandelbrot : picturekind::julia;
-}
 
 // --- title and menu ---
 
@@ -326,50 +259,6 @@ void twopages(mandelstate& s) {
         last = keyline(s, shown, page);
     }
     CloseGraph();
-}
-
-// --- main loop ---
-
-namespace {
-
-// One picture of the kind on the whole screen, after its dialog.
-void singlepicture(mandelstate& s, picturekind kind) {
-    if (kind == picturekind::mandelbrot)
-        mandelbrotdialog(s);
-    else
-        juliadialog(s);
-    opengraphics(0, 2);
-    picturesequence(s, kind, {0, 2});
-    CloseGraph();
-}
-
-}  // namespace
-
-int run() {
-    LstOpen();
-    ClrScr();
-    mandelstate s;
-    loaddefaults(s, recursion::quadratic);
-    titlescreen();
-    for (;;) {
-        menu(s);
-        const int key = onekey();
-        if (const std::optional<recursion> type = recursionofkey(key)) {
-            loaddefaults(s, *type);
-            continue;
-        }
-        switch (key) {
-            case 'e': return 0;
-            case '1': parameterdisplay(s); break;
-            case 'a': singlepicture(s, picturekind::mandelbrot); break;
-            case 'j': singlepicture(s, picturekind::julia); break;
-            case 'b': twopages(s); break;
-            case 'v': orbittracking(s); break;
-            case 's': s.blackwhite = true; break;
-            case 'f': s.blackwhite = false; break;
-            default: break;
-        }
-    }
 }
 
 }  // namespace mandel

@@ -3,13 +3,15 @@
 // kinds and the step-by-step tracking of a single sequence.
 //
 // Sections: the record; the edge between keys and the model; tracking apart
-// from the screen; screens; text screens and dialogs.
+// from the screen (these three: model.cpp); screens (screens.cpp); text
+// screens and dialogs (dialogs.cpp); the run (mandel.cpp). The escape counts
+// are escape.h's, the rows of a picture on the pool of threads rows.cpp's.
 #pragma once
 #include <optional>
 #include <string>
 
 #include "escape.h"
-#include "host.h"
+#include "platform/host.h"
 
 namespace mandel {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hardcopy.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "testing.h"
 
 using namespace mw;

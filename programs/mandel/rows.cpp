@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace mandel {
 
@@ -102,14 +102,12 @@ int threadcount(const std::optional<std::string>& setting, unsigned cores, std::
 }
 
 rowpool& sharedpool() {
-    static rowpool pool([] {
+    return mw::runscoped<rowpool>([] {
         std::string complaint;
-        const int n = threadcount(mw::hostsettings::fromenvironment().threads, std::thread::hardware_concurrency(),
-                                  complaint);
+        const int n = threadcount(mw::threadsetting(), std::thread::hardware_concurrency(), complaint);
         if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
-        return n;
-    }());
-    return pool;
+        return std::make_shared<rowpool>(n);
+    });
 }
 
 }  // namespace mandel

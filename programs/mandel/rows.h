@@ -59,7 +59,8 @@ private:
 constexpr int maxthreads = 1024;
 int threadcount(const std::optional<std::string>& setting, unsigned cores, std::string& complaint);
 
-// The program's pool, started at its first use with the threads MW_THREADS asks for.
+// The run's pool, started at its first use in the run with the threads the
+// run's thread setting (MW_THREADS) asks for.
 rowpool& sharedpool();
 
 // --- the pooled scan ---

@@ -1,18 +1,15 @@
-// The text screens of odesolve and the program around the plot cycle.
+// The text screens of odesolve.
 //   --- title ---
 //   --- equation dialog ---
 //   --- listing ---
-//   --- the program ---
 #include <optional>
 #include <string>
 
-#include "colours.h"
 #include "coords.h"
 #include "kit.h"
 #include "model.h"
 #include "odesolve.h"
-#include "platform.h"
-#include "plotcycle.h"
+#include "platform/platform.h"
 #include "prompt.h"
 
 using namespace mw;
@@ -117,7 +114,7 @@ int16_t askstepcount(int16_t last) {
 
 }  // namespace
 
-void equationdialog(odestate& s) {
+void equationdialog(odesolvestate& s) {
     ClrScr();
     writestock();
     WriteLn();
@@ -146,7 +143,7 @@ void equationdialog(odestate& s) {
 
 // --- listing ---
 
-void listingoffer(const odestate& s) {
+void listingoffer(const odesolvestate& s) {
     WriteLn("<w>  Werte der vorigen Zeichnung ansehen oder mit ╝  weiter"_cp);
     WriteLn();
     if (onekey() != 'w') return;
@@ -155,70 +152,6 @@ void listingoffer(const odestate& s) {
     for (const std::string& row : listingrows(s)) WriteLn(row);
     WriteLn("_________________________________________________________________________");
     ReadLine();
-}
-
-// --- the program ---
-
-namespace {
-
-void colourdialog(std::string& displaymode) {
-    mw::colourdialog({.clear = true,
-                      .intro = {"Im Modus SchwarzWeiß  ist mit ",
-                                "         <DRUCK> oder <SH><Druck> ein gedruckts Bild möglich.", "",
-                                "Im DGL-Programm lassen sich Zeichenfarben nicht abschalten.", ""},
-                      .modechoice = true,
-                      .startline = "Anfangsbelegung            Hintergrung 6, Stift 15, Achsen  2"},
-                     {{"Hintergrundfarbe: ", plot.backcolour, 0},
-                      {"Zeichenfarbe    : ", plot.pencolour, 15},
-                      {"Achsenfarbe     : ", plot.axescolour, 15}},
-                     &displaymode);
-}
-
-}  // namespace
-
-int run() {
-    odestate s;
-    std::string displaymode = modecolour;
-    coordvariant v;
-    v.unit = 100;
-    v.labels = true;
-    v.entry3blanks = 13;
-    v.entry4asentry3 = true;
-    v.colours = [&] { colourdialog(displaymode); };
-    v.entry7suffix = [&] { return "Modus " + displaymode; };
-
-    plotprogram p;
-    p.coords = v;
-    p.stock = {"Sinus                                   <s>", "DGL Beispiele                            <d> oder <╝>"_cp};
-    p.clearbeforestock = true;
-    p.printprompt = false;
-    // Every key but the sine and the end stands for an equation.
-    p.beforepicture = [&](int key) {
-        if (key == 's') return key;
-        equationdialog(s);
-        return static_cast<int>('d');
-    };
-    p.draw = [&](int key) {
-        if (key == 's') {
-            drawsine(sinespan::window);
-            s.valuesexist = false;
-        } else if (key == 'd') {
-            if (s.chosen == method::comparison)
-                runcomparison(s);
-            else
-                runmethod(s, s.chosen, plot.pencolour);
-        }
-    };
-    p.afterpicture = [&](int) {
-        ClrScr();
-        if (s.valuesexist) listingoffer(s);
-    };
-
-    LstOpen();
-    plotstart(v);
-    titlescreen();
-    plotcycle(p);
-    return 0;
 }
 
 }  // namespace odesolve

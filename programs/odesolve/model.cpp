@@ -91,8 +91,8 @@ auto& tableof(State& s, method m) {
 
 }  // namespace
 
-valuetable& methodtable(odestate& s, method m) { return tableof(s, m); }
-const valuetable& methodtable(const odestate& s, method m) { return tableof(s, m); }
+valuetable& methodtable(odesolvestate& s, method m) { return tableof(s, m); }
+const valuetable& methodtable(const odesolvestate& s, method m) { return tableof(s, m); }
 
 double methodstep(method m, int e, double x, double y, double h) {
     const double nan = std::nan("");
@@ -128,7 +128,7 @@ double methodstep(method m, int e, double x, double y, double h) {
     return finite && std::isfinite(next) ? next : nan;
 }
 
-runsteps computerun(odestate& s, method m, int e, double h, int n) {
+runsteps computerun(odesolvestate& s, method m, int e, double h, int n) {
     const equationrow& row = equationstock(e);
     valuetable& y = methodtable(s, m);
     s.xtable[0] = row.x0;
@@ -136,6 +136,9 @@ runsteps computerun(odestate& s, method m, int e, double h, int n) {
     int& last = s.lastentry[methodindex(m)];
     last = 0;
     s.lastexact = -1;
+    s.K = row.K;
+    s.noexactsolution = !row.hasexact;
+    s.valuesexist = true;
     runsteps r;
     n = std::min(n, maxsteps);
     for (int k = 0; k < n; ++k) {
@@ -152,7 +155,7 @@ runsteps computerun(odestate& s, method m, int e, double h, int n) {
     return r;
 }
 
-void fillexacttable(odestate& s, int e, double K, double h, int n) {
+void fillexacttable(odesolvestate& s, int e, double K, double h, int n) {
     n = std::min(n, maxsteps);
     const double x0 = equationstock(e).x0;
     for (int k = 0; k <= n; ++k) s.exacttable[k] = exactsolution(e, k * h + x0, K);
@@ -169,7 +172,7 @@ std::string value(const valuetable& t, int k, int last) { return k <= last ? fmt
 
 }  // namespace
 
-std::vector<std::string> listingrows(const odestate& s) {
+std::vector<std::string> listingrows(const odesolvestate& s) {
     std::vector<std::string> rows;
     if (s.chosen == method::comparison) {
         rows.push_back("  k    x_k        y_k EULER      y_k HEUN       y_k RUNGE-K.   Theor.Wert");

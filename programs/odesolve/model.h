@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "state.h"
+#include "odesolve.h"
 
 namespace odesolve {
 
@@ -28,34 +28,28 @@ double exactsolution(int e, double x, double K);
 constexpr double runlimit = 3200;
 
 // The table a method writes (not the comparison).
-valuetable& methodtable(odestate& s, method m);
-const valuetable& methodtable(const odestate& s, method m);
+valuetable& methodtable(odesolvestate& s, method m);
+const valuetable& methodtable(const odesolvestate& s, method m);
 int methodindex(method m);
 
 // One step of a method from (x, y) to x + h; not a finite number when any
 // stage of it is not.
 double methodstep(method m, int e, double x, double y, double h);
 
-// What a computed run leaves for its drawing: the steps whose colour is set
-// (the last of them may be the one that stopped the run) and the segments
-// drawn, each from entry k to entry k + 1.
-struct runsteps {
-    int coloured = 0;
-    int drawn = 0;
-};
-
 // Computes up to n steps of width h of equation e with method m (not the
 // comparison) from the equation's start point into xtable and the method's
-// table. The step that reaches runlimit is kept and ends the run, one that is
-// not a finite number ends it unkept.
-runsteps computerun(odestate& s, method m, int e, double h, int n);
+// table; the record keeps the equation's constant and whether it has an exact
+// solution, for the exact curve and the listing. The step that reaches
+// runlimit is kept and ends the run, one that is not a finite number ends it
+// unkept.
+runsteps computerun(odesolvestate& s, method m, int e, double h, int n);
 
 // The exact values at the points k*h + x0, k = 0 ... n.
-void fillexacttable(odestate& s, int e, double K, double h, int n);
+void fillexacttable(odesolvestate& s, int e, double K, double h, int n);
 
 // The header and the rows of the listing of the last run: up to the step at
 // which it stopped; in a comparison up to the longest run, "---" for a run
 // that had stopped.
-std::vector<std::string> listingrows(const odestate& s);
+std::vector<std::string> listingrows(const odesolvestate& s);
 
 }  // namespace odesolve

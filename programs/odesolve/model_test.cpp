@@ -12,8 +12,8 @@ using namespace odesolve;
 
 namespace {
 
-odestate ran(int e, method m, double h, int n) {
-    odestate s;
+odesolvestate ran(int e, method m, double h, int n) {
+    odesolvestate s;
     computerun(s, m, e, h, n);
     return s;
 }
@@ -49,7 +49,7 @@ TEST(Model, MethodsAndExactSolutionGiveTheKnownValues) {
         {2, exact, 0, 1},
     };
     for (const row& r : rows) {
-        odestate s;
+        odesolvestate s;
         const double K = equationstock(r.e).K;
         if (r.m == exact) {
             fillexacttable(s, r.e, K, 0.4, 6);
@@ -64,7 +64,7 @@ TEST(Model, MethodsAndExactSolutionGiveTheKnownValues) {
 
 TEST(Model, EveryMethodStaysOnTheAxisWhereTheSlopeVanishes) {
     for (method m : singlemethods) {
-        odestate s = ran(6, m, 0.4, 6);
+        odesolvestate s = ran(6, m, 0.4, 6);
         ASSERT_EQ(s.lastentry[methodindex(m)], 6);
         for (int k = 0; k <= 6; ++k) EXPECT_EQ(methodtable(s, m)[k], 0) << k;
     }
@@ -118,7 +118,7 @@ TEST(Model, RunsEndAtTheLimitOrAtAValueThatIsNoNumber) {
         {7, method::euler, 1e30, 20, 1, 0, 1},
     };
     for (const row& r : rows) {
-        odestate s;
+        odesolvestate s;
         runsteps steps = computerun(s, r.m, r.e, r.h, r.n);
         EXPECT_EQ(steps.coloured, r.coloured) << r.e << " " << r.h;
         EXPECT_EQ(steps.drawn, r.drawn) << r.e << " " << r.h;
@@ -132,8 +132,8 @@ TEST(Model, RunsEndAtTheLimitOrAtAValueThatIsNoNumber) {
 
 namespace {
 
-odestate compared(int e, double h, int n) {
-    odestate s;
+odesolvestate compared(int e, double h, int n) {
+    odesolvestate s;
     s.equation = e;
     s.chosen = method::comparison;
     for (method m : singlemethods) computerun(s, m, e, h, n);
@@ -142,8 +142,8 @@ odestate compared(int e, double h, int n) {
     return s;
 }
 
-odestate single(int e, method m, double h, int n) {
-    odestate s;
+odesolvestate single(int e, method m, double h, int n) {
+    odesolvestate s;
     s.equation = e;
     s.chosen = m;
     computerun(s, m, e, h, n);
@@ -191,7 +191,7 @@ TEST(Listing, EndsWithTheStepAtWhichTheRunStopped) {
     EXPECT_EQ(listingrows(single(4, method::euler, -1, 6)).size(), 3u);     // rows 0 and 1
 
     // A comparison goes to the longest run; the others show "---" where they had stopped.
-    odestate s = compared(3, 0.4, 7);
+    odesolvestate s = compared(3, 0.4, 7);
     rows = listingrows(s);
     ASSERT_EQ(rows.size(), 8u);
     ASSERT_LT(s.lastentry[1], 6);

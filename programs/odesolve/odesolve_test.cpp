@@ -11,9 +11,9 @@
 #include <string>
 
 #include "coords.h"
-#include "hardcopy.h"
+#include "platform/hardcopy.h"
 #include "model.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "testing.h"
 #include "turtle.h"
 
@@ -45,8 +45,8 @@ picture drawn(int e, const std::function<void()>& body, const std::string& keys 
     return h.pictures.back();
 }
 
-odestate params(int e, method m, double h, int n) {
-    odestate s;
+odesolvestate params(int e, method m, double h, int n) {
+    odesolvestate s;
     s.equation = e;
     s.chosen = m;
     s.h = h;
@@ -103,14 +103,13 @@ const std::string theend = "\ne";
 // --- pictures ---
 
 TEST(Drawing, EulerStepsAlternateTwoColoursInTheEquationsWindow) {
-    odestate s = params(1, method::euler, 0.4, 6);
-    s.comparing = true;  // the run alone, without its exact curve
+    odesolvestate s = params(1, method::euler, 0.4, 6);
     picture p = drawn(1, [&] {
-        EXPECT_EQ(plot.unitx, 107);
-        EXPECT_EQ(plot.unity, 106);
-        EXPECT_EQ(plot.originx, 214);
-        EXPECT_EQ(plot.originy, 267);
-        runmethod(s, method::euler, plot.pencolour);
+        EXPECT_EQ(plot().unitx, 107);
+        EXPECT_EQ(plot().unity, 106);
+        EXPECT_EQ(plot().originx, 214);
+        EXPECT_EQ(plot().originy, 267);
+        runmethod(s, method::euler, plot().pencolour);
         EXPECT_EQ(GetColor(), 15);
     });
     for (int k = 0; k < 6; ++k) {
@@ -124,18 +123,17 @@ TEST(Drawing, EulerStepsAlternateTwoColoursInTheEquationsWindow) {
 
 TEST(Drawing, WithTheYAxisDownTheEquationsWindowIsStillTheScreen) {
     // y down: the window's lower bound stands at row 0, its upper bound at the bottom.
-    odestate s = params(1, method::euler, 0.4, 6);
-    s.comparing = true;
+    odesolvestate s = params(1, method::euler, 0.4, 6);
     picture p = drawn(1, [&] {
-        plot.ydir = 1;
+        plot().ydir = 1;
         installwindow(1);
-        EXPECT_DOUBLE_EQ(plot.wintop, -2);
-        EXPECT_DOUBLE_EQ(plot.winbottom, 2.5);
-        EXPECT_EQ(plot.unity, 106);
+        EXPECT_DOUBLE_EQ(plot().wintop, -2);
+        EXPECT_DOUBLE_EQ(plot().winbottom, 2.5);
+        EXPECT_EQ(plot().unity, 106);
         EXPECT_EQ(screeny(-2), 0);
         EXPECT_EQ(screeny(2.5), 477);
-        EXPECT_EQ(plot.originx, 214);
-        runmethod(s, method::euler, plot.pencolour);
+        EXPECT_EQ(plot().originx, 214);
+        runmethod(s, method::euler, plot().pencolour);
     });
     // The third segment, from x = 0.8 to 1.2, in 15 + 4.
     int x = screenx(1.0), y = screeny((s.eulertable[2] + s.eulertable[3]) / 2);
@@ -158,16 +156,14 @@ TEST(Drawing, TheStepThatStopsARunColoursTheLabelButDrawsNothing) {
         {5, 1e30, 200, -1},  // far to the right at once
     };
     for (const row& r : rows) {
-        odestate s = params(r.e, method::euler, r.h, r.n);
-        s.comparing = true;
+        odesolvestate s = params(r.e, method::euler, r.h, r.n);
         picture p = drawn(r.e, [&] { runmethod(s, method::euler, 15); });
         if (r.label >= 0) {
             EXPECT_EQ(labelcolours(p, method::euler), std::set<int>{r.label}) << r.e << " " << r.h;
         }
     }
     // The stopped step of equation 3 would cross the window from (2.0, 268.8): nothing is drawn beyond the fifth point.
-    odestate s = params(3, method::euler, 0.4, 6);
-    s.comparing = true;
+    odesolvestate s = params(3, method::euler, 0.4, 6);
     picture p = drawn(3, [&] {
         runmethod(s, method::euler, 15);
         EXPECT_EQ(GetX(), screenx(s.xtable[5]));
@@ -185,16 +181,15 @@ TEST(Drawing, AComparisonStacksItsLabelsAndGivesThePenColourBack) {
         int euler, heun, rungekutta;
     };
     for (const row& r : {row{15, 4, 10, 12}, row{14, 3, 9, 11}}) {
-        odestate s = params(1, method::comparison, 0.4, 6);
+        odesolvestate s = params(1, method::comparison, 0.4, 6);
         picture p = drawn(
             1,
             [&] {
-                plot.pencolour = static_cast<int16_t>(r.pen);
+                plot().pencolour = static_cast<int16_t>(r.pen);
                 SetColor(r.pen);
                 runcomparison(s);
-                EXPECT_EQ(plot.pencolour, r.pen);
+                EXPECT_EQ(plot().pencolour, r.pen);
                 EXPECT_EQ(GetColor(), r.pen);
-                EXPECT_FALSE(s.comparing);
             },
             "\n\n\n" + exactkeys);
         EXPECT_EQ(labelcolours(p, method::euler), std::set<int>{r.euler}) << r.pen;
@@ -207,30 +202,29 @@ TEST(Drawing, AComparisonStacksItsLabelsAndGivesThePenColourBack) {
 TEST(Drawing, TheFamilyTakesAColourForEachConstant) {
     // Equation 2 from K' = -0.8 in steps of 0.5: Round(2K') = -2, -1, 0, 1, ... added to the pen's 15.
     const std::set<int> family = {13, 14, 1, 6, 7, 8};
-    odestate s = params(2, method::euler, 0.4, 6);
-    picture with = drawn(2, [&] { runmethod(s, method::euler, 15); }, "xa");
+    odesolvestate s = params(2, method::euler, 0.4, 6);
+    picture with = drawn(2, [&] { runsingle(s, method::euler, 15); }, "xa");
     for (int c : family) EXPECT_EQ(colours(with).count(c), 1u) << c;
     // The family leaves the exact table of the main curve.
     for (int k = 0; k <= 6; ++k) EXPECT_EQ(s.exacttable[k], exactsolution(2, 0.4 * k, 1)) << k;
-    EXPECT_FALSE(s.drawingfamily);
 
-    odestate alone = params(2, method::euler, 0.4, 6);
-    picture without = drawn(2, [&] { runmethod(alone, method::euler, 15); }, "x\n");
+    odesolvestate alone = params(2, method::euler, 0.4, 6);
+    picture without = drawn(2, [&] { runsingle(alone, method::euler, 15); }, "x\n");
     for (int c : family) EXPECT_EQ(colours(without).count(c), 0u) << c;
 
     // With pen colour 0 the first two curves are 14 and 15, and the last is 0 + 9.
-    odestate dark = params(2, method::euler, 0.4, 6);
+    odesolvestate dark = params(2, method::euler, 0.4, 6);
     picture p = drawn(2, [&] {
-        plot.pencolour = 0;
-        runmethod(dark, method::euler, 0);
+        plot().pencolour = 0;
+        runsingle(dark, method::euler, 0);
     }, "xa");
     for (int c : {14, 15, 9}) EXPECT_EQ(colours(p).count(c), 1u) << c;
 }
 
 TEST(Drawing, WithoutAnExactSolutionOnlyTheMessageFollows) {
     for (int e : {3, 4}) {
-        odestate s = params(e, method::euler, 0.4, 6);
-        picture p = drawn(e, [&] { runmethod(s, method::euler, 15); });
+        odesolvestate s = params(e, method::euler, 0.4, 6);
+        picture p = drawn(e, [&] { runsingle(s, method::euler, 15); });
         EXPECT_TRUE(s.noexactsolution);
         EXPECT_EQ(s.lastexact, -1);
         EXPECT_TRUE(mw::testing::inked(p, 10, 479 - 35, 400, 479 - 28)) << e;

@@ -12,8 +12,8 @@
 #include <deque>
 #include <functional>
 
-#include "host.h"
 #include "kit.h"
+#include "platform/host.h"
 
 namespace recfrac {
 
@@ -51,14 +51,15 @@ struct picturestate {
 // The deepest stage the dialog lets through.
 constexpr int maxstage = 32767;
 
-// --- model (fractals.cpp) ---
+// --- model (model.cpp) ---
 
 // (maxx - 60) divided by 3 stage times and rounded; stage 4 gives 8, stage 5 gives 2.
 int16_t baselength(int stage, int maxx);
 // The base length, then the fractal's own rules for L, A and d.
 picturestate setup(fractal which, int16_t stage, int maxx, int maxy);
 
-// What a drawing reports while it runs, for tests and measurements.
+// What a drawing reports while it runs, for tests and measurements, and what
+// stops it (the gallery's Escape); without a stop it runs to its end.
 struct drawhooks {
     // Looked at every few thousand instructions; true ends the drawing at once.
     std::function<bool()> stop;
@@ -68,32 +69,52 @@ struct drawhooks {
     std::function<void(double length, int x, int y, int colour)> stepped;
 };
 
-// A waiting Escape, taken from the keyboard. Keys in front of it are taken
-// off to see behind them and kept, in their order, in typedahead; further
-// keys stay on the keyboard.
-bool escapewaiting();
-// Keys a drawing took off the keyboard, not yet answered. At most two: one
-// for the picture's key question and one for the menu after it, the gallery's
-// only questions before the next stage question, which reads the keyboard.
-extern std::deque<mw::keypress> typedahead;
-constexpr size_t typedaheadmax = 2;
-// The next key: first the ones a drawing took off the keyboard.
-mw::keypress typedkey();
-
 // Draws the fractal from a cleared graphics screen (heading 0, colour 15,
-// thin lines). False when the drawing was stopped before its end.
+// thin lines). False when the drawing was stopped (by hooks.stop) before its end.
 bool drawfractal(const picturestate& p, const drawhooks& hooks = {});
 
-// --- the gallery (gallery.cpp) ---
+// --- the program's state ---
 
-// The menu key of a picture; both menus share one set of keys.
-fractal fractalfor(int key);
+// Keys a drawing took off the keyboard, not yet answered, are at most two: one
+// for the picture's key question and one for the menu after it, the gallery's
+// only questions before the next stage question, which reads the keyboard.
+constexpr size_t typedaheadmax = 2;
 
-struct gallerystate {
+// Made fresh for every run, so that no key typed ahead outlives it.
+struct recfracstate {
     int16_t stage = 1;       // the last stage entered
     bool gridwanted = false;
     int16_t gridwidth = 48;  // pixels
+    std::deque<mw::keypress> typedahead;
 };
+
+// --- dialogs (dialogs.cpp) ---
+
+// The menu key of a picture; both menus share one set of keys.
+fractal fractalfor(int key);
+void mainmenu();
+void pathmenu();
+void attachmentmenu();
+void griddialog(recfracstate& st);
+// The stage for the picture of the key.
+void askstage(recfracstate& st, int key);
+
+// A waiting Escape, taken from the keyboard. Keys in front of it are taken
+// off to see behind them and kept, in their order, in typedahead; further
+// keys stay on the keyboard.
+bool escapewaiting(std::deque<mw::keypress>& typedahead);
+// The next key: first the ones a drawing took off the keyboard.
+mw::keypress typedkey(std::deque<mw::keypress>& typedahead);
+// Hooks that stop a drawing at a waiting Escape.
+drawhooks stoppedbyescape(std::deque<mw::keypress>& typedahead);
+
+// --- screens (screens.cpp) ---
+
+// The picture of the key at the stage asked for, the grid if wanted, then
+// j prints it and any other key closes it.
+void showpicture(recfracstate& st, int key);
+
+// --- the program (recfrac.cpp) ---
 
 int run();
 

@@ -10,8 +10,8 @@ namespace wireworld {
 
 // --- the field ---
 
-wirestate freshstate() {
-    wirestate s;
+wireworldstate freshstate() {
+    wireworldstate s;
     for (board& b : s.boards) {
         std::memset(b.cells, 0, sizeof b.cells);
         std::memset(b.cells, wall, sizeof b.cells[0] * fieldrows);
@@ -29,18 +29,18 @@ int headsaround(const board& b, int row, int column) {
     return n;
 }
 
-bool fires(const wirestate& s, int column) {
+bool fires(const wireworldstate& s, int column) {
     const uint32_t j = static_cast<uint32_t>(column);
     if (s.phaseshift == 'j') return j <= s.steps && j % s.rhythm == s.steps % s.rhythm;
     return s.steps % s.rhythm == 0;
 }
 
-uint8_t shown(const wirestate& s, int row, int column) {
+uint8_t shown(const wireworldstate& s, int row, int column) {
     uint8_t c = s.now().at(row, column);
     return c == source && fires(s, column) ? firing : c;
 }
 
-void generation(wirestate& s) {
+void generation(wireworldstate& s) {
     const board& b = s.now();
     board& n = s.next();
     // Whether each column's source fires depends on the column alone.
@@ -69,7 +69,7 @@ void generation(wirestate& s) {
 
 // --- the editor's changes ---
 
-void place(wirestate& s, int row, int column, cellkind kind) {
+void place(wireworldstate& s, int row, int column, cellkind kind) {
     switch (kind) {
         case cellkind::wire: s.now().at(row, column) = wire; break;
         case cellkind::head: s.now().at(row, column) = head; break;
@@ -80,20 +80,20 @@ void place(wirestate& s, int row, int column, cellkind kind) {
     s.issource(row, column) = kind == cellkind::source;
 }
 
-void clearwires(wirestate& s) {
+void clearwires(wireworldstate& s) {
     for (int i = 1; i <= fieldrows; ++i)
         for (int j = 1; j <= fieldcolumns; ++j)
             if (s.now().at(i, j) != wall) s.now().at(i, j) = wire;
 }
 
-void clearall(wirestate& s) {
+void clearall(wireworldstate& s) {
     for (board& b : s.boards) std::memset(b.cells, wall, sizeof b.cells[0] * fieldrows);
     std::memset(s.sources, 0, sizeof s.sources);
 }
 
 // --- field files ---
 
-fieldbytes encodefield(const wirestate& s) {
+fieldbytes encodefield(const wireworldstate& s) {
     fieldbytes bytes;
     for (int i = 1; i <= boardrows; ++i)
         for (int j = 1; j <= fieldcolumns; ++j) {
@@ -105,7 +105,7 @@ fieldbytes encodefield(const wirestate& s) {
     return bytes;
 }
 
-void decodefield(wirestate& s, const fieldbytes& bytes) {
+void decodefield(wireworldstate& s, const fieldbytes& bytes) {
     for (int i = 1; i <= boardrows; ++i)
         for (int j = 1; j <= fieldcolumns; ++j) {
             uint8_t c = bytes[(i - 1) * fieldcolumns + (j - 1)];

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Wire along the given cells of a fresh field.
-wirestate withwire(const std::vector<std::pair<int, int>>& cells) {
-    wirestate s = freshstate();
+wireworldstate withwire(const std::vector<std::pair<int, int>>& cells) {
+    wireworldstate s = freshstate();
     for (auto [r, c] : cells) place(s, r, c, cellkind::wire);
     return s;
 }
@@ -40,7 +40,7 @@ bool samefield(const board& a, const board& b) {
 }
 
 // The steps of a play at which the source in the given place is shown firing.
-std::vector<uint32_t> firingsteps(wirestate s, int row, int column, uint32_t upto) {
+std::vector<uint32_t> firingsteps(wireworldstate s, int row, int column, uint32_t upto) {
     std::vector<uint32_t> at;
     for (s.steps = 1; s.steps <= upto;) {
         if (shown(s, row, column) == firing) at.push_back(s.steps);
@@ -67,7 +67,7 @@ struct drivea : ::testing::Test {
 
 TEST(Rules, AnElectronCirculatesInALoopAndDiesAtAWireEnd) {
     // A ring of eight cells, each touching two others, with the electron heading right.
-    wirestate s = withwire({{2, 3}, {2, 4}, {2, 5}, {3, 2}, {3, 6}, {4, 3}, {4, 4}, {4, 5}});
+    wireworldstate s = withwire({{2, 3}, {2, 4}, {2, 5}, {3, 2}, {3, 6}, {4, 3}, {4, 4}, {4, 5}});
     place(s, 2, 3, cellkind::tail);
     place(s, 2, 4, cellkind::head);
     const board start = s.now();
@@ -100,7 +100,7 @@ TEST(Rules, AWireBecomesAHeadWithOneOrTwoHeadsAround) {
     const std::pair<int, int> around[] = {{4, 9}, {4, 10}, {4, 11}, {5, 9}};
     const uint8_t expected[] = {wire, head, head, wire, wire};
     for (int n = 0; n <= 4; ++n) {
-        wirestate s = withwire({{5, 10}});
+        wireworldstate s = withwire({{5, 10}});
         for (int k = 0; k < n; ++k) place(s, around[k].first, around[k].second, cellkind::head);
         EXPECT_EQ(headsaround(s.now(), 5, 10), n);
         generation(s);
@@ -110,7 +110,7 @@ TEST(Rules, AWireBecomesAHeadWithOneOrTwoHeadsAround) {
 }
 
 TEST(Rules, TheFieldDoesNotWrap) {
-    wirestate s = withwire({{1, 1}, {1, 78}, {22, 40}});
+    wireworldstate s = withwire({{1, 1}, {1, 78}, {22, 40}});
     for (auto [r, c] : {std::pair{22, 1}, {22, 78}, {1, 77}, {2, 77}}) place(s, r, c, cellkind::head);
     place(s, 21, 40, cellkind::head);
     place(s, 1, 40, cellkind::head);
@@ -128,7 +128,7 @@ TEST(Rules, TheFieldDoesNotWrap) {
 // --- sources ---
 
 TEST(Sources, FireByRhythmFromTheirColumnOrAllTogether) {
-    wirestate s = freshstate();
+    wireworldstate s = freshstate();
     place(s, 5, 3, cellkind::source);
     place(s, 8, 40, cellkind::source);
     EXPECT_EQ(firingsteps(s, 5, 3, 15), (std::vector<uint32_t>{3, 8, 13}));
@@ -142,7 +142,7 @@ TEST(Sources, FireByRhythmFromTheirColumnOrAllTogether) {
 }
 
 TEST(Sources, ASourceShowsFiringThenAsAHeadThenAsQAndFeedsItsWire) {
-    wirestate s = withwire({{5, 4}, {5, 5}, {5, 6}});
+    wireworldstate s = withwire({{5, 4}, {5, 5}, {5, 6}});
     place(s, 5, 3, cellkind::source);
     std::string seen;
     std::string wire4;
@@ -159,7 +159,7 @@ TEST(Sources, ASourceShowsFiringThenAsAHeadThenAsQAndFeedsItsWire) {
 }
 
 TEST(Sources, AfterClearingTheWiresASourceIsWireOnceAndThenFiresAgain) {
-    wirestate s = freshstate();
+    wireworldstate s = freshstate();
     s.phaseshift = 'n';
     place(s, 5, 3, cellkind::source);
     for (s.steps = 1; s.steps <= 5;) generation(s);  // fired at step 5: a head now
@@ -188,7 +188,7 @@ TEST(Fieldfiles, AnyBytesComeBackAsTheyWereLoaded) {
     for (int round = 0; round < 20; ++round) {
         fieldbytes in;
         for (uint8_t& c : in) c = random() % 4 == 0 ? 'Q' : static_cast<uint8_t>(random());
-        wirestate s = freshstate();
+        wireworldstate s = freshstate();
         decodefield(s, in);
         EXPECT_EQ(text(encodefield(s)), text(in));
         EXPECT_EQ(s.boards[0].at(23, 5), in[22 * 78 + 4]);
@@ -198,7 +198,7 @@ TEST(Fieldfiles, AnyBytesComeBackAsTheyWereLoaded) {
 
 TEST(Fieldfiles, ASavedSourceIsWhereItsFlagIs) {
     // Typed over in the editor: the other board still holds its "Q", but the source is gone.
-    wirestate s = freshstate();
+    wireworldstate s = freshstate();
     place(s, 5, 3, cellkind::source);
     place(s, 5, 3, cellkind::wire);
     ASSERT_EQ(s.next().at(5, 3), source);
@@ -233,7 +233,7 @@ TEST_F(drivea, AFieldFileIsReadWholeOrNotAtAll) {
 }
 
 TEST_F(drivea, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
-    wirestate s = freshstate();
+    wireworldstate s = freshstate();
     place(s, 1, 1, cellkind::source);
     ASSERT_TRUE(writefield("a:\\neu\\Feld1.dat", encodefield(s)));
     EXPECT_EQ(dir.file("neu/Feld1.dat"), text(encodefield(s)));

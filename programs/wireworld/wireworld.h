@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace wireworld {
 
@@ -35,7 +35,7 @@ struct board {
     uint8_t at(int row, int column) const { return cells[row - 1][column - 1]; }
 };
 
-struct wirestate {
+struct wireworldstate {
     // One board is current, the other receives the next generation; they swap after every one.
     board boards[2];
     int current = 0;
@@ -53,7 +53,7 @@ struct wirestate {
 };
 
 // Rows 1..22 of both boards walls, no source, row 23 zeros until a file is loaded.
-wirestate freshstate();
+wireworldstate freshstate();
 
 // --- the rules ---
 
@@ -61,32 +61,32 @@ wirestate freshstate();
 int headsaround(const board& b, int row, int column);
 // Whether a source in this column fires at the current step: with the phase shift
 // it starts at the step equal to its column, without it all fire together.
-bool fires(const wirestate& s, int column);
+bool fires(const wireworldstate& s, int column);
 // What the screen shows of a cell during a pass: the current board's character,
 // or Θ for a source that fires in it.
-uint8_t shown(const wirestate& s, int row, int column);
+uint8_t shown(const wireworldstate& s, int row, int column);
 // One generation into the other board; then the boards swap and the step counts on.
-void generation(wirestate& s);
+void generation(wireworldstate& s);
 
 // --- the editor's changes ---
 
 enum class cellkind { wire, head, tail, wall, source };
 
 // Wire, head and tail go into the current board only; walls and sources into both.
-void place(wirestate& s, int row, int column, cellkind kind);
+void place(wireworldstate& s, int row, int column, cellkind kind);
 // Every cell of the current board that is not a wall becomes wire; the sources stay where they are.
-void clearwires(wirestate& s);
+void clearwires(wireworldstate& s);
 // Both boards walls in rows 1..22, no source.
-void clearall(wirestate& s);
+void clearall(wireworldstate& s);
 
 // --- field files ---
 
 using fieldbytes = std::array<uint8_t, fieldfilesize>;
 
 // The 23 rows top to bottom, 78 bytes each: "Q" where a source stands, else the current board's character.
-fieldbytes encodefield(const wirestate& s);
+fieldbytes encodefield(const wireworldstate& s);
 // Each byte into both boards; a "Q" in rows 1..22 is a source.
-void decodefield(wirestate& s, const fieldbytes& bytes);
+void decodefield(wireworldstate& s, const fieldbytes& bytes);
 // The first 1794 bytes of the file a DOS path names; nothing when it is missing,
 // shorter or cannot be read, or the path ends in a directory ("a:\neu\").
 std::optional<fieldbytes> readfield(const std::string& dospath);
@@ -94,17 +94,25 @@ std::optional<fieldbytes> readfield(const std::string& dospath);
 // written or the path ends in a directory.
 bool writefield(const std::string& dospath, const fieldbytes& bytes);
 
-// --- the screens ---
+// --- the screens (screens.cpp) ---
 
 void mainscreen();
-// True when it was left with "s", to play.
-bool editor(wirestate& s);
-void play(wirestate& s);
-void loaddialog(wirestate& s);
-void savedialog(const wirestate& s);
-void rhythmdialog(wirestate& s);
+// The editor shows a source as "Q" whatever its board holds at the moment.
+void showfield(const wireworldstate& s);
+void editorscreen(const wireworldstate& s);
+// The screen of one pass: the generation from which the next one is computed.
+void showpass(const wireworldstate& s);
 
-// The whole program: the main screen until "z", exit code 0.
+// --- the dialogs (dialogs.cpp) ---
+
+// True when it was left with "s", to play.
+bool editor(wireworldstate& s);
+void play(wireworldstate& s);
+void loaddialog(wireworldstate& s);
+void savedialog(const wireworldstate& s);
+void rhythmdialog(wireworldstate& s);
+
+// The whole program (wireworld.cpp): the main screen until "z", exit code 0.
 int run();
 
 }  // namespace wireworld

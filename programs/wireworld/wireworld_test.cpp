@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
-#include "state.h"
+#include "platform/platform.h"
 #include "testing.h"
 #include "wireworld.h"
 
@@ -89,7 +88,8 @@ TEST(Mainscreen, LabelsAreBrightAndTextsDimButPlayStaysBright) {
         mainscreen();
         return 0;
     });
-    auto attr = [](int column, int row) { return mw::plat.t.cells[(row - 1) * mw::textcols + column - 1].attr; };
+    const mw::frame screen = h.screen();
+    auto attr = [&](int column, int row) { return screen.text[(row - 1) * mw::textcols + column - 1].attr; };
     for (int row = 14; row <= 19; ++row) {
         EXPECT_EQ(attr(1, row), 15) << row;
         EXPECT_EQ(attr(5, row), row == 15 ? 15 : 7) << row;

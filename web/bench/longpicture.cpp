@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace mw {
 
@@ -53,6 +53,7 @@ public:
     std::string printdir;       // print files: MW_PRINTDIR, else the dump directory; empty: none
     uint32_t seed = 1;
     size_t transcriptlimit = runsetup{}.transcriptlimit;
+    std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
 
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
@@ -61,12 +62,14 @@ public:
     std::vector<std::string> notices;
     std::vector<picture> pictures;
     std::vector<tone> tones;
+    // What the screen shows; once the run is over, what it showed at the end.
+    frame screen() const;
     std::string screentext() const;  // 25 lines, UTF-8, trailing blanks dropped
     long elapsedms() const { return now; }
 
     // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
     runsetup setup() const override {
-        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin"};
+        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
     }
     int takekey() override;
     bool keyready() override;

@@ -1,20 +1,24 @@
-// The gallery as a pupil meets it: the main menu, which is also the title
-// screen, the grid dialog, the two fractal menus and the frame every picture
-// runs in (stage question, drawing, grid, print, back to the menu).
+// recfrac's dialogs: the main menu, which is also the title screen, the two
+// fractal menus, the grid dialog, the stage question, and the keys a drawing
+// took off the keyboard.
+//
+// Sections: menus; numbers; keys.
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <string>
 
-#include "hardcopy.h"
 #include "kit.h"
-#include "platform.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "prompt.h"
 #include "recfrac.h"
-#include "turtle.h"
 
 namespace recfrac {
 
 using namespace mw;
+
+// --- menus ---
 
 fractal fractalfor(int key) {
     switch (key) {
@@ -56,6 +60,8 @@ namespace {
 void writelines(std::initializer_list<const char*> lines) {
     for (const char* line : lines) WriteLn(utf8tocp437(line));
 }
+
+}  // namespace
 
 void mainmenu() {
     ClrScr();
@@ -121,26 +127,31 @@ void attachmentmenu() {
     });
 }
 
+// --- numbers ---
+
+namespace {
+
 // readintsingle for a value that must be at least 1: a smaller one would
 // recurse for ever (a stage) or divide by zero (a grid width). It is refused
 // with the tone and asked for again at the same place, the last good value
 // shown again.
 int16_t readatleastone(int16_t value) {
     const int x0 = WhereX(), y0 = WhereY();
-    for (;;) {
-        int16_t v = value;
-        readintsingle(v);
-        if (v >= 1) return v;
-        refusaltone();
-        // Blank what was typed, however long it was.
-        const int typed = (WhereY() - y0) * textcols + (WhereX() - x0);
-        GotoXY(x0, y0);
-        Write(std::string(static_cast<size_t>(std::max(typed, 13)), ' '));
-        GotoXY(x0, y0);
-    }
+    askuntil(
+        value, [](int16_t& v) { readintsingle(v); }, [](int16_t v) { return v >= 1; },
+        [&] {
+            refusaltone();
+            // Blank what was typed, however long it was.
+            const int typed = (WhereY() - y0) * textcols + (WhereX() - x0);
+            GotoXY(x0, y0);
+            Write(std::string(static_cast<size_t>(std::max(typed, 13)), ' '));
+            GotoXY(x0, y0);
+        });
+    return value;
 }
+}  // namespace
 
-void griddialog(gallerystate& st) {
+void griddialog(recfracstate& st) {
     Write("Einfügung eines Gitters j / n oder ╝  "_cp);
     const int key = onekey();
     WriteLn();
@@ -154,52 +165,44 @@ void griddialog(gallerystate& st) {
     WriteLn();
 }
 
-void pictureframe(gallerystate& st, int key) {
+void askstage(recfracstate& st, int key) {
     Write("Fraktal  ");
     Write(static_cast<char>(key));
     Write("  Stufe  : ");
     st.stage = readatleastone(st.stage);
     WriteLn();
-    const picturestate p = setup(fractalfor(key), st.stage, GetMaxX(), GetMaxY());
-    graphstart();
-    clearhome();
-    // A drawing stopped by Escape keeps what it drew and ends like any other.
-    drawfractal(p);
-    if (st.gridwanted) gridoverlay(st.gridwidth, false);
-    if (typedkey().ch == 'j') hardcopy(false);
-    CloseGraph();
 }
 
-// A fractal menu, until z. An extended key names no picture and is passed over.
-void fractalmenu(gallerystate& st, void (*show)()) {
-    for (;;) {
-        show();
-        const keypress k = typedkey();
-        if (k.extended) continue;
-        if (k.ch == 'z') return;
-        pictureframe(st, k.ch);
-    }
-}
+// --- keys ---
 
-}  // namespace
-
-int run() {
-    gallerystate st;
-    typedahead.clear();
-    // The graphics library learns the screen's size once, before the first menu.
-    graphstart();
-    CloseGraph();
-    Randomize();
-    for (;;) {
-        mainmenu();
-        switch (onekey()) {
-            case 'x': griddialog(st); break;
-            case 'r': fractalmenu(st, pathmenu); break;
-            case 'a': fractalmenu(st, attachmentmenu); break;
-            case 'e': return 0;
-            default: break;
+bool escapewaiting(std::deque<keypress>& typedahead) {
+    // KeyPressed first, so that a drawing polls as any other loop does (a key
+    // script's idle counts and its end hold for it); then a look at the key
+    // without taking it. Only the front key can be looked at: another key in
+    // front of an Escape is taken off, whole if extended, and kept for the
+    // question after the picture.
+    while (KeyPressed()) {
+        if (host().peekkey() == 27) {
+            ReadKey();
+            return true;
         }
+        if (typedahead.size() >= typedaheadmax) return false;
+        typedahead.push_back(readkeypress());
     }
+    return false;
+}
+
+keypress typedkey(std::deque<keypress>& typedahead) {
+    if (typedahead.empty()) return readkeypress();
+    const keypress k = typedahead.front();
+    typedahead.pop_front();
+    return k;
+}
+
+drawhooks stoppedbyescape(std::deque<keypress>& typedahead) {
+    drawhooks hooks;
+    hooks.stop = [&typedahead] { return escapewaiting(typedahead); };
+    return hooks;
 }
 
 }  // namespace recfrac

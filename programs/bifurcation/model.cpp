@@ -1,6 +1,9 @@
-#include "diagram.h"
-
+// bifurcation's model: the small rules of the diagram and the settings a
+// pass's answers ask for. The diagrams themselves are in diagram.h.
 #include <cstdio>
+
+#include "bifurcation.h"
+#include "diagram.h"
 
 namespace bifurcation {
 
@@ -22,6 +25,15 @@ std::string fmtexp(double v) {
     std::string s = text;
     if (s.size() < 17) s.insert(0, 17 - s.size(), ' ');
     return s;
+}
+
+diagramsettings diagramof(const bifurcationstate& st) {
+    diagramsettings d;
+    d.kind = st.kind;
+    d.points = st.print || st.monitor == palette::white ? palette::white : palette::colours;
+    d.rmin = st.rmin, d.rmax = st.rmax;
+    d.n = st.n, d.v = st.v, d.s = st.s;
+    return d;
 }
 
 }  // namespace bifurcation

@@ -7,7 +7,7 @@
 #include "kit.h"
 #include "model.h"
 #include "odesolve.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 using namespace mw;
 
@@ -15,13 +15,13 @@ namespace odesolve {
 
 void installwindow(int e) {
     const equationrow& row = equationstock(e);
-    plot.winleft = row.xmin, plot.winright = row.xmax;
+    plot().winleft = row.xmin, plot().winright = row.xmax;
     // The top row holds the larger y when the y axis points up, the smaller
     // when it points down: either way the window fills the screen.
-    plot.winbottom = row.ymin, plot.wintop = row.ymax;
-    if (plot.ydir == 1) std::swap(plot.winbottom, plot.wintop);
+    plot().winbottom = row.ymin, plot().wintop = row.ymax;
+    if (plot().ydir == 1) std::swap(plot().winbottom, plot().wintop);
     // Every window of the stock fits the screen.
-    setwindow(plot.winleft, plot.winright, plot.winbottom, plot.wintop);
+    setwindow(plot().winleft, plot().winright, plot().winbottom, plot().wintop);
 }
 
 void setcolour(int colour) { SetColor(colour & 15); }
@@ -30,12 +30,12 @@ namespace {
 
 // The segments alternate between two colours; the step that stopped the run
 // has its colour set but is not drawn, so the label takes that colour.
-void drawrun(const odestate& s, method m, runsteps steps, int pen) {
+void drawrun(const odesolvestate& s, method m, runsteps steps, int pen) {
     const valuetable& y = methodtable(s, m);
     setcolour(pen);
     movepoint(s.xtable[0], y[0]);
     for (int k = 0; k < steps.coloured; ++k) {
-        setcolour(pen + (4 + k % 2) * plot.colourflag);
+        setcolour(pen + (4 + k % 2) * plot().colourflag);
         if (k < steps.drawn) linepoint(s.xtable[k + 1], y[k + 1]);
     }
 }
@@ -53,22 +53,22 @@ constexpr long maxcurvesteps = 1000000;
 
 }  // namespace
 
-void runmethod(odestate& s, method m, int pen) {
+runsteps runmethod(odesolvestate& s, method m, int pen) {
     runsteps steps = computerun(s, m, s.equation, s.h, s.n);
     drawrun(s, m, steps, pen);
     writelabel(m);
     setcolour(pen);
-    const equationrow& row = equationstock(s.equation);
-    s.K = row.K;
-    s.noexactsolution = !row.hasexact;
-    s.valuesexist = true;
-    if (!s.comparing) exactcurvestep(s);
+    return steps;
 }
 
-void runcomparison(odestate& s) {
-    s.comparing = true;
+void runsingle(odesolvestate& s, method m, int pen) {
+    runmethod(s, m, pen);
+    exactcurvestep(s);
+}
+
+void runcomparison(odesolvestate& s) {
     // The runs shift the pen colour to tell them apart; the user's comes back.
-    const int pen = plot.pencolour;
+    const int pen = plot().pencolour;
     runmethod(s, method::euler, pen);
     ReadLine();
     runmethod(s, method::heun, pen + 6);
@@ -77,44 +77,42 @@ void runcomparison(odestate& s) {
     ReadLine();
     setcolour(pen);
     exactcurvestep(s);
-    s.comparing = false;
 }
 
-void drawexactcurve(odestate& s, double K, int e) {
-    double x = plot.winleft;
+void drawexactcurve(double K, int e) {
+    double x = plot().winleft;
     movepoint(x, exactsolution(e, x, K));
     long steps = 0;
     do {
         x += 0.01;
         linepoint(x, exactsolution(e, x, K));
-    } while (x <= plot.winright && ++steps < maxcurvesteps);
-    if (!s.drawingfamily) fillexacttable(s, e, K, s.h, s.n);
+    } while (x <= plot().winright && ++steps < maxcurvesteps);
 }
 
-void exactcurvestep(odestate& s) {
+void exactcurvestep(odesolvestate& s) {
     const int textrow = GetMaxY();
     if (s.noexactsolution) {
         OutTextXY(10, textrow - 35, "Es gibt hier keine theoretische Kurve.      ╝ für weiter"_cp);
         return;
     }
-    setcolour(plot.pencolour);
+    setcolour(plot().pencolour);
     OutTextXY(10, textrow - 35, "Taste für theoretische Kurve"_cp);
     onekey();
-    drawexactcurve(s, s.K, s.equation);
+    drawexactcurve(s.K, s.equation);
+    fillexacttable(s, s.equation, s.K, s.h, s.n);
     OutTextXY(10, textrow - 20, "Taste <a> für die anderen theoretischen Kurven ,   ╝  für weiter"_cp);
     if (onekey() != 'a') return;
 
-    // Further exact solutions through other constants, each in a colour of its own.
-    s.drawingfamily = true;
+    // Further exact solutions through other constants, each in a colour of
+    // its own; the exact table keeps the main curve's values.
     const bool first = s.equation == 1;
     const double stepK = first ? 0.2 : 0.5, lastK = first ? 3.0 : 5.0;
     double K = s.K - (first ? 0.9 : 1.8);
     do {
-        setcolour(plot.pencolour + plot.colourflag * static_cast<int>(std::lround(2 * K)));
-        drawexactcurve(s, K, s.equation);
+        setcolour(plot().pencolour + plot().colourflag * static_cast<int>(std::lround(2 * K)));
+        drawexactcurve(K, s.equation);
         K += stepK;
     } while (K <= lastK);
-    s.drawingfamily = false;
 }
 
 }  // namespace odesolve

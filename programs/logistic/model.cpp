@@ -1,6 +1,7 @@
-#include "staircase.h"
-
+// logistic's model: the staircase in screen pixels (staircase.h). No screen.
 #include <cmath>
+
+#include "staircase.h"
 
 namespace logistic {
 

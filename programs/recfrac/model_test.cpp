@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "testing.h"
 #include "turtle.h"

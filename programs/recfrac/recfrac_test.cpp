@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "escp.h"
-#include "headless.h"
-#include "platform.h"
+#include "headless/headless.h"
+#include "platform/escp.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "testing.h"
 #include "turtle.h"

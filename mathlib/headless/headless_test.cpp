@@ -10,10 +10,10 @@
 #include <deque>
 #include <stdexcept>
 
-#include "crt.h"
-#include "graph.h"
-#include "png.h"
-#include "printer.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/png.h"
+#include "platform/printer.h"
 #include "scriptedrun.h"
 #include "testing.h"
 

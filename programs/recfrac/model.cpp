@@ -6,11 +6,10 @@
 // the pictures.
 #include <array>
 #include <cmath>
-#include <deque>
 #include <initializer_list>
 #include <vector>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
 
@@ -334,7 +333,7 @@ public:
         while (!stack.empty()) {
             if (--untillook == 0) {
                 untillook = lookevery;
-                if (hooks.stop ? hooks.stop() : escapewaiting()) return false;
+                if (hooks.stop && hooks.stop()) return false;
             }
             frame& f = stack.back();
             if (f.pc == f.end) {
@@ -538,32 +537,6 @@ bool attachmentpicture(engine& e, const picturestate& p) {
 }
 
 }  // namespace
-
-std::deque<keypress> typedahead;
-
-bool escapewaiting() {
-    // KeyPressed first, so that a drawing polls as any other loop does (a key
-    // script's idle counts and its end hold for it); then a look at the key
-    // without taking it. Only the front key can be looked at: another key in
-    // front of an Escape is taken off, whole if extended, and kept for the
-    // question after the picture.
-    while (KeyPressed()) {
-        if (host().peekkey() == 27) {
-            ReadKey();
-            return true;
-        }
-        if (typedahead.size() >= typedaheadmax) return false;
-        typedahead.push_back(readkeypress());
-    }
-    return false;
-}
-
-keypress typedkey() {
-    if (typedahead.empty()) return readkeypress();
-    const keypress k = typedahead.front();
-    typedahead.pop_front();
-    return k;
-}
 
 // --- the pictures ---
 

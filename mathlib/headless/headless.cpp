@@ -13,11 +13,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "cp437.h"
-#include "palette.h"
-#include "pendingfile.h"
-#include "png.h"
-#include "state.h"
+#include "platform/cp437.h"
+#include "platform/palette.h"
+#include "platform/pendingfile.h"
+#include "platform/png.h"
+#include "platform/printer.h"
 
 namespace mw {
 
@@ -182,6 +182,7 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     if (s.printer) h.printerpath = *s.printer;
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
+    h.threads = s.threads;
     if (s.seed) h.seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
     return h;
 }
@@ -259,12 +260,14 @@ std::string screentext(const frame& f) {
     return out;
 }
 
-std::string headlesshost::screentext() const {
-    if (finished) return mw::screentext(ending);
+frame headlesshost::screen() const {
+    if (finished) return ending;
     frame now;
     snapshot(now);
-    return mw::screentext(now);
+    return now;
 }
+
+std::string headlesshost::screentext() const { return mw::screentext(screen()); }
 
 void headlesshost::finish(const runresult& r) {
     nosound();

@@ -3,9 +3,9 @@
 // Sections: lines, captions, the run.
 #include "linauto.h"
 
-#include "hardcopy.h"
-#include "platform.h"
 #include "kit.h"
+#include "platform/hardcopy.h"
+#include "platform/platform.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -26,7 +26,7 @@ int lastcolumn() { return GetMaxX() - 30; }
 
 // --- lines ---
 
-void nextline(int r, const settings& s) {
+void nextline(int r, const linautostate& s) {
     const int last = lastcolumn();
     line cells(last + 1);
     for (int x = 0; x <= last; ++x) cells[x] = GetPixel(x, r) != 0;
@@ -35,7 +35,7 @@ void nextline(int r, const settings& s) {
         if (next[x]) PutPixel(x, r + 1, s.colour);
 }
 
-void startline(const settings& s) {
+void startline(const linautostate& s) {
     // Column 0 starts dead.
     const int last = lastcolumn();
     for (int x = 1; x <= last; ++x)
@@ -44,7 +44,7 @@ void startline(const settings& s) {
 
 // --- captions ---
 
-void captions(const settings& s) {
+void captions(const linautostate& s) {
     const int w = GetMaxX(), h = GetMaxY();
     OutTextXY(20, h - 30, std::to_string(s.nb));
     OutTextXY(40, h - 30, " Nachbarn     Startbelegung %");
@@ -61,7 +61,7 @@ void captions(const settings& s) {
 
 // --- the run ---
 
-void playrun(const settings& s) {
+void playrun(const linautostate& s) {
     graphstart();
     clearhome();
     // A new start line in every run.

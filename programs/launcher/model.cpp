@@ -1,0 +1,121 @@
+// Starting a program as a process of its own, and the words for how it ended;
+// apart from the screen.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "launcher.h"
+
+extern char** environ;
+
+namespace launcher {
+
+namespace {
+
+// The environment of a started program: a scripted run's keys and dumps are
+// the menu's own, so they are not handed on.
+std::vector<char*> childenvironment() {
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view v(*e);
+        if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=")) continue;
+        env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
+// A file that receives a started program's error output, gone with the capture.
+struct errorcapture {
+    int fd = -1;
+    errorcapture() {
+        std::string dir = std::filesystem::temp_directory_path(ignored).string();
+        std::string name = (dir.empty() ? std::string("/tmp") : dir) + "/mathe-werkstatt-XXXXXX";
+        fd = mkstemp(name.data());
+        if (fd >= 0) unlink(name.c_str());
+    }
+    ~errorcapture() {
+        if (fd >= 0) close(fd);
+    }
+    errorcapture(const errorcapture&) = delete;
+    errorcapture& operator=(const errorcapture&) = delete;
+    // Passes everything on to the menu's own error output; returns the last line.
+    std::string lastline() {
+        if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return "";
+        std::string all;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            if (all.size() < (1u << 20)) all.append(buffer, static_cast<size_t>(n));
+        }
+        if (!all.empty()) std::fwrite(all.data(), 1, all.size(), stderr);
+        while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
+        size_t start = all.find_last_of('\n');
+        return start == std::string::npos ? all : all.substr(start + 1);
+    }
+    std::error_code ignored;
+};
+
+}  // namespace
+
+ending startprocess(const std::string& path) {
+    ending o;
+    if (access(path.c_str(), X_OK) != 0) {
+        o.how = ending::kind::notfound;
+        return o;
+    }
+    std::vector<char*> env = childenvironment();
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    // What the program says on its error output ("no window could be opened")
+    // would be lost where the menu was started from the desktop: it is kept
+    // for the menu and passed on when the program has ended.
+    errorcapture said;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (said.fd >= 0) posix_spawn_file_actions_adddup2(&actions, said.fd, 2);
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+        o.how = ending::kind::notstarted;
+        o.error = std::strerror(err);
+        return o;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            o.how = ending::kind::notstarted;
+            o.error = std::strerror(errno);
+            return o;
+        }
+    }
+    if (WIFSIGNALED(status)) {
+        o.how = ending::kind::signalled;
+        o.code = WTERMSIG(status);
+    } else {
+        o.code = WEXITSTATUS(status);
+    }
+    o.said = said.lastline();
+    return o;
+}
+
+std::string report(const entry& e, const ending& o) {
+    std::string said = o.said.empty() ? "" : "\n" + o.said;
+    switch (o.how) {
+        case ending::kind::ended:
+            if (o.code == 0) return "";
+            return e.executable + " endete mit dem Fehlercode " + std::to_string(o.code) + "." + said;
+        case ending::kind::notfound: return e.executable + " wurde nicht gefunden.";
+        case ending::kind::notstarted: return e.executable + " konnte nicht gestartet werden (" + o.error + ").";
+        case ending::kind::signalled:
+            return e.executable + " wurde abgebrochen (Signal " + std::to_string(o.code) + ")." + said;
+    }
+    return "";
+}
+
+}  // namespace launcher

@@ -27,7 +27,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <new>
 
 #include "platform/platform.h"
@@ -132,8 +131,7 @@ void drawcase(benchmark::State& state, fractal f, double stepsperstage, long esc
             const long long before = heapnow.load();
             heappeak.store(before);
             h.restart();
-            std::deque<mw::keypress> typedahead;
-            drawfractal(p, stoppedbyescape(typedahead));
+            drawfractal(p, stoppedbyescape());
             looks = h.looks;
             peak = std::max(peak, heappeak.load() - before);
         }
@@ -187,8 +185,7 @@ void BM_Gallery(benchmark::State& state) {
             for (int f = 0; f < static_cast<int>(fractal::none); ++f) {
                 mw::graphstart();
                 mw::clearhome();
-                std::deque<mw::keypress> typedahead;
-                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape(typedahead));
+                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape());
                 mw::CloseGraph();
             }
         }

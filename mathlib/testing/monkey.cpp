@@ -95,6 +95,10 @@ std::string keyscript(uint64_t seed) {
     }
     // The ends of the menus, so that many runs also end as a user ends them.
     if (r.below(2)) s += "{esc}e\nz\nn\n";
+    // A user who has typed all this and still sees a drawing that would go on
+    // for hours presses Escape: every long drawing looks for an Escape among
+    // all the keys typed ahead, so these stop as many as there are of them.
+    s += "{esc}{esc}{esc}{esc}{esc}";
     return s;
 }
 

@@ -10,7 +10,9 @@
 // headless host's looks and with looks that cost nothing; the fastest of
 // several runs of each. The looking may cost at most 3 % (ratio 1.03).
 //
-//   escape_bench [--runs=N]   N runs of each way for the cost (default 5)
+//   escape_bench [--runs=N] [--only=TEXT]   N runs of each way for the cost
+//                                           (default 5); only the drawings
+//                                           whose name contains TEXT
 //
 // Exit code 1 when a bar is missed.
 #include <algorithm>
@@ -88,11 +90,14 @@ runfigures runonce(const drawingcase& c, const std::string& keys, double escapea
 
 int main(int argc, char** argv) {
     int runs = 5;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) {
             runs = std::max(1, std::atoi(argv[i] + 7));
+        } else if (std::strncmp(argv[i], "--only=", 7) == 0) {
+            only = argv[i] + 7;
         } else {
-            std::fprintf(stderr, "usage: escape_bench [--runs=N]\n");
+            std::fprintf(stderr, "usage: escape_bench [--runs=N] [--only=TEXT]\n");
             return 2;
         }
     }
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
     std::printf("%-32s %12s %8s   %10s %10s %7s %8s\n", "drawing", "longest gap", "looks/s", "with looks", "free looks",
                 "ratio", "bars");
     for (const drawingcase& c : cases()) {
+        if (std::string(c.name).find(only) == std::string::npos) continue;
         // Stopped by an Escape after a second of drawing; a key waits unread so the looks go on.
         const runfigures gap = runonce(c, c.endless + "~", 1.0, false);
         double with = 1e30, without = 1e30;

@@ -34,8 +34,13 @@ public:
     // The work starts now (the program's last key was just taken).
     void restart() { start = last = clock::now(); }
 
-    // Nothing kept: a long listing or printout costs no memory here.
-    mw::runsetup setup() const override { return {}; }
+    // Nothing kept: a long listing or printout costs no memory here. The
+    // threads as MW_THREADS asks.
+    mw::runsetup setup() const override {
+        mw::runsetup r;
+        r.threads = mw::hostsettings::fromenvironment().threads;
+        return r;
+    }
     int takekey() override {
         int k = inner.takekey();
         restart();

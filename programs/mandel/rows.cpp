@@ -10,8 +10,9 @@
 namespace mandel {
 
 namespace {
-// How long the calling thread waits for a row before it asks whether to stop.
-constexpr std::chrono::milliseconds lookinterval(4);
+// How long the calling thread waits for a row before it asks whether to stop:
+// the waits overshoot, and a look costs nothing beside a row.
+constexpr std::chrono::milliseconds lookinterval(1);
 }  // namespace
 
 rowpool::rowpool(int wanted) {

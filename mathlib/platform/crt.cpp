@@ -18,9 +18,8 @@ textcell* cell(int column, int row) { return &plat.t.cells[(row - 1) * textcols 
 // A transcript past its bound keeps its newer half, from a line start, behind
 // a marker line that says how much went: a listing without end costs no more
 // memory than the bound.
-void boundtranscript() {
+[[gnu::noinline]] void cuttranscript() {
     textstate& t = plat.t;
-    if (t.transcriptlimit == 0 || t.transcript.size() <= t.transcriptlimit) return;
     size_t cut = t.transcript.size() - t.transcriptlimit / 2;
     size_t lineend = t.transcript.find('\n', cut);
     if (lineend != std::string::npos && lineend - cut < t.transcriptlimit / 4)
@@ -32,6 +31,11 @@ void boundtranscript() {
     cut = std::max(cut, marker);
     t.transcriptdropped += cut - marker;
     t.transcript.replace(0, cut, "[... " + std::to_string(t.transcriptdropped) + " bytes of earlier output left out ...]\n");
+}
+
+// Every character recorded passes here: the test alone stays in the loop.
+inline void boundtranscript() {
+    if (plat.t.transcript.size() > plat.t.transcriptlimit) cuttranscript();
 }
 
 void record(std::string_view utf8) {

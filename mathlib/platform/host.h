@@ -68,7 +68,8 @@ struct runsetup {
     std::string printdir;  // where each print job also lands as a file; empty: nowhere
     bool recording = false;  // keep the transcript and every printer byte
     // Recording: the most transcript bytes a run keeps; beyond it the oldest
-    // part gives way to a marker line, so that a long listing cannot exhaust memory.
+    // part gives way to a marker line, so that a long listing cannot exhaust
+    // memory; 0: no bound.
     size_t transcriptlimit = size_t(64) << 20;
     std::string printerrecord;  // recording: the file that keeps the printer bytes; empty: in memory
     // How many threads a program may compute with, as MW_THREADS says it (the

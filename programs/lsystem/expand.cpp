@@ -69,10 +69,13 @@ constexpr unsigned long listedbetweenlooks = 16384;
 template <class Sink>
 void fullword(const linrecord& lin, std::string_view w, std::string& out, Sink& sink, escapewatch& watch,
               int depth = 0) {
+    // A block's word counts its symbols as it is begun (the word of the stage
+    // is counted piece by piece by the caller).
+    if (depth > 0 && watch.stop(w.size())) return;
     for (char c : w) {
-        if (watch.stop()) return;
         if (isblock(c)) {
             if (depth < maxblockdepth) fullword(lin, lin.block[c - 'A'], out, sink, watch, depth + 1);
+            if (watch.stopped()) return;
         } else if (listed(c)) {
             out += c;
             if (out.size() >= listingpiece) {
@@ -151,8 +154,9 @@ bool expand(lsystemstate& st, int n, std::string_view w, outputmode mode) {
         return expandwith(lin, n, w, [&](std::string_view piece) {
             text.clear();
             fullword(lin, piece, text, sink, watch);
-            if (!watch.stopped()) sink(text);
-            return !watch.stopped();
+            if (watch.stop(piece.size())) return false;
+            sink(text);
+            return true;
         });
     };
     auto packed = [&](auto&& out) {
@@ -164,9 +168,10 @@ bool expand(lsystemstate& st, int n, std::string_view w, outputmode mode) {
     switch (mode) {
         case outputmode::draw:
             return expandwith(lin, n, w, [&](std::string_view piece) {
+                if (watch.stop(piece.size())) return false;
                 for (char c : piece) {
-                    if (watch.stop()) return false;
                     drawsymbol(st, c, 0, &watch);
+                    if (isblock(c) && watch.stopped()) return false;
                 }
                 return true;
             });

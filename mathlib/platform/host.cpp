@@ -7,6 +7,7 @@
 
 #include "cp437.h"
 #include "crt.h"
+#include "cupsprint.h"
 #include "state.h"
 
 namespace mw {
@@ -47,6 +48,7 @@ hostsettings hostsettings::fromenvironment() {
     s.seed = get("MW_SEED");
     s.record = get("MW_RECORD");
     s.threads = get("MW_THREADS");
+    s.fullscreen = get("MW_FULLSCREEN");
     return s;
 }
 
@@ -78,7 +80,10 @@ void resetplatform(Host* h, const programinfo& info) {
     plat.turtle.rounding = info.rounding;
     if (h) {
         runsetup s = h->setup();
-        plat.p.path = s.printer;
+        if (iscupsprinter(s.printer, plat.p.cupsdest))
+            plat.p.cups = true;
+        else
+            plat.p.path = s.printer;
         plat.p.printdir = s.printdir;
         plat.t.recording = s.recording;
         plat.t.transcriptlimit = s.transcriptlimit ? s.transcriptlimit : SIZE_MAX;

@@ -40,6 +40,7 @@ EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
+EM_JS(void, mw_notice, (const char* text), { Module.mw.notice(UTF8ToString(text)); });
 EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
 EM_JS(void, mw_ended, (int code, const char* dumpdir), {
     Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
@@ -87,6 +88,18 @@ public:
 
     // One thread: the page is not cross-origin isolated, so it has no shared memory.
     runsetup setup() const override { return {.printdir = printdir, .threads = "1"}; }
+
+    // The bar says it; a picture by its name, as the download it is. The page
+    // says each print itself when it offers it.
+    void notice(const std::string& utf8) override {
+        if (utf8.starts_with("Gedruckt: ")) return;
+        std::string text = utf8;
+        for (const char* dir : {printdir, picturedir}) {
+            const std::string prefix = std::string(dir) + "/";
+            if (size_t at = text.find(prefix); at != std::string::npos) text.erase(at, prefix.size());
+        }
+        mw_notice(text.c_str());
+    }
 
     void begin() override {
         std::error_code e;
@@ -193,7 +206,10 @@ public:
             std::string name = std::string(picturedir) + "/bild-" + (n < 10 ? "00" : n < 100 ? "0" : "") +
                                std::to_string(n) + ".png";
             if (std::filesystem::exists(name, e)) continue;
-            if (writepng(name, index, standardpalette, 16)) mw_offer(name.c_str());
+            if (writepng(name, index, standardpalette, 16)) {
+                mw_offer(name.c_str());
+                notice("Bild gespeichert: " + name);
+            }
             return;
         }
     }

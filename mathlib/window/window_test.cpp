@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -382,4 +383,48 @@ TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
         SDL_DestroyWindow(win);
     }
     SDL_Quit();
+}
+
+TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
+    mw::testing::tempdir home, here;
+    const std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string oldcwd = std::filesystem::current_path().string();
+    setenv("HOME", home.path.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    std::filesystem::create_directories(home.path + "/.config");
+    std::ofstream(home.path + "/.config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Schule\"\nXDG_PICTURES_DIR=\"" << home.path
+        << "/Fotos\"\n";
+    std::filesystem::current_path(here.path);
+    std::vector<std::string> titles;
+    auto waitfortitle = [&](const std::string& part) {
+        for (int i = 0; i < 300 && windowtitle().find(part) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        titles.push_back(windowtitle());
+    };
+    int code = runoffscreen([&] {
+        WriteLn("Hallo ↑ ↓"_cp);
+        push(keyevent(SDLK_PRINTSCREEN));
+        push(textevent("x"));
+        ReadKey();
+        waitfortitle("Gedruckt");
+        push(keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT));
+        push(textevent("y"));
+        ReadKey();
+        waitfortitle("Bild");
+        return 0;
+    });
+    std::filesystem::current_path(oldcwd);
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    const std::string prints = home.path + "/Schule/Mathe-Werkstatt/Ausdrucke";
+    EXPECT_NE(std::ifstream(prints + "/druck-001.txt").peek(), EOF);
+    EXPECT_TRUE(std::filesystem::exists(prints + "/druck-001.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(home.path + "/Fotos/Mathe-Werkstatt/Bilder/bild-001.png"));
+    // No raw printer file, here or anywhere, unless one is asked for.
+    EXPECT_TRUE(here.names().empty());
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "window_test – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
+    EXPECT_EQ(titles[1], "window_test – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
 }

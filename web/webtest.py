@@ -207,6 +207,39 @@ def touchfaults(site):
     return faults
 
 
+REACHABLE = """[...document.querySelectorAll('#bar a, #bar button')].filter((e) => {
+  const r = e.getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
+  return !(x >= 0 && x < innerWidth && y >= 0 && y < innerHeight && e.contains(document.elementFromPoint(x, y)));
+}).map((e) => e.textContent)"""
+
+
+def barfaults(site):
+    """The bar's link and buttons stay within reach: on a phone held upright,
+    and after a lesson's worth of screenshots have filled it with downloads."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.touchscreen(360, 740)
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 100 && document.querySelectorAll('#bar button').length >= 4")
+        time.sleep(0.5)
+        out = b.evaluate(REACHABLE)
+        if out:
+            faults.append("360x740: out of reach in the bar: %s" % out)
+    with pagerun.devtools() as b:
+        b.send("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1, mobile=False)
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        b.evaluate("(() => { const s = [...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto');"
+                   " for (let i = 0; i < 20; ++i) s.click(); })()")
+        if not b.waitfor("document.querySelectorAll('#downloads a').length >= 20", timeout=60):
+            faults.append("20 screenshots gave %d downloads" % b.evaluate("document.querySelectorAll('#downloads a').length"))
+        out = b.evaluate(REACHABLE)
+        newest = b.evaluate("(() => { const a = [...document.querySelectorAll('#downloads a')].pop(); return a ? a.textContent : ''; })()")
+        if [x for x in out if x != newest and not x.startswith("bild")] or newest in out:
+            faults.append("1280x800 after 20 screenshots: out of reach in the bar: %s" % out)
+    return faults
+
+
 # --- offline, from the cache ---
 
 OFFLINE = [("greeting", "Guten Tag\n"), ("chaosgame", CASES[2][1])]
@@ -437,6 +470,7 @@ def main():
               ("screenshot of %s at twice its size" % SHOT[0], lambda: screenshotfaults(base, nativebin)),
               ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
+              ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),

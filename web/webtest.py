@@ -225,6 +225,20 @@ def barfaults(site):
         out = b.evaluate(REACHABLE)
         if out:
             faults.append("360x740: out of reach in the bar: %s" % out)
+    # A print's notice on a tablet leaves the bar, and so the screen, as they were.
+    with pagerun.devtools() as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source="window.print = () => {};")
+        b.touchscreen(820, 1180)
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 300 && document.querySelectorAll('#bar button').length >= 4")
+        time.sleep(0.5)
+        before = b.evaluate("document.getElementById('bar').offsetHeight")
+        b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Drucken').click()")
+        note = b.waitfor("document.querySelector('#bar .notice').textContent", timeout=30)
+        after = b.evaluate("document.getElementById('bar').offsetHeight")
+        if not note or after != before or b.evaluate(REACHABLE):
+            faults.append("820x1180: the notice %r made the bar %s pixels high (was %s), out of reach: %s" %
+                          (note, after, before, b.evaluate(REACHABLE)))
     with pagerun.devtools() as b:
         b.send("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1, mobile=False)
         b.goto(pagerun.fileurl(site) + "greeting.html")

@@ -346,6 +346,14 @@ def printfaults(site, nativebin):
         b.send("Page.addScriptToEvaluateOnNewDocument", source=RECORDPRINTS)
         b.goto(pagerun.fileurl(site) + "recfrac.html")
         b.waitfor("document.getElementById('screen').width > 300")
+        # The browser's own print (Ctrl+P, its menu) before any print: the screen, not a blank sheet.
+        b.send("Emulation.setEmulatedMedia", media="print")
+        before = b.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                            " return [Math.round(r.width), Math.round(r.height), document.getElementById('bar').offsetHeight]; })()")
+        b.send("Emulation.setEmulatedMedia", media="")
+        if before[0] < 500 or before[1] < 300 or before[0] > 794 or before[2]:
+            faults.append("printed by the browser before any print, the page shows a screen of %sx%s and a bar of %s pixels" %
+                          tuple(before))
         typekeys(b, PRINTKEYS)
         printed = b.waitfor("mwprints.length && mwprints", timeout=120)
         got = downloads(b, r"druck-\d+\.png")

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/film.h"
 #include "platform/palette.h"
 #include "platform/pendingfile.h"
 #include "platform/png.h"
@@ -154,6 +155,7 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     h.threads = s.threads;
+    if (s.film) h.filmpath = *s.film;
     if (s.seed) h.seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
     return h;
 }
@@ -170,20 +172,37 @@ int headlesshost::peekkey() {
     return -1;
 }
 
+void headlesshost::begin() {
+    film.reset();
+    if (filmpath.empty()) return;
+    filmoptions o;
+    o.notice = [this](const std::string& text) { notice(text); };
+    film = std::make_shared<filmrecorder>(filmpath, std::move(o));
+}
+
+// A film takes the screen where a pupil would see a step: at each delay for
+// its time, and while the program waits for a key as a still of a second.
+constexpr long stillms = 1000;
+
 int headlesshost::takekey() {
+    // A key the program saw coming, or the second byte of an extended key, was no wait.
+    if (film && !keyahead) film->addscreen(stillms);
     if (keys.empty()) halt(3);
     emptypolls = 0;
     int code = keys.front().print ? printkey : keys.front().code;
     keys.pop_front();
+    keyahead = code == 0;
     return code;
 }
 
 bool headlesshost::keyready() {
     if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
         emptypolls = 0;
+        keyahead = true;
         return true;
     }
     if (!keys.empty()) --keys.front().idle;
+    if (film && idlepoll() == waitingpolls) film->addscreen(stillms);
     if (++emptypolls >= maxemptypolls && keys.empty()) halt(3);
     return false;
 }
@@ -200,9 +219,13 @@ void headlesshost::nosound() {
     soundstart = -1;
 }
 
-void headlesshost::delay(int ms) { now += ms; }
+void headlesshost::delay(int ms) {
+    now += ms;
+    if (film) film->addscreen(ms);
+}
 
 void headlesshost::leavinggraphics() {
+    if (film) film->addscreen(0);
     snapshot(last);
     picture p;
     p.width = last.width;
@@ -238,6 +261,8 @@ std::string headlesshost::screentext() const { return mw::screentext(screen()); 
 
 void headlesshost::finish(const runresult& r) {
     nosound();
+    if (film) film->finish();
+    film.reset();
     exitcode = r.exitcode;
     transcript = r.transcript;
     printer = r.printer;

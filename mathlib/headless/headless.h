@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "platform/host.h"
 
 namespace mw {
+
+class filmrecorder;
 
 struct scriptkey {
     uint8_t code;
@@ -45,6 +48,7 @@ public:
     std::string printdir;       // print files: MW_PRINTDIR, else the dump directory; empty: none
     uint32_t seed = 1;
     std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
+    std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
 
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
@@ -62,6 +66,7 @@ public:
     runsetup setup() const override {
         return {printerpath, printdir, true, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
     }
+    void begin() override;
     int takekey() override;
     bool keyready() override;
     int peekkey() override;
@@ -83,6 +88,8 @@ private:
     frame last;
     bool finished = false;
     frame ending;  // the screen at the end of the run
+    std::shared_ptr<filmrecorder> film;  // the run's film, while MW_FILM records one
+    bool keyahead = false;  // the next key was seen waiting: taking it is no wait
     void writedumps() const;
 };
 

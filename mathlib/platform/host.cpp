@@ -47,6 +47,7 @@ hostsettings hostsettings::fromenvironment() {
     s.seed = get("MW_SEED");
     s.record = get("MW_RECORD");
     s.threads = get("MW_THREADS");
+    s.film = get("MW_FILM");
     return s;
 }
 

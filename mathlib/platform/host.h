@@ -78,6 +78,7 @@ struct runsetup {
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
+    std::optional<std::string> film;     // MW_FILM: a scripted run's film
     static hostsettings fromenvironment();
 };
 

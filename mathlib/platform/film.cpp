@@ -106,6 +106,7 @@ void filmrecorder::emit() {
     long cs = std::max(2L, (totalms + 5) / 10 - totalcs);
     totalcs += cs;
     if (size + gifwriter::mostbytes(rw, rh) + 1 > options.mostbytes) {
+        outgrown = true;
         stop("Film bei " + std::to_string(options.mostbytes / (1024 * 1024)) + " MB beendet: " + path);
         return;
     }

@@ -51,6 +51,8 @@ public:
     std::string finish(long nowms = -1);
 
     bool recording() const { return !stopped; }
+    // Stopped at its size limit.
+    bool full() const { return outgrown; }
     long frames() const { return written; }
     size_t bytes() const { return size; }
 
@@ -59,7 +61,7 @@ private:
     filmoptions options;
     std::unique_ptr<pendingfile> file;
     std::unique_ptr<gifwriter> gif;
-    bool stopped = false, said = false;
+    bool stopped = false, said = false, outgrown = false;
     int width = 0, height = 0;
     // The screen not yet written (its pixel values, 0 shown in its background
     // colour) and how long it has been shown so far; the colours last written.

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "keys.h"
+#include "platform/film.h"
 #include "platform/palette.h"
 #include "platform/pendingfile.h"
 #include "platform/png.h"
@@ -331,6 +332,7 @@ private:
 };
 
 std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
+std::atomic<std::shared_ptr<const std::string>> titlenow;  // what the window's title says, for the tests
 
 void savescreenshot(const frame& f) {
     std::vector<uint32_t> rgbpixels;
@@ -356,6 +358,16 @@ void savescreenshot(const frame& f) {
     }
 }
 
+// Where Shift+Alt+F10 puts its films: where the screenshots go.
+std::string filmfolder() {
+    std::error_code e;
+    std::filesystem::path here = std::filesystem::current_path(e);
+    return e ? std::string(".") : here.string();
+}
+
+// The film being recorded, finished also when the display goes away.
+std::atomic<filmrecorder*> recordingfilm{nullptr};
+
 // --- the screen ---
 
 // The X connection lost (an X client killed the window) or the window
@@ -377,6 +389,7 @@ int xerror(Display* d, XErrorEvent* e) {
 }
 
 int xconnectionlost(Display*) {
+    if (filmrecorder* f = recordingfilm.exchange(nullptr)) f->finish();
     if (windowhost* h = current.load()) {
         h->silent.store(true);
         h->quit();
@@ -486,6 +499,7 @@ public:
         : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {}
 
     int run(const programinfo& info, const programfn& program) {
+        name = info.name;
         current.store(&host);
         programdone.store(false);
         std::thread worker([&] {
@@ -504,9 +518,11 @@ public:
             bool got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
             for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
             std::string notice = host.takenotice();
-            if (!notice.empty()) SDL_SetWindowTitle(window.window, (info.name + " – " + notice).c_str());
+            if (!notice.empty()) showtitle(notice);
             if (!closing) bringup(clock::now());
         }
+        // A film under way is finished before anything else ends.
+        if (film) stopfilm();
         // Closing the window ends the program at once.
         host.quit();
         for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
@@ -534,6 +550,56 @@ private:
     bool redraw = true;
     bool closing = false;
     bool lingering = false;  // the program ended with a message the user must be able to read
+    std::string name, lastnotice;
+    std::unique_ptr<filmrecorder> film;  // Shift+Alt+F10's recording, while it runs
+
+    // The program's name, "● Aufnahme" while a film is recorded, and the last notice.
+    void showtitle(const std::string& notice) {
+        lastnotice = notice;
+        std::string t = name;
+        if (film) t += " ● Aufnahme";
+        if (!lastnotice.empty()) t += " – " + lastnotice;
+        SDL_SetWindowTitle(window.window, t.c_str());
+        titlenow.store(std::make_shared<const std::string>(t));
+    }
+
+    long filmclock() const {
+        return static_cast<long>(std::chrono::duration_cast<milliseconds>(clock::now() - blinkorigin).count());
+    }
+
+    // Shift+Alt+F10 starts a film of the screen as the window shows it, and stops it.
+    void togglefilm() {
+        if (film) {
+            stopfilm();
+            return;
+        }
+        filmoptions o;
+        o.shortestms = 40;  // at most 25 frames a second
+        o.numbered = true;
+        o.notice = [this](const std::string& text) { lastnotice = text; };
+        film = std::make_unique<filmrecorder>(filmfolder(), std::move(o));
+        if (!film->recording()) {
+            film.reset();
+            showtitle(lastnotice);
+            return;
+        }
+        recordingfilm.store(film.get());
+        film->shown(onscreen, filmclock());
+        showtitle("");
+    }
+
+    void stopfilm() {
+        recordingfilm.store(nullptr);
+        std::string path = film->finish(filmclock());
+        bool full = film->full();
+        film.reset();
+        if (path.empty())
+            showtitle(lastnotice);
+        else
+            showtitle((full ? "Film bei " + std::to_string(filmoptions{}.mostbytes >> 20) + " MB beendet: "
+                            : std::string("Film gespeichert: ")) +
+                      path);
+    }
 
     // How long the loop may sleep, in milliseconds; -1 until an event comes,
     // when nothing is to be shown or asked of the program.
@@ -568,6 +634,7 @@ private:
             switch (k.what) {
                 case keyinput::fullscreen: window.togglefullscreen(); break;
                 case keyinput::screenshot: savescreenshot(onscreen); break;
+                case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
                     if (!k.bytes.empty()) host.pushkeys(k.bytes);
@@ -593,6 +660,11 @@ private:
         lastblink = blink;
         redraw = false;
         if (fresh) host.presents.fetch_add(1);
+        if (fresh && film) {
+            film->shown(onscreen, filmclock());
+            // Grown to its limit: the film is finished and the notice says so.
+            if (!film->recording()) stopfilm();
+        }
     }
 };
 
@@ -608,6 +680,11 @@ bool windowframe(frame& out) {
     if (!h) return false;
     uint64_t none = ~0ull;
     return h->frames.takenewer(out, none);
+}
+
+std::string windowtitle() {
+    std::shared_ptr<const std::string> t = titlenow.load();
+    return t ? *t : std::string();
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -83,6 +84,8 @@ TEST(Windowkeys, EventsBecomeCodePage437Bytes) {
         {keyevent(SDLK_PRINTSCREEN, KMOD_LSHIFT), "", keyinput::print},
         {keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT), "", keyinput::screenshot},
         {keyevent(SDLK_F9), std::string("\0\x43", 2), keyinput::none},  // F9 alone is the program's
+        {keyevent(SDLK_F10, KMOD_RSHIFT | KMOD_LALT), "", keyinput::film},
+        {keyevent(SDLK_F10, KMOD_LALT), std::string("\0\x44", 2), keyinput::none},
     };
     for (const row& r : rows) {
         keyinput k = translatekey(r.event);
@@ -352,4 +355,85 @@ TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
         SDL_DestroyWindow(win);
     }
     SDL_Quit();
+}
+
+namespace {
+
+// The films of Shift+Alt+F10 land in the current directory: the test's own while it runs.
+struct inside {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit inside(const std::string& dir) { std::filesystem::current_path(dir); }
+    ~inside() { std::filesystem::current_path(before); }
+};
+
+void startgraphics() {
+    int driver = VGA, mode = VGAHi;
+    InitGraph(driver, mode, "");
+}
+
+// Waits until the window shows what was drawn, so that the film sees each step.
+void seen(int x, int y) {
+    for (int i = 0; i < 200; ++i) {
+        frame f;
+        if (windowframe(f) && f.graphics && f.pixels[static_cast<size_t>(y) * f.width + x] != 0) return;
+        Delay(10);
+    }
+}
+
+}  // namespace
+
+TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
+    mw::testing::tempdir dir;
+    inside here(dir.path);
+    std::string during;
+    frame last;
+    int code = runoffscreen([&] {
+        startgraphics();
+        push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
+        for (int i = 0; i < 5; ++i) {
+            Bar(i * 20, 0, i * 20 + 9, 9);
+            Delay(100);
+            seen(i * 20, 0);
+        }
+        during = windowtitle();
+        snapshot(last);
+        push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
+        Delay(200);
+        Bar(300, 300, 310, 310);  // after the film
+        Delay(200);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(during, "window_test ● Aufnahme");
+    EXPECT_EQ(windowtitle(), "window_test – Film gespeichert: " + dir.path + "/film-001.gif");
+    ASSERT_EQ(dir.names(), std::vector<std::string>{"film-001.gif"});
+    mw::testing::film film = mw::testing::readfilm(dir.path + "/film-001.gif");
+    ASSERT_TRUE(film.read) << film.error;
+    EXPECT_GE(film.frames.size(), 5u);
+    EXPECT_EQ(film.frames.back().screen.pixels, last.pixels);
+    // Frames by the clock: five pauses of at least 100 ms, at most 25 frames a second.
+    EXPECT_GE(film.totalcentiseconds(), 45);
+    for (const auto& f : film.frames) EXPECT_GE(f.centiseconds, 4);
+}
+
+TEST(Windowhost, ClosingTheWindowFinishesTheFilm) {
+    mw::testing::tempdir dir;
+    inside here(dir.path);
+    int code = runoffscreen([&] {
+        startgraphics();
+        push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
+        for (int i = 0; i < 3; ++i) {
+            Bar(i * 20, 0, i * 20 + 9, 9);
+            Delay(60);
+            seen(i * 20, 0);
+        }
+        push(SDL_Event{SDL_QUIT});
+        ReadKey();
+        return 5;
+    });
+    EXPECT_EQ(code, 0);
+    mw::testing::film film = mw::testing::readfilm(dir.path + "/film-001.gif");
+    ASSERT_TRUE(film.read) << film.error;
+    ASSERT_FALSE(film.frames.empty());
+    EXPECT_EQ(film.frames.back().screen.at(40, 0), 15);
 }

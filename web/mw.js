@@ -206,7 +206,7 @@ function mwbase64(bytes) {
 }
 
 function mwmime(name) {
-  return name.endsWith('.png') ? 'image/png' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
+  return name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
 }
 
 // --- the end of a run ---
@@ -329,6 +329,12 @@ function mwstart(name) {
     },
     tone: (hz) => speaker.tone(hz),
     offer: offer,
+    // While a film is recorded its button says so.
+    filming: (on) => {
+      const b = document.getElementById('film');
+      if (b) b.textContent = on ? '\u25cf Aufnahme' : 'Aufnahme';
+      if (b) b.classList.toggle('on', !!on);
+    },
     syncfs: () => {
       if (!persistent) return;
       if (syncing) {
@@ -384,6 +390,11 @@ function mwstart(name) {
       if (started) Module._mw_screenshot();
       return;
     }
+    if (e.key === 'F10' && e.shiftKey && e.altKey) {
+      e.preventDefault();
+      if (started) Module._mw_film();
+      return;
+    }
     if (e.key === 'PrintScreen') return;
     const codes = started || Module._mw_cp437 ? mwkeycodes(e, (cp) => Module._mw_cp437(cp)) : null;
     if (!codes) return;
@@ -416,6 +427,7 @@ function mwstart(name) {
   };
   button('print', printkey);
   button('shot', () => started && Module._mw_screenshot());
+  button('film', () => started && Module._mw_film());
   button('full', togglefullscreen);
 
   window.Module = {

@@ -1,7 +1,7 @@
 // Animated GIF files in the browser, where there is no giflib: the same
 // file as the giflib writer makes (GIF89a, the 16 colours, looping, each
 // frame drawn over the last), with an LZW coder of its own.
-#include "platform/gif.h"
+#include "gif.h"
 
 #include <array>
 #include <string>

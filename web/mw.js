@@ -8,6 +8,7 @@
 //                 written into the page as <script type="application/json" id="mw-dump">
 //   &seed=N       the seed of that run (1 when not given)
 //   &kiosk=1      the screen alone, without the bar above it
+//   &film=1       a film from the start until the keys are used up (the web test)
 //
 // Sections: parameters, the screen, keys, tone, files and downloads, the end of a run, start.
 'use strict';
@@ -296,6 +297,7 @@ function mwstart(name) {
     a.download = file;
     a.textContent = file;
     downloads.appendChild(a);
+    console.log('mw: offered ' + file + ', ' + data.length + ' bytes, ' + String.fromCharCode.apply(null, data.subarray(0, 6)));
     // Offered at once, as a print lands as a file; a scripted run only lists it.
     if (!scripted && !dumping) a.click();
   };

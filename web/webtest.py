@@ -90,6 +90,23 @@ def storagefaults(base, nativebin):
     return []
 
 
+# A film of a construction, recorded from the page's start until its keys are used up.
+FILM = ("conics", "\n\na\n")
+
+
+def filmfaults(base):
+    program, keys = FILM
+    m = pagerun.consoleline(pagerun.pageurl(base, program, keys, kiosk=1, film=1),
+                            r"mw: offered (film-\d+\.gif), (\d+) bytes, (\w+)", timeout=120)
+    if not m:
+        return ["no film was offered"]
+    name, size, stamp = m.group(1), int(m.group(2)), m.group(3)
+    faults = [] if name == "film-001.gif" else ["the film is %s, not film-001.gif" % name]
+    if stamp != "GIF89a" or size < 1000:
+        faults.append("the film is %d bytes starting %r, no animated GIF" % (size, stamp))
+    return faults
+
+
 def pagelogicfaults():
     r = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)), "mw_test.js")],
                        capture_output=True, text=True)
@@ -117,12 +134,13 @@ def main():
             failures += bool(faults)
         for what, faults in (("the page's placement of the picture and its keys", pagelogicfaults()),
                              ("screenshot of %s at twice its size" % SHOT[0], screenshotfaults(base, nativebin)),
-                             ("a field file kept by the browser between two visits", storagefaults(base, nativebin))):
+                             ("a field file kept by the browser between two visits", storagefaults(base, nativebin)),
+                             ("a film of %s's construction, downloaded" % FILM[0], filmfaults(base))):
             print("%s %s" % ("FAIL" if faults else "ok  ", what))
             for f in faults:
                 print("     " + f)
             failures += bool(faults)
-    print("web test: %d of %d failed" % (failures, len(cases) + 3))
+    print("web test: %d of %d failed" % (failures, len(cases) + 4))
     return 1 if failures else 0
 
 

@@ -433,6 +433,18 @@ public:
         return true;
     }
 
+    // The title as the desktop shows it. SDL's own leaves the UTF-8 name the
+    // window managers read as it was when the text holds a dash (–, —) that
+    // Xlib's conversion refuses, so that name is set here as well.
+    void settitle(const std::string& text) {
+        SDL_SetWindowTitle(window, text.c_str());
+        if (!x11 || windowgone.load()) return;
+        Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
+        XChangeProperty(display, xwindow, name, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        XFlush(display);
+    }
+
     void togglefullscreen() {
         full = !full;
         if (!x11 || windowmanager()) {
@@ -559,7 +571,7 @@ private:
         std::string t = name;
         if (film) t += " ● Aufnahme";
         if (!lastnotice.empty()) t += " – " + lastnotice;
-        SDL_SetWindowTitle(window.window, t.c_str());
+        window.settitle(t);
         titlenow.store(std::make_shared<const std::string>(t));
     }
 

@@ -64,13 +64,29 @@ function(mw_check_program_layout name dir)
   endforeach()
 endfunction()
 
-# One executable on the browser host: <exe>.js beside <exe>.wasm. The program
+# One executable on the browser host: <exe>.js, the page's script, with the
+# module (<exe>.wasm) embedded in it, so that a page opened from a folder
+# fetches nothing a browser refuses; FETCHED keeps the module beside it as
+# <exe>.wasm (for the benchmark that compares both). It lands in the site
+# (build-web/site/) unless DESTINATION names another folder. The program
 # blocks in ReadKey and Delay while the page goes on (Asyncify); the page
 # reaches it through the functions exported here (web/mw.js).
 function(mw_add_webexecutable exe)
-  add_executable(${exe} ${ARGN})
+  cmake_parse_arguments(W "FETCHED" "DESTINATION" "" ${ARGN})
+  add_executable(${exe} ${W_UNPARSED_ARGUMENTS})
   target_link_libraries(${exe} PRIVATE mwweb)
   set_target_properties(${exe} PROPERTIES SUFFIX ".js")
+  if(W_DESTINATION)
+    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${W_DESTINATION})
+  else()
+    set_property(GLOBAL APPEND PROPERTY MW_SITE_TARGETS ${exe})
+  endif()
+  if(NOT W_FETCHED)
+    # Compiled as the script runs: a page on virtual time (a scripted run
+    # under chromium --virtual-time-budget) would otherwise go on while the
+    # module compiles and end before the program has run.
+    target_link_options(${exe} PRIVATE -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0)
+  endif()
   target_link_options(${exe} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\"]"
     -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js

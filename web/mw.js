@@ -1,16 +1,18 @@
 // The page's side of the browser host (mathlib/web/webhost.cpp): the canvas,
-// the keyboard, the tone, the stored files and the downloads.
+// the keyboard and the key field for touch screens, the tone, the stored
+// files, the downloads and prints, and the site kept for use without a network.
 //
-// A program page calls mwstart("name"), which loads name.js (emscripten's
-// loader for name.wasm). Page parameters:
+// A program page calls mwstart("name"), which loads name.js (the program,
+// its module embedded, so that a page opened from a folder runs too); every
+// page calls mwoffline(). Page parameters:
 //   ?keys=SCRIPT  a key script in the headless syntax, typed before any key of the keyboard
 //   &dump=1       a scripted run on the headless host: when it ends, its dumps are
 //                 written into the page as <script type="application/json" id="mw-dump">
 //   &seed=N       the seed of that run (1 when not given)
 //   &kiosk=1      the screen alone, without the bar above it
-//   &film=1       a film from the start until the keys are used up (the web test)
 //
-// Sections: parameters, the screen, keys, tone, files and downloads, the end of a run, start.
+// Sections: parameters, the screen, keys, the key field, tone, files and downloads,
+// PNG files, prints, the end of a run, the bar, offline and installed, start.
 'use strict';
 
 // --- parameters ---
@@ -161,6 +163,123 @@ function mwkeycodes(e, cp437) {
   return b > 0 ? [b] : null;
 }
 
+// --- the key field ---
+
+// The keys of the on-screen key field, row by row, in German keyboard order.
+// A key is [data-key, label, German name, width in key units, shifted key];
+// a data-key is the key in the key-script syntax. Shift gives capitals and
+// the German keyboard's shifted characters (8 and 9 give the brackets).
+// The rarer keys sit in a second panel above, shown by "Mehr".
+const mwshifted = {
+  '1': '!', '2': '"', '3': '§', '4': '$', '5': '%', '6': '&', '7': '/', '8': '(', '9': ')', '0': '=', 'ß': '?',
+  '+': '*', '#': "'", ',': ';', '.': ':', '-': '_',
+};
+const mwcharnames = {
+  ' ': 'Leertaste', '.': 'Punkt', ',': 'Komma', '-': 'Minus', '+': 'Plus', '*': 'Stern', '#': 'Raute',
+  '/': 'Schrägstrich', '!': 'Ausrufezeichen', '"': 'Anführungszeichen', '§': 'Paragraf', '$': 'Dollar',
+  '%': 'Prozent', '&': 'Und-Zeichen', '(': 'Klammer auf', ')': 'Klammer zu', '=': 'Gleichheitszeichen',
+  '?': 'Fragezeichen', "'": 'Apostroph', ';': 'Semikolon', ':': 'Doppelpunkt', '_': 'Unterstrich',
+};
+const mwchar = (c, w = 1) => [c, c, mwcharnames[c] || c, w, mwshifted[c] || (c.toUpperCase() !== c ? c.toUpperCase() : null)];
+const mwletters = (s) => [...s].map((c) => mwchar(c));
+const mwkeyrows = {
+  more: [
+    [...Array(10).keys()].map((i) => ['{f' + (i + 1) + '}', 'F' + (i + 1), 'F' + (i + 1), 1.3]),
+    [['{ins}', 'Einfg', 'Einfügen', 2], ['{del}', 'Entf', 'Entfernen', 2], ['{home}', 'Pos1', 'Pos1', 2],
+     ['{end}', 'Ende', 'Ende', 2], ['{pgup}', 'Bild↑', 'Bild auf', 2], ['{pgdn}', 'Bild↓', 'Bild ab', 3]],
+  ],
+  main: [
+    [['{esc}', 'Esc', 'Escape', 1], ...mwletters('1234567890ß'), ['{bs}', '⌫', 'Rücktaste', 1]],
+    [['{tab}', '⇥', 'Tabulator', 1], ...mwletters('qwertzuiopü+')],
+    [['more', 'Mehr', 'Weitere Tasten', 1], ...mwletters('asdfghjklöä#')],
+    [['shift', '⇧', 'Umschalttaste', 1], ...mwletters('yxcvbnm,.-'), mwchar('*'), mwchar('/')],
+    [['{left}', '←', 'Pfeil nach links', 1], ['{up}', '↑', 'Pfeil nach oben', 1], ['{down}', '↓', 'Pfeil nach unten', 1],
+     ['{right}', '→', 'Pfeil nach rechts', 1], [' ', '', 'Leertaste', 5], ['{enter}', '↵ Eingabe', 'Eingabetaste', 4]],
+  ],
+};
+
+// The browser's name of a key of the key-script syntax, as a key press
+// would give it: the key field types through the keyboard's own path.
+const mwscriptnames = {
+  '{enter}': 'Enter', '{esc}': 'Escape', '{bs}': 'Backspace', '{tab}': 'Tab', '{up}': 'ArrowUp', '{down}': 'ArrowDown',
+  '{left}': 'ArrowLeft', '{right}': 'ArrowRight', '{home}': 'Home', '{end}': 'End', '{pgup}': 'PageUp',
+  '{pgdn}': 'PageDown', '{ins}': 'Insert', '{del}': 'Delete',
+};
+for (let n = 1; n <= 10; ++n) mwscriptnames['{f' + n + '}'] = 'F' + n;
+function mwscriptkey(datakey) {
+  return {key: mwscriptnames[datakey] || datakey, shiftKey: false, ctrlKey: false, altKey: false, metaKey: false,
+          preventDefault: () => {}};
+}
+
+// Builds the key field into element; press(datakey) gets every key tapped,
+// clicked or touched with a pen. Shift holds for the next character.
+function mwkeyfield(element, press) {
+  let shift = false;
+  const keys = [];
+  const panel = (name, rows) => {
+    const p = document.createElement('div');
+    p.className = 'panel ' + name;
+    for (const row of rows) {
+      const r = document.createElement('div');
+      r.className = 'row';
+      for (const [key, label, name, width, shifted] of row) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.tabIndex = -1;
+        b.style.flexGrow = width;
+        if (key === 'shift' || key === 'more') {
+          b.className = 'toggle ' + key;
+          b.setAttribute('aria-pressed', 'false');
+        } else {
+          b.dataset.key = key;
+          if (shifted) keys.push({b: b, key: key, label: label, name: name, shifted: shifted});
+        }
+        b.textContent = label;
+        b.setAttribute('aria-label', name);
+        r.appendChild(b);
+      }
+      p.appendChild(r);
+    }
+    element.appendChild(p);
+    return p;
+  };
+  const more = panel('more', mwkeyrows.more);
+  panel('main', mwkeyrows.main);
+  more.hidden = true;
+  const setshift = (on) => {
+    shift = on;
+    element.querySelector('.shift').setAttribute('aria-pressed', String(on));
+    for (const k of keys) {
+      const s = on ? k.shifted : k.key;
+      k.b.dataset.key = s;
+      k.b.textContent = on ? s : k.label;
+      k.b.setAttribute('aria-label', on ? mwcharnames[s] || s : k.name);
+    }
+  };
+  element.addEventListener('pointerdown', (e) => {
+    const b = e.target.closest('button');
+    if (!b || !element.contains(b)) return;
+    // No focus, no text selection, no long-press menu: the key is typed at once.
+    e.preventDefault();
+    b.classList.add('down');
+    setTimeout(() => b.classList.remove('down'), 120);
+    if (b.classList.contains('shift')) return setshift(!shift);
+    if (b.classList.contains('more')) {
+      more.hidden = !more.hidden;
+      b.setAttribute('aria-pressed', String(!more.hidden));
+      return;
+    }
+    press(b.dataset.key);
+    if (shift) setshift(false);
+  });
+  element.addEventListener('contextmenu', (e) => e.preventDefault());
+}
+
+// A touch screen gets the key field at once; elsewhere "Tasten" shows it.
+function mwtouchscreen() {
+  return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
+}
+
 // --- tone ---
 
 // The speaker: a quiet square wave, its audio running only while it sounds.
@@ -210,11 +329,168 @@ function mwmime(name) {
   return name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
 }
 
+// --- PNG files ---
+
+// The host writes its PNG files with stored (uncompressed) deflate blocks;
+// the page compresses their pixel data with the browser's own deflate before
+// a file is offered or dumped. The pixels stay as they are; a browser
+// without CompressionStream keeps the file as written.
+const mwcrctable = (() => {
+  const t = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    t[n] = c >>> 0;
+  }
+  return t;
+})();
+
+function mwcrc32(bytes) {
+  let c = 0xffffffff;
+  for (let i = 0; i < bytes.length; ++i) c = mwcrctable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// The PNG file's chunks: [{type, data}], or null when it is none.
+function mwpngchunks(bytes) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (bytes.length < 8 || signature.some((b, i) => bytes[i] !== b)) return null;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const chunks = [];
+  for (let pos = 8; pos + 12 <= bytes.length;) {
+    const n = view.getUint32(pos);
+    if (pos + 12 + n > bytes.length) return null;
+    chunks.push({type: String.fromCharCode(...bytes.subarray(pos + 4, pos + 8)), data: bytes.subarray(pos + 8, pos + 8 + n)});
+    pos += 12 + n;
+  }
+  return chunks;
+}
+
+function mwpngfile(chunks) {
+  let size = 8;
+  for (const c of chunks) size += 12 + c.data.length;
+  const out = new Uint8Array(size);
+  const view = new DataView(out.buffer);
+  out.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  let pos = 8;
+  for (const c of chunks) {
+    view.setUint32(pos, c.data.length);
+    for (let i = 0; i < 4; ++i) out[pos + 4 + i] = c.type.charCodeAt(i);
+    out.set(c.data, pos + 8);
+    view.setUint32(pos + 8 + c.data.length, mwcrc32(out.subarray(pos + 4, pos + 8 + c.data.length)));
+    pos += 12 + c.data.length;
+  }
+  return out;
+}
+
+// The bytes inside a zlib stream of stored blocks, or null for any other.
+function mwunstore(z) {
+  if (z.length < 6 || (z[0] & 0x0f) !== 8) return null;
+  const parts = [];
+  for (let pos = 2;;) {
+    if (pos + 5 > z.length || (z[pos] & 0x06) !== 0) return null;
+    const last = z[pos] & 1, n = z[pos + 1] | (z[pos + 2] << 8);
+    if (pos + 5 + n > z.length) return null;
+    parts.push(z.subarray(pos + 5, pos + 5 + n));
+    pos += 5 + n;
+    if (last) break;
+  }
+  return mwjoin(parts);
+}
+
+function mwjoin(parts) {
+  if (parts.length === 1) return parts[0];
+  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
+}
+
+// The PNG file with its pixel data deflated (a Promise of its bytes).
+async function mwpngdeflate(bytes) {
+  const chunks = mwpngchunks(bytes);
+  if (!chunks || typeof CompressionStream === 'undefined') return bytes;
+  const idat = chunks.filter((c) => c.type === 'IDAT');
+  const raw = mwunstore(mwjoin(idat.map((c) => c.data)));
+  if (!raw) return bytes;
+  // Straight through the stream, without a Blob or a Response: their reads
+  // go through the browser and would let a page on virtual time (a scripted
+  // run under --virtual-time-budget) end before its pictures are done.
+  const deflate = new CompressionStream('deflate');
+  const writer = deflate.writable.getWriter();
+  writer.write(raw);
+  writer.close();
+  const reader = deflate.readable.getReader(), parts = [];
+  for (;;) {
+    const {value, done} = await reader.read();
+    if (done) break;
+    parts.push(value);
+  }
+  const packed = mwjoin(parts);
+  const out = [];
+  for (const c of chunks) {
+    if (c.type !== 'IDAT') out.push(c);
+    else if (c === idat[0]) out.push({type: 'IDAT', data: packed});
+  }
+  return mwpngfile(out);
+}
+
+// The printed size of a PNG file in millimetres (from its resolution), or
+// null when it says none.
+function mwpngsize(bytes) {
+  const chunks = mwpngchunks(bytes) || [];
+  const header = chunks.find((c) => c.type === 'IHDR'), phys = chunks.find((c) => c.type === 'pHYs');
+  if (!header || !phys || phys.data.length < 9 || phys.data[8] !== 1) return null;
+  const h = new DataView(header.data.buffer, header.data.byteOffset, 8);
+  const p = new DataView(phys.data.buffer, phys.data.byteOffset, 8);
+  return {w: h.getUint32(0) / p.getUint32(0) * 1000, h: h.getUint32(4) / p.getUint32(4) * 1000};
+}
+
+// --- prints ---
+
+// Each print also goes to the browser's print dialog: the page shows the
+// printed pages alone (mw.css, @media print) on A4 portrait, a picture at the
+// size the printer gives it, a text print as its lines.
+async function mwprintpages(printout, files) {
+  printout.textContent = '';
+  const loads = [];
+  for (const {name, data} of files) {
+    const page = document.createElement('div');
+    page.className = 'page';
+    if (name.endsWith('.png')) {
+      const img = document.createElement('img');
+      const size = mwpngsize(data);
+      if (size) {
+        img.style.width = size.w + 'mm';
+        img.style.height = size.h + 'mm';
+      } else {
+        img.style.width = '100%';
+      }
+      img.alt = name;
+      img.src = URL.createObjectURL(new Blob([data], {type: 'image/png'}));
+      loads.push(img.decode().catch(() => {}));
+      page.appendChild(img);
+    } else {
+      const pre = document.createElement('pre');
+      pre.textContent = new TextDecoder('utf-8').decode(data);
+      page.appendChild(pre);
+    }
+    printout.appendChild(page);
+  }
+  await Promise.all(loads);
+  document.body.dataset.printed = (Number(document.body.dataset.printed || 0) + 1).toString();
+  console.log('mw: print dialog for ' + files.map((f) => f.name).join(', '));
+  window.print();
+}
+
 // --- the end of a run ---
 
 // The dumps of a scripted run, as the headless host wrote them, for
-// chromium --dump-dom.
-function mwwritedump(FS, code, dir) {
+// chromium --dump-dom; its pictures compressed as the downloads are.
+async function mwwritedump(FS, code, dir) {
   const read = (name, text) => {
     try {
       return FS.readFile(dir + '/' + name, text ? {encoding: 'utf8'} : {});
@@ -228,12 +504,88 @@ function mwwritedump(FS, code, dir) {
   try {
     names = FS.readdir(dir).filter(n => /^picture-\d+\.png$/.test(n)).sort();
   } catch (e) {}
-  for (const n of names) dump.pictures[n] = 'data:image/png;base64,' + mwbase64(read(n, false));
+  for (const n of names) dump.pictures[n] = 'data:image/png;base64,' + mwbase64(await mwpngdeflate(read(n, false)));
   const s = document.createElement('script');
   s.type = 'application/json';
   s.id = 'mw-dump';
   s.textContent = JSON.stringify(dump).replace(/</g, '\\u003c');
   document.body.appendChild(s);
+}
+
+// --- the bar ---
+
+// The bar above the screen: its buttons are added here, and short notices
+// (a print that went to the dialog, a file that could not be kept) shown.
+class mwbar {
+  constructor(element) {
+    this.tools = element.querySelector('.tools');
+    this.notes = element.querySelector('.notice');
+    this.timer = 0;
+  }
+
+  // A button with its label and hint; action runs on a click or tap.
+  button(label, title, action) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.title = title;
+    b.addEventListener('click', () => {
+      b.blur();
+      action(b);
+    });
+    this.tools.appendChild(b);
+    return b;
+  }
+
+  // A notice for a while (ms), or until the next one; 0 keeps it.
+  notice(text, ms = 8000) {
+    clearTimeout(this.timer);
+    this.notes.textContent = text;
+    if (ms > 0) this.timer = setTimeout(() => { this.notes.textContent = ''; }, ms);
+  }
+}
+
+// --- offline and installed ---
+
+// Served over http(s), every page names the manifest (the site on the home
+// screen) and registers the service worker (web/sw.js.in), which keeps the
+// whole site on the first visit. From a folder neither exists; the pages
+// run anyway.
+function mwoffline() {
+  if (typeof location === 'undefined' || !/^https?:$/.test(location.protocol)) return;
+  const link = (rel, href) => {
+    const l = document.createElement('link');
+    l.rel = rel;
+    l.href = href;
+    document.head.appendChild(l);
+  };
+  link('manifest', 'manifest.webmanifest');
+  link('apple-touch-icon', 'icon-192.png');
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.addEventListener('message', (e) => {
+    if (!e.data || !e.data.kept) return;
+    document.documentElement.dataset.offline = e.data.version;
+    console.log('mw: the site is kept for use without a network, version ' + e.data.version);
+  });
+  navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then((registration) => {
+    if (registration.active) registration.active.postMessage('mw-kept?');
+  }).catch((e) => console.warn('mw: the site cannot be kept for use without a network', e));
+}
+
+// What went wrong while loading a program, in German, with what to do.
+function mwloadfault(name, what) {
+  const fromfolder = typeof location !== 'undefined' && location.protocol === 'file:';
+  const how = 'Bitte die Seiten über einen Webserver öffnen, z. B. im Ordner der Seiten ' +
+              '„python3 -m http.server“ starten und http://localhost:8000/ öffnen.';
+  if (typeof WebAssembly === 'undefined')
+    return 'Dieser Browser kann die Programme nicht ausführen (kein WebAssembly). Bitte einen aktuellen Browser nehmen.';
+  if (what === 'script')
+    return 'Das Programm ' + name + ' konnte nicht geladen werden: ' + name + '.js fehlt' +
+           (fromfolder ? ' oder der Browser gibt die Datei nicht heraus. ' + how : '.');
+  if (typeof what !== 'string' || /fetch|NetworkError|Failed to load|wasm/i.test(what))
+    return 'Das Programm ' + name + ' konnte nicht geladen werden' +
+           (fromfolder ? ': der Browser lädt ' + name + '.wasm nicht aus einem Ordner. ' + how : '. Bitte die Seite neu laden.');
+  return 'Das Programm ist abgebrochen (' + what + ').';
 }
 
 // --- start ---
@@ -242,10 +594,14 @@ function mwstart(name) {
   const scripted = mwparams.has('keys');
   const dumping = mwparams.has('dump');
   if (mwparams.has('kiosk')) document.body.classList.add('kiosk');
-  const screen = new mwscreen(document.getElementById('screen'), document.getElementById('view'));
+  const view = document.getElementById('view');
+  const screen = new mwscreen(document.getElementById('screen'), view);
   const speaker = new mwspeaker();
   const message = document.getElementById('message');
   const downloads = document.getElementById('downloads');
+  const bar = new mwbar(document.getElementById('bar'));
+  const field = document.getElementById('keys');
+  const printout = document.getElementById('printout');
   let started = false, ended = false, persistent = false;
   let pending = [], waiter = null, blinker = 0, syncing = false, syncagain = false, starttime = 0;
   // While the program waits for a key the page alone blinks the text cursor
@@ -267,6 +623,8 @@ function mwstart(name) {
     yielded = null;
     if (wake) wake();
   };
+  // The screen follows its area: the window, full screen, the key field shown or hidden.
+  if (typeof ResizeObserver !== 'undefined') new ResizeObserver(() => screen.draw()).observe(view);
 
   const say = (text) => {
     message.textContent = text;
@@ -288,18 +646,35 @@ function mwstart(name) {
     wake();
   };
 
+  // Files are offered in the order they came, each once it is compressed;
+  // the prints of one go reach the print dialog together.
+  let offering = Promise.resolve(), prints = [], printing = null;
   const offer = (path) => {
     const data = Module.FS.readFile(path);
     const file = path.split('/').pop();
-    const url = URL.createObjectURL(new Blob([data], {type: mwmime(file)}));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = file;
-    a.textContent = file;
-    downloads.appendChild(a);
-    console.log('mw: offered ' + file + ', ' + data.length + ' bytes, ' + String.fromCharCode.apply(null, data.subarray(0, 6)));
-    // Offered at once, as a print lands as a file; a scripted run only lists it.
-    if (!scripted && !dumping) a.click();
+    const isprint = /^druck-/.test(file) && !scripted && !dumping;
+    offering = offering.then(async () => {
+      const bytes = file.endsWith('.png') ? await mwpngdeflate(data) : data;
+      const url = URL.createObjectURL(new Blob([bytes], {type: mwmime(file)}));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = file;
+      a.textContent = file;
+      downloads.appendChild(a);
+      // Offered at once, as a print lands as a file; a scripted run only lists it.
+      if (!scripted && !dumping) a.click();
+      if (isprint) prints.push({name: file, data: bytes});
+    }).catch((e) => console.warn('mw: ' + file + ' could not be offered', e));
+    if (isprint && !printing) {
+      printing = offering.then(() => new Promise((go) => setTimeout(go, 0))).then(() => {
+        const files = prints;
+        prints = [];
+        printing = null;
+        if (!files.length) return;
+        bar.notice('Gedruckt: ' + files.map((f) => f.name).join(', ') + ' (heruntergeladen und im Druckdialog)');
+        return mwprintpages(printout, files);
+      });
+    }
   };
 
   const mw = {
@@ -331,12 +706,8 @@ function mwstart(name) {
     },
     tone: (hz) => speaker.tone(hz),
     offer: offer,
-    // While a film is recorded its button says so.
-    filming: (on) => {
-      const b = document.getElementById('film');
-      if (b) b.textContent = on ? '\u25cf Aufnahme' : 'Aufnahme';
-      if (b) b.classList.toggle('on', !!on);
-    },
+    // While a film is recorded its button is pressed.
+    filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on)),
     syncfs: () => {
       if (!persistent) return;
       if (syncing) {
@@ -354,11 +725,13 @@ function mwstart(name) {
         }
       });
     },
-    // A page given keys says when they are used up, with the text screen.
+    // A page given keys says when they are used up, with the text screen,
+    // timed from the program's start and from the opening of the page.
     keysusedup: (screen) => {
-      const ms = performance.now() - starttime;
+      const now = performance.now(), ms = now - starttime;
       document.body.dataset.keysusedup = ms.toFixed(0);
-      console.log('mw: keys used up after ' + ms.toFixed(0) + ' ms, screen ' + JSON.stringify(screen));
+      console.log('mw: keys used up after ' + ms.toFixed(0) + ' ms, ' + now.toFixed(0) + ' ms after opening the page, screen ' +
+                  JSON.stringify(screen));
     },
     ended: (code, dumpdir) => {
       ended = true;
@@ -368,7 +741,8 @@ function mwstart(name) {
       if (dumpdir) {
         mwwritedump(Module.FS, code, dumpdir);
       } else if (!scripted && code === 0) {
-        location.href = 'index.html';
+        // Downloads and the print dialog first.
+        offering.then(() => printing).then(() => { location.href = 'index.html'; });
       } else {
         say(code === 0 ? 'Das Programm ist beendet. Eine Taste führt zur Übersicht.'
                        : 'Das Programm endete mit dem Fehlercode ' + code + '. Eine Taste führt zur Übersicht.');
@@ -376,7 +750,8 @@ function mwstart(name) {
     },
   };
 
-  window.addEventListener('keydown', (e) => {
+  // A key of the keyboard or of the key field (the same path for both).
+  const typed = (e) => {
     speaker.allow();
     if (ended) {
       if (!scripted) location.href = 'index.html';
@@ -403,7 +778,8 @@ function mwstart(name) {
     e.preventDefault();
     pending.push(...codes);
     wakewaiter();
-  });
+  };
+  window.addEventListener('keydown', typed);
   // Most systems give a page the print key only as it is released.
   window.addEventListener('keyup', (e) => {
     if (e.key !== 'PrintScreen' || ended) return;
@@ -415,22 +791,25 @@ function mwstart(name) {
     wakewaiter();
   };
   const togglefullscreen = () => {
-    const view = document.getElementById('view');
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (view.requestFullscreen) view.requestFullscreen();
+    else if (document.body.requestFullscreen) document.body.requestFullscreen();
   };
-  const button = (id, action) => {
-    const b = document.getElementById(id);
-    if (b) b.addEventListener('click', () => {
-      b.blur();
-      speaker.allow();
-      action();
-    });
+  const button = (label, title, action) => bar.button(label, title, () => {
+    speaker.allow();
+    action();
+  });
+  const showfield = (on) => {
+    field.hidden = !on;
+    keysbutton.setAttribute('aria-pressed', String(on));
   };
-  button('print', printkey);
-  button('shot', () => started && Module._mw_screenshot());
-  button('film', () => started && Module._mw_film());
-  button('full', togglefullscreen);
+  const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => showfield(field.hidden));
+  button('Drucken', 'Druck-Taste', printkey);
+  button('Bildschirmfoto', 'Shift+Alt+F9', () => started && Module._mw_screenshot());
+  const filmbutton = button('Aufnahme', 'Shift+Alt+F10: Film aufnehmen und beenden', () => started && Module._mw_film());
+  filmbutton.setAttribute('aria-pressed', 'false');
+  button('Vollbild', 'F11', togglefullscreen);
+  mwkeyfield(field, (key) => typed(mwscriptkey(key)));
+  showfield(mwtouchscreen());
 
   window.Module = {
     mw: mw,
@@ -468,15 +847,19 @@ function mwstart(name) {
     printErr: (text) => console.warn(text),
     onAbort: (what) => {
       ended = true;
-      say('Das Programm ist abgebrochen (' + what + ').');
+      say(mwloadfault(name, what));
     },
   };
   say('');
+  mwoffline();
   const s = document.createElement('script');
   s.src = name + '.js';
-  s.onerror = () => say('Das Programm ' + name + ' konnte nicht geladen werden.');
+  s.onerror = () => say(mwloadfault(name, 'script'));
   document.body.appendChild(s);
 }
 
 // For the page logic's own test (web/mw_test.js, under Node).
-if (typeof module !== 'undefined') module.exports = {mwplacement: mwplacement, mwkeycodes: mwkeycodes};
+if (typeof module !== 'undefined') {
+  module.exports = {mwplacement: mwplacement, mwkeycodes: mwkeycodes, mwkeyrows: mwkeyrows, mwscriptkey: mwscriptkey,
+                    mwshifted: mwshifted, mwunstore: mwunstore, mwpngchunks: mwpngchunks, mwcrc32: mwcrc32};
+}

@@ -2,7 +2,7 @@
 // whole factor, and which bytes a key press gives. Run by web/webtest.py.
 'use strict';
 const assert = require('assert');
-const {mwplacement, mwkeycodes} = require('./mw.js');
+const {mwplacement, mwkeycodes, mwkeyrows, mwscriptkey, mwunstore, mwpngchunks} = require('./mw.js');
 
 // Window or screen size and mode -> rectangle and whole factor.
 const placements = [
@@ -41,4 +41,26 @@ const keys = [
   [key('€'), null], [key('Dead'), null], [key('Shift'), null],
 ];
 keys.forEach(([got, want], i) => assert.deepStrictEqual(got, want, `key case ${i}`));
-console.log('page logic: ' + (placements.length + keys.length) + ' cases ok');
+
+// A key of the key field -> the bytes the headless host gives the same key of a key script.
+const fieldkeys = [
+  ['{enter}', [13]], ['{bs}', [8]], ['{esc}', [27]], ['{tab}', [9]], ['{up}', [0, 72]], ['{down}', [0, 80]],
+  ['{left}', [0, 75]], ['{right}', [0, 77]], ['{home}', [0, 71]], ['{end}', [0, 79]], ['{pgup}', [0, 73]],
+  ['{pgdn}', [0, 81]], ['{ins}', [0, 82]], ['{del}', [0, 83]], ['{f1}', [0, 59]], ['{f10}', [0, 68]],
+  ['ä', [0x84]], ['Ä', [0x8e]], ['ß', [0xe1]], [' ', [32]], ['(', [40]], ['a', [0x61]],
+];
+for (const [k, want] of fieldkeys) {
+  const got = mwkeycodes(mwscriptkey(k), (cp) => (cp in cp437 ? cp437[cp] : cp < 128 ? cp : -1));
+  assert.deepStrictEqual(got, want, `field key ${k}`);
+}
+// Every key of the field is one of those the field shows, once.
+const shown = [].concat(...Object.values(mwkeyrows).map((rows) => [].concat(...rows))).map((k) => k[0]);
+assert.strictEqual(new Set(shown).size, shown.length, 'a key twice in the field');
+
+// The stored deflate blocks of the host's PNG files, and what is not one.
+const stored = Uint8Array.from([0x78, 0x01, 0x00, 2, 0, 0xfd, 0xff, 7, 8, 0x01, 1, 0, 0xfe, 0xff, 9, 0, 0, 0, 0]);
+assert.deepStrictEqual([...mwunstore(stored)], [7, 8, 9]);
+assert.strictEqual(mwunstore(Uint8Array.from([0x78, 0x9c, 0x63, 0x00, 0x00])), null, 'a compressed stream');
+assert.strictEqual(mwunstore(Uint8Array.from([0x78, 0x01, 0x01, 9, 0, 0xf6, 0xff, 1])), null, 'a cut block');
+assert.strictEqual(mwpngchunks(Uint8Array.from([1, 2, 3])), null, 'no PNG file');
+console.log('page logic: ' + (placements.length + keys.length + fieldkeys.length + 5) + ' cases ok');

@@ -1,15 +1,20 @@
 """Runs the web pages of build-web/ in headless Chromium and the same programs
 natively on the headless host, for the web test and the web benchmark.
 
-Sections: serving, Chromium, the native headless host, PNG files.
+Sections: serving, Chromium, Chromium driven over the DevTools protocol, the
+native headless host, PNG files.
 """
 import base64
 import contextlib
+import fcntl
+import json
 import os
+import queue
 import re
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -18,27 +23,43 @@ import zlib
 # --- serving ---
 
 
-@contextlib.contextmanager
-def served(folder):
-    """Serves folder on 127.0.0.1 on a free port; yields the base URL."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        port = s.getsockname()[1]
-    server = subprocess.Popen(
-        ["python3", "-m", "http.server", str(port), "--bind", "127.0.0.1"],
-        cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    base = "http://127.0.0.1:%d/" % port
-    try:
+class server:
+    """folder served on 127.0.0.1 on a free port (or the port given), until stopped."""
+
+    def __init__(self, folder, port=0):
+        if not port:
+            with socket.socket() as s:
+                s.bind(("127.0.0.1", 0))
+                port = s.getsockname()[1]
+        self.port, self.base = port, "http://127.0.0.1:%d/" % port
+        self.process = subprocess.Popen(["python3", "-m", "http.server", str(port), "--bind", "127.0.0.1"],
+                                        cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             try:
-                urllib.request.urlopen(base + "index.html", timeout=1).read()
+                urllib.request.urlopen(self.base + "index.html", timeout=1).read()
                 break
             except OSError:
                 time.sleep(0.05)
-        yield base
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+
+
+@contextlib.contextmanager
+def served(folder):
+    """Serves folder on 127.0.0.1 on a free port; yields the base URL."""
+    s = server(folder)
+    try:
+        yield s.base
     finally:
-        server.terminate()
-        server.wait()
+        s.stop()
+
+
+def fileurl(folder):
+    """The base URL of a folder opened as plain files."""
+    return "file://" + urllib.parse.quote(os.path.abspath(folder)) + "/"
 
 
 # --- Chromium ---
@@ -69,7 +90,6 @@ def dumpdom(url, budget_ms=60000, timeout=300):
 
 def pagedump(url):
     """The dumps a scripted page (dump=1) wrote into itself, as a dict, or None."""
-    import json
     m = re.search(r'<script type="application/json" id="mw-dump">(.*?)</script>', dumpdom(url), re.S)
     return json.loads(m.group(1)) if m else None
 
@@ -119,6 +139,152 @@ def pagescreen(match):
     return json.loads(match.group(1)) if match else None
 
 
+# --- Chromium driven over the DevTools protocol ---
+
+
+class devtools:
+    """Headless Chromium driven over its DevTools pipe (no flag that loosens
+    its rules): one page, its console messages, touch emulation and taps.
+    A profile folder given keeps the browser's storage for the next one."""
+
+    def __init__(self, profile=None):
+        self.fresh = None if profile else tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
+        self.profile = profile or self.fresh.name
+        tochrome, self.out = os.pipe()
+        self.inp, fromchrome = os.pipe()
+        # The browser reads commands from its fd 3 and answers on fd 4; its
+        # ends are moved above those numbers first, so that bash's
+        # redirections cannot overwrite one with the other.
+        tochrome, fromchrome = (self._high(fd) for fd in (tochrome, fromchrome))
+        command = " ".join("'%s'" % a.replace("'", "'\\''") for a in chromiumflags(self.profile) + ["--remote-debugging-pipe"])
+        self.process = subprocess.Popen(["bash", "-c", "exec %s 3<&%d 4>&%d" % (command, tochrome, fromchrome)],
+                                        pass_fds=(tochrome, fromchrome), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(tochrome)
+        os.close(fromchrome)
+        self.nextid, self.answers, self.events = 0, {}, queue.Queue()
+        self.console, self.lock = [], threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime"):
+            self.send(domain + ".enable")
+
+    @staticmethod
+    def _high(fd):
+        high = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10)
+        os.close(fd)
+        return high
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self.inp, 1 << 16)
+            if not chunk:
+                break
+            buffer += chunk
+            while b"\0" in buffer:
+                text, buffer = buffer.split(b"\0", 1)
+                message = json.loads(text)
+                with self.lock:
+                    if "id" in message:
+                        self.answers[message["id"]] = message
+                    elif message.get("method") == "Runtime.consoleAPICalled":
+                        self.console.append(" ".join(str(a.get("value", a.get("description", "")))
+                                                     for a in message["params"]["args"]))
+                    else:
+                        self.events.put(message)
+                    self.lock.notify_all()
+        with self.lock:
+            self.closed = True
+            self.lock.notify_all()
+
+    def call(self, method, session=None, timeout=60, **params):
+        with self.lock:
+            self.nextid += 1
+            n = self.nextid
+        message = {"id": n, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        os.write(self.out, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while n not in self.answers:
+                if getattr(self, "closed", False) or not self.lock.wait(max(0, deadline - time.monotonic())):
+                    raise RuntimeError("Chromium gave no answer to " + method)
+            answer = self.answers.pop(n)
+        if "error" in answer:
+            raise RuntimeError("%s: %s" % (method, answer["error"]))
+        return answer.get("result", {})
+
+    def send(self, method, **params):
+        """A command to the page."""
+        return self.call(method, session=self.session, **params)
+
+    def goto(self, url):
+        self.send("Page.navigate", url=url)
+
+    def evaluate(self, expression):
+        r = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError("%s: %s" % (expression, r["exceptionDetails"]))
+        return r["result"].get("value")
+
+    def waitfor(self, expression, timeout=120):
+        """The first true value of expression in the page, or None after timeout seconds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                v = self.evaluate(expression)
+            except RuntimeError:
+                v = None
+            if v:
+                return v
+            time.sleep(0.1)
+        return None
+
+    def waitconsole(self, pattern, timeout=120, start=0):
+        """The first console message from index start on matching pattern, or None."""
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while True:
+                for line in self.console[start:]:
+                    m = re.search(pattern, line)
+                    if m:
+                        return m
+                if not self.lock.wait(max(0.0, deadline - time.monotonic())) and time.monotonic() >= deadline:
+                    return None
+
+    def touchscreen(self, width, height):
+        """A tablet: touch events, a coarse pointer, the viewport's size."""
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True)
+
+    def tap(self, x, y):
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type=kind, touchPoints=points)
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=10)
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.out)
+        if self.fresh:
+            self.fresh.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 # --- the native headless host ---
 
 
@@ -144,9 +310,11 @@ def nativerun(binary, keys, seed=1):
 
         pictures = {n: "data:image/png;base64," + base64.b64encode(read(n)).decode()
                     for n in sorted(os.listdir(dump)) if re.fullmatch(r"picture-\d+\.png", n)}
+        prints = {n: read(n) for n in sorted(os.listdir(dump)) if re.fullmatch(r"druck-\d+\.(png|txt)", n)}
         return {"exitcode": r.returncode, "transcript": read("transcript.txt").decode("utf-8"),
                 "screen": read("screen.txt").decode("utf-8"), "sound": read("sound.txt").decode("utf-8"),
-                "printer": base64.b64encode(read("printer.bin")).decode(), "pictures": pictures}, ms
+                "printer": base64.b64encode(read("printer.bin")).decode(), "pictures": pictures,
+                "prints": prints}, ms
 
 
 # --- PNG files ---
@@ -198,3 +366,83 @@ def decodepng(data):
         else:
             rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
     return width, height, rows
+
+
+# --- GIF files ---
+
+
+def _lzw(stream, mincode):
+    """The colour numbers of one frame's LZW data."""
+    clear, end = 1 << mincode, (1 << mincode) + 1
+    fresh = [bytes([i]) for i in range(clear)] + [b"", b""]
+    table, width, prev = list(fresh), mincode + 1, None
+    out, bits, count, pos = bytearray(), 0, 0, 0
+    while True:
+        while count < width:
+            if pos >= len(stream):
+                return out
+            bits |= stream[pos] << count
+            count, pos = count + 8, pos + 1
+        code, bits, count = bits & ((1 << width) - 1), bits >> width, count - width
+        if code == clear:
+            table, width, prev = list(fresh), mincode + 1, None
+            continue
+        if code == end:
+            return out
+        if code < len(table):
+            entry = table[code]
+        elif code == len(table) and prev is not None:
+            entry = prev + prev[:1]
+        else:
+            raise ValueError("bad LZW code %d" % code)
+        out += entry
+        if prev is not None and len(table) < 4096:
+            table.append(prev + entry[:1])
+        prev = entry
+        if len(table) == 1 << width and width < 12:
+            width += 1
+
+
+def decodegif(data):
+    """An animated GIF whose frames draw over each other (what the suite
+    writes): width, height, the frames' times in hundredths of a second,
+    whether it loops, and the rows of RGB tuples the last frame leaves."""
+    assert data[:6] == b"GIF89a", "not a GIF89a file"
+    w, h, flags = int.from_bytes(data[6:8], "little"), int.from_bytes(data[8:10], "little"), data[10]
+    pos, palette = 13, []
+    if flags & 0x80:
+        n = 2 << (flags & 7)
+        palette = [tuple(data[pos + 3 * i:pos + 3 * i + 3]) for i in range(n)]
+        pos += 3 * n
+
+    def blocks():
+        nonlocal pos
+        out = []
+        while data[pos]:
+            out.append(data[pos + 1:pos + 1 + data[pos]])
+            pos += 1 + data[pos]
+        pos += 1
+        return out
+
+    screen, times, loops, delay = bytearray(w * h), [], False, 0
+    while data[pos] != 0x3B:
+        kind, pos = data[pos], pos + 1
+        if kind == 0x21:
+            label, pos = data[pos], pos + 1
+            b = blocks()
+            if label == 0xF9:
+                delay = int.from_bytes(b[0][1:3], "little")
+            elif label == 0xFF and b and b[0] == b"NETSCAPE2.0":
+                loops = True
+        elif kind == 0x2C:
+            x, y, fw, fh = (int.from_bytes(data[pos + 2 * i:pos + 2 * i + 2], "little") for i in range(4))
+            assert not data[pos + 8] & 0xC0, "a local palette or interlacing"
+            mincode, pos = data[pos + 9], pos + 10
+            pixels = _lzw(b"".join(blocks()), mincode)
+            assert len(pixels) >= fw * fh, "a frame short of pixels"
+            for r in range(fh):
+                screen[(y + r) * w + x:(y + r) * w + x + fw] = pixels[r * fw:(r + 1) * fw]
+            times.append(delay)
+        else:
+            raise ValueError("unexpected block %#x" % kind)
+    return w, h, times, loops, [[palette[c] for c in screen[r * w:(r + 1) * w]] for r in range(h)]

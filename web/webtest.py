@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
-"""The web pages against the native headless host: build-web/ is served on
-127.0.0.1, pages of several programs run key scripts in headless Chromium,
-and their dumps must equal the native dumps of the same scripts (transcript,
-screen, exit code, printer bytes, tones, pictures pixel for pixel). A
+"""The web pages against the native headless host, in headless Chromium
+with its default rules for files: pages of several programs opened from
+build-web/site/ as plain files run key scripts, and their dumps must equal
+the native dumps of the same scripts (transcript, screen, exit code, printer
+bytes, tones, pictures pixel for pixel and at most twice their size). A
 screenshot of a page showing a picture must show that picture, enlarged by
-a whole factor without blurring.
+a whole factor without blurring. On an emulated touch screen the key field's
+taps drive a program to its end; served once over http, the site runs from
+its cache with the server stopped; a print opens the print dialog, and the
+downloaded print and screenshot equal the native files. site/ and the zip
+hold the site alone; a page that fetches its module from a folder says in
+German what to do.
 
     web/webtest.py NATIVE_BUILD WEB_BUILD        (scripts/test runs it)
 """
+import base64
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
+import time
+import zipfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -50,8 +61,21 @@ def compare(program, keys, page, native):
     if sorted(pagepictures) != sorted(nativepictures):
         faults.append("pictures: page %s, native %s" % (sorted(pagepictures), sorted(nativepictures)))
     for name in sorted(set(pagepictures) & set(nativepictures)):
-        if pagerun.decodepng(pagepictures[name]) != pagerun.decodepng(nativepictures[name]):
-            faults.append("%s differs in its pixels" % name)
+        faults += filefaults(name, dataurlbytes(pagepictures[name]), dataurlbytes(nativepictures[name]))
+    return faults
+
+
+def dataurlbytes(url):
+    return base64.b64decode(url.split(",", 1)[1])
+
+
+def filefaults(name, page, native):
+    """A PNG file of the page against the native one: the same pixels, at most twice the size."""
+    faults = []
+    if pagerun.decodepng(page) != pagerun.decodepng(native):
+        faults.append("%s differs in its pixels" % name)
+    if len(page) > 2 * len(native):
+        faults.append("%s has %d bytes, natively %d" % (name, len(page), len(native)))
     return faults
 
 
@@ -83,28 +107,330 @@ def storagefaults(base, nativebin):
         if not stored:
             return ["the saved field was not stored"]
         loaded = pagerun.pagescreen(pagerun.consoleline(pagerun.pageurl(base, "wireworld", LOAD, kiosk=1),
-                                                        r"keys used up after \d+ ms, screen (.*)\", source",
+                                                        r"keys used up after \d+ ms, \d+ ms after opening the page, screen (.*)\", source",
                                                         profile=profile))
     if loaded != native["screen"]:
         return ["the field loaded on the second visit shows %r, natively %r" % (loaded, native["screen"])]
     return []
 
 
-# A film of a construction, recorded from the page's start until its keys are used up.
-FILM = ("conics", "\n\na\n")
+# --- the key field on a touch screen ---
+
+# Every key the programs use, in the key-script syntax, as the field must hold it.
+FIELDKEYS = (list("0123456789qwertzuiopasdfghjklyxcvbnmäöüß .-+*#/") +
+             ["{%s}" % k for k in "enter bs esc tab up down left right home end pgup pgdn ins del".split()] +
+             ["{f%d}" % n for n in range(1, 11)])
+# inputtest to its end by taps: Shift gives the capital Ä, which Backspace takes back.
+TAPS = ["4", "0", "{enter}", "7", "{enter}", "2", ".", "5", "{enter}", "3", "{enter}", "shift", "Ä", "{bs}",
+        "x", "x", "x", "{enter}", "{enter}"]
+
+LAYOUT = """(() => {
+  const r = (e) => e.getBoundingClientRect();
+  const field = document.getElementById('keys'), screen = r(document.getElementById('screen')), keys = r(field);
+  const small = [...field.querySelectorAll('button')].filter((b) => b.offsetParent !== null).filter((b) => r(b).width < 40 || r(b).height < 40)
+                  .map((b) => b.getAttribute('aria-label'));
+  return {hidden: field.hidden, screen: [screen.top, screen.bottom, screen.left, screen.right, screen.width],
+          field: [keys.top, keys.bottom], wide: field.scrollWidth > field.clientWidth, small: small,
+          width: innerWidth, height: innerHeight};
+})()"""
 
 
-def filmfaults(base):
-    program, keys = FILM
-    m = pagerun.consoleline(pagerun.pageurl(base, program, keys, kiosk=1, film=1),
-                            r"mw: offered (film-\d+\.gif), (\d+) bytes, (\w+)", timeout=120)
-    if not m:
-        return ["no film was offered"]
-    name, size, stamp = m.group(1), int(m.group(2)), m.group(3)
-    faults = [] if name == "film-001.gif" else ["the film is %s, not film-001.gif" % name]
-    if stamp != "GIF89a" or size < 1000:
-        faults.append("the film is %d bytes starting %r, no animated GIF" % (size, stamp))
+def layoutfaults(b, where):
+    v = b.evaluate(LAYOUT)
+    faults = []
+    top, bottom, left, right, width = v["screen"]
+    if v["hidden"]:
+        faults.append("%s: no key field on a touch screen" % where)
+    if top < 0 or bottom > v["field"][0] + 0.5 or left < 0 or right > v["width"] + 0.5 or width < 300:
+        faults.append("%s: the screen %s does not stand above the key field %s" % (where, v["screen"], v["field"]))
+    if v["field"][1] > v["height"] + 0.5 or v["wide"]:
+        faults.append("%s: the key field %s does not fit the page %dx%d" % (where, v["field"], v["width"], v["height"]))
+    if v["small"]:
+        faults.append("%s: keys smaller than 40 pixels: %s" % (where, v["small"]))
     return faults
+
+
+def tap(b, key):
+    selector = "#keys button.shift" if key == "shift" else "#keys [data-key=%s]" % json.dumps(key, ensure_ascii=False)
+    rect = b.evaluate("(() => { const e = document.querySelector(%s); if (!e) return null; const r = e.getBoundingClientRect();"
+                      " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
+    if rect is None:
+        return False
+    b.tap(*rect)
+    return True
+
+
+def touchfaults(site):
+    faults = []
+    with pagerun.devtools() as b:
+        b.touchscreen(820, 1180)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        if not b.waitfor("document.getElementById('screen').width > 300"):
+            return ["inputtest showed no screen"]
+        # Every key, with its German name, the rarer ones after "Mehr".
+        tap(b, "shift") and tap(b, "shift")
+        b.tap(*b.evaluate("(() => { const r = document.querySelector('#keys button.more').getBoundingClientRect();"
+                          " return [r.left + 5, r.top + 5]; })()"))
+        missing = b.evaluate("%s.filter((k) => { const e = document.querySelector('#keys [data-key=\"' + CSS.escape(k) + '\"]');"
+                             " return !e || !e.getAttribute('aria-label') || e.offsetParent === null; })" % json.dumps(FIELDKEYS))
+        if missing:
+            faults.append("keys missing from the field (or unnamed): %s" % missing)
+        faults += layoutfaults(b, "820x1180 with all keys")
+        for i, key in enumerate(TAPS):
+            try:
+                found = tap(b, key)
+            except RuntimeError:
+                # The last Enter ends the program: the page may be leaving for the start menu.
+                if i == len(TAPS) - 1:
+                    break
+                raise
+            if not found:
+                faults.append("no key %s to tap among %s" % (key, b.evaluate(
+                    "[...document.querySelectorAll('#keys [data-key]')].map((e) => e.dataset.key).join(' ')")))
+                break
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            faults.append("the taps did not bring inputtest to its end and the page to the start menu: screen %r" %
+                          b.evaluate("document.body.dataset.exitcode"))
+        b.touchscreen(1180, 820)
+        b.goto(pagerun.fileurl(site) + "mandel.html")
+        if b.waitfor("document.getElementById('screen').width > 300"):
+            faults += layoutfaults(b, "1180x820")
+    # Without touch the field waits for "Tasten".
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        shown = b.evaluate("(() => { const f = document.getElementById('keys'), was = f.hidden;"
+                           " [...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Tasten').click();"
+                           " return [was, f.hidden]; })()")
+        if shown != [True, False]:
+            faults.append("without touch the key field should be hidden and shown by Tasten: %s" % shown)
+    return faults
+
+
+# --- offline, from the cache ---
+
+OFFLINE = [("greeting", "Guten Tag\n"), ("chaosgame", CASES[2][1])]
+
+
+def dumpof(b, url):
+    b.goto(url)
+    text = b.waitfor("(document.getElementById('mw-dump') || {}).textContent", timeout=120)
+    return json.loads(text) if text else None
+
+
+def offlinefaults(site, nativebin):
+    faults = []
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        served = pagerun.server(site)
+        try:
+            with pagerun.devtools(profile) as b:
+                b.goto(served.base + "index.html")
+                if not b.waitfor("document.documentElement.dataset.offline", timeout=120):
+                    return ["the service worker did not keep the site"]
+                if not b.evaluate("!!document.querySelector('link[rel=manifest]')"):
+                    faults.append("the start menu names no manifest")
+                b.goto(served.base + OFFLINE[0][0] + ".html")
+                b.waitfor("document.getElementById('screen').width > 300")
+                served.stop()
+                # Visited and not visited before, without the server.
+                for program, keys in OFFLINE:
+                    native, _ = pagerun.nativerun(os.path.join(nativebin, program), keys)
+                    page = dumpof(b, pagerun.pageurl(served.base, program, keys, dump=1))
+                    faults += ["%s without the server: %s" % (program, f) for f in compare(program, keys, page, native)]
+        finally:
+            served.stop()
+    return faults
+
+
+# --- prints and downloads ---
+
+PRINTKEYS = "a13\nj"
+RECORDPRINTS = """window.mwprints = [];
+addEventListener('beforeprint', () => mwprints.push([...document.querySelectorAll('#printout .page > *')].map((e) =>
+  ({tag: e.tagName, w: e.naturalWidth, h: e.naturalHeight, css: e.style.width}))));"""
+DOWNLOADS = """Promise.all([...document.querySelectorAll('#downloads a')].map(async (a) => {
+  const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+  let s = ''; for (const b of bytes) s += String.fromCharCode(b);
+  return [a.download, btoa(s)];
+}))"""
+
+
+def typekeys(b, keys):
+    for c in keys:
+        if c == "\n":
+            b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            b.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+        else:
+            b.send("Input.dispatchKeyEvent", type="keyDown", key=c, text=c)
+            b.send("Input.dispatchKeyEvent", type="keyUp", key=c)
+
+
+def downloads(b, pattern):
+    return {n: base64.b64decode(d) for n, d in b.evaluate(DOWNLOADS) if re.fullmatch(pattern, n)}
+
+
+def printfaults(site, nativebin):
+    """A print typed into recfrac opens the print dialog with the page and is
+    downloaded; a screenshot of mandel is downloaded; a scripted page prints
+    without a dialog. The files against the native ones."""
+    faults = []
+    native, _ = pagerun.nativerun(os.path.join(nativebin, "recfrac"), PRINTKEYS)
+    nativeshot, _ = pagerun.nativerun(os.path.join(nativebin, SHOT[0]), SHOT[1])
+    with pagerun.devtools() as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source=RECORDPRINTS)
+        b.goto(pagerun.fileurl(site) + "recfrac.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, PRINTKEYS)
+        printed = b.waitfor("mwprints.length && mwprints", timeout=120)
+        got = downloads(b, r"druck-\d+\.png")
+        if not printed:
+            faults.append("no print dialog")
+        else:
+            w, h, _ = pagerun.decodepng(native["prints"]["druck-001.png"])
+            # On paper as the printer gives it: its pixels at 180 dpi.
+            page = printed[0][0] if len(printed[0]) == 1 else {}
+            mm = float(page.get("css", "0mm")[:-2] or 0)
+            if (page.get("tag"), page.get("w"), page.get("h")) != ("IMG", w, h) or abs(mm - w / 180 * 25.4) > 0.2:
+                faults.append("the print dialog showed %s, not the %dx%d page %.1f mm wide" % (printed[0], w, h, w / 180 * 25.4))
+            b.send("Emulation.setEmulatedMedia", media="print")
+            shown = b.evaluate("[...document.body.children].filter((e) => getComputedStyle(e).display !== 'none')"
+                               ".map((e) => e.id)")
+            if shown != ["printout"]:
+                faults.append("printed, the page shows %s, not the printout alone" % shown)
+        if sorted(got) != sorted(n for n in native["prints"] if n.endswith(".png")):
+            faults.append("downloaded prints %s, natively %s" % (sorted(got), sorted(native["prints"])))
+        for name in sorted(set(got) & set(native["prints"])):
+            faults += filefaults("the downloaded " + name, got[name], native["prints"][name])
+    with pagerun.devtools() as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source=RECORDPRINTS)
+        b.goto(pagerun.pageurl(pagerun.fileurl(site), SHOT[0], SHOT[1], kiosk=1))
+        if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
+            return faults + ["mandel did not use up its keys"]
+        b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()")
+        shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, r"bild-\d+\.png")
+        last = sorted(nativeshot["pictures"])[-1]
+        if not shots:
+            faults.append("the screenshot was not downloaded")
+        else:
+            faults += filefaults("the screenshot " + sorted(shots)[0], list(shots.values())[0],
+                                 dataurlbytes(nativeshot["pictures"][last]))
+        b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Drucken').click()")
+        if not b.waitfor("document.querySelector('#downloads a[download^=druck]') && true"):
+            faults.append("the scripted page's print key printed nothing")
+        elif b.evaluate("mwprints.length"):
+            faults.append("a scripted page opened the print dialog")
+        for name, data in sorted(shots.items() if shots else []):
+            print("     %s: %d bytes (native %d)" % (name, len(data), len(dataurlbytes(nativeshot["pictures"][last]))))
+        for name, data in sorted(got.items()):
+            print("     %s: %d bytes (native %d)" % (name, len(data), len(native["prints"].get(name, b""))))
+    return faults
+
+
+
+# A film of conics' parabola with its reflections: "Aufnahme" pressed at the
+# menu, the construction typed, "Aufnahme" again once it waits.
+FILMKEYS = ("\n\n", "a\n")
+SCREENSHOWN = "document.getElementById('screen').toDataURL()"
+
+
+def filmfaults(site, nativebin):
+    native, _ = pagerun.nativerun(os.path.join(nativebin, "conics"), "".join(FILMKEYS) + "\n\ne")
+    pictures = sorted(native["pictures"])
+    if not pictures:
+        return ["the native run left no picture"]
+    faults = []
+    with pagerun.devtools() as b:
+        b.goto(pagerun.pageurl(pagerun.fileurl(site), "conics", FILMKEYS[0]))
+        if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
+            return ["conics did not reach its menu"]
+        press = "[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Aufnahme')"
+        b.evaluate(press + ".click()")
+        if b.evaluate(press + ".getAttribute('aria-pressed')") != "true":
+            faults.append("the button does not show that it records")
+        typekeys(b, FILMKEYS[1])
+        # Done when the screen has stood still for two seconds.
+        shown, since = None, time.monotonic()
+        deadline = since + 120
+        while time.monotonic() < deadline and time.monotonic() - since < 2:
+            now = b.evaluate(SCREENSHOWN)
+            if now != shown:
+                shown, since = now, time.monotonic()
+            time.sleep(0.2)
+        b.evaluate(press + ".click()")
+        films = b.waitfor("document.querySelector('#downloads a[download^=film]') && true") and downloads(b, r"film-\d+\.gif")
+        if not films:
+            return faults + ["no film was downloaded"]
+        if sorted(films) != ["film-001.gif"]:
+            faults.append("downloaded %s, not film-001.gif" % sorted(films))
+        if b.evaluate(press + ".getAttribute('aria-pressed')") != "false":
+            faults.append("the button still shows a recording")
+    data = list(films.values())[0]
+    try:
+        w, h, times, loops, rows = pagerun.decodegif(data)
+    except (AssertionError, ValueError, IndexError) as e:
+        return faults + ["the film is no GIF of the suite's: %s" % e]
+    print("     %s: %d bytes, %d frames, %.1f s" % (sorted(films)[0], len(data), len(times), sum(times) / 100))
+    pw, ph, picture = pagerun.decodepng(native["pictures"][pictures[-1]])
+    if (w, h) != (pw, ph) or rows != picture:
+        faults.append("the film's last frame is not the construction's picture")
+    if not loops or len(times) < 10 or min(times) < 2:
+        faults.append("the film loops %s with %d frames, the shortest %s" % (loops, len(times), min(times or [0])))
+    return faults
+
+
+
+# --- the site alone ---
+
+
+def sitefaults(webbuild):
+    """build-web/site/ holds the site and nothing else, the zip the same files
+    in mathe-werkstatt/, the manifest names the icons it has, and the
+    service worker every file of the site."""
+    site = os.path.join(webbuild, "site")
+    files = sorted(os.listdir(site))
+    faults = ["%s does not belong in the site" % f for f in files
+              if not re.fullmatch(r"[a-z_]+\.(html|js)|mw\.css|manifest\.webmanifest|icon-(192|512)\.png", f)
+              or f.startswith("longpicture")]
+    for must in ("index.html", "mw.js", "mw.css", "sw.js", "manifest.webmanifest"):
+        if must not in files:
+            faults.append("the site has no " + must)
+    with zipfile.ZipFile(os.path.join(webbuild, "mathe-werkstatt-web.zip")) as z:
+        packed = {n[len("mathe-werkstatt/"):]: z.read(n) for n in z.namelist() if not n.endswith("/")}
+    if sorted(packed) != files:
+        faults.append("the zip holds %s, the site %s" % (sorted(packed), files))
+    faults += ["%s differs in the zip" % f for f in sorted(set(packed) & set(files))
+               if packed[f] != open(os.path.join(site, f), "rb").read()]
+    with open(os.path.join(site, "manifest.webmanifest"), encoding="utf-8") as f:
+        manifest = json.load(f)
+    want = {"name": "Mathe-Werkstatt", "lang": "de", "start_url": "index.html"}
+    faults += ["the manifest's %s is %r" % (k, manifest.get(k)) for k, v in want.items() if manifest.get(k) != v]
+    if manifest.get("display") not in ("standalone", "fullscreen"):
+        faults.append("the manifest's display is %r" % manifest.get("display"))
+    for icon in manifest.get("icons", []):
+        n = int(icon["sizes"].split("x")[0])
+        path = os.path.join(site, icon["src"])
+        w, h, _ = pagerun.decodepng(open(path, "rb").read()) if os.path.exists(path) else (0, 0, None)
+        if (w, h) != (n, n):
+            faults.append("the icon %s is %dx%d, not %s" % (icon["src"], w, h, icon["sizes"]))
+    if sorted(i["sizes"] for i in manifest.get("icons", [])) != ["192x192", "512x512"]:
+        faults.append("the manifest's icons: %s" % manifest.get("icons"))
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        kept = sorted(re.findall(r"^  '\./([^']+)',$", f.read(), re.M))
+    if kept != [f for f in files if f != "sw.js"]:
+        faults.append("the service worker keeps %s" % kept)
+    return faults
+
+
+def loadfaultfaults(webbuild):
+    """A page that fetches its module (the benchmark's mandel), opened from a
+    folder, says in German what to do, not the browser's event."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(os.path.join(webbuild, "bench")) + "mandel.html")
+        said = b.waitfor("!document.getElementById('message').hidden && document.getElementById('message').textContent",
+                         timeout=60)
+    if not said or "über einen Webserver öffnen" not in said or "[object" in said:
+        return ["the page says %r" % said]
+    return []
 
 
 def pagelogicfaults():
@@ -113,34 +439,48 @@ def pagelogicfaults():
     return [] if r.returncode == 0 else [(r.stderr or r.stdout).strip()[:2000]]
 
 
+def served(test, site, nativebin):
+    with pagerun.served(site) as base:
+        return test(base, nativebin)
+
+
 def main():
     nativebuild, webbuild = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     nativebin = os.path.join(nativebuild, "bin")
+    site = os.path.join(webbuild, "site")
     failures = 0
-    with pagerun.served(webbuild) as base:
-        def one(case):
-            program, keys, _ = case
-            native, _ms = pagerun.nativerun(os.path.join(nativebin, program), keys)
-            page = pagerun.pagedump(pagerun.pageurl(base, program, keys, dump=1))
-            return compare(program, keys, page, native)
+    base = pagerun.fileurl(site)
 
-        cases = [c for c in CASES if os.path.exists(os.path.join(webbuild, c[0] + ".html"))]
-        with ThreadPoolExecutor(4) as pool:
-            results = list(pool.map(one, cases))
-        for (program, keys, what), faults in zip(cases, results):
-            print("%s %s (%s)" % ("FAIL" if faults else "ok  ", program, what))
-            for f in faults:
-                print("     " + f)
-            failures += bool(faults)
-        for what, faults in (("the page's placement of the picture and its keys", pagelogicfaults()),
-                             ("screenshot of %s at twice its size" % SHOT[0], screenshotfaults(base, nativebin)),
-                             ("a field file kept by the browser between two visits", storagefaults(base, nativebin)),
-                             ("a film of %s's construction, downloaded" % FILM[0], filmfaults(base))):
-            print("%s %s" % ("FAIL" if faults else "ok  ", what))
-            for f in faults:
-                print("     " + f)
-            failures += bool(faults)
-    print("web test: %d of %d failed" % (failures, len(cases) + 4))
+    def one(case):
+        program, keys, _ = case
+        native, _ms = pagerun.nativerun(os.path.join(nativebin, program), keys)
+        page = pagerun.pagedump(pagerun.pageurl(base, program, keys, dump=1))
+        return compare(program, keys, page, native)
+
+    cases = [c for c in CASES if os.path.exists(os.path.join(site, c[0] + ".html"))]
+    with ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(one, cases))
+    for (program, keys, what), faults in zip(cases, results):
+        print("%s %s (%s, from a folder)" % ("FAIL" if faults else "ok  ", program, what))
+        for f in faults:
+            print("     " + f)
+        failures += bool(faults)
+    others = [("the site alone in site/ and in the zip, its manifest and service worker", lambda: sitefaults(webbuild)),
+              ("the page's placement of the picture and its keys", pagelogicfaults),
+              ("screenshot of %s at twice its size" % SHOT[0], lambda: screenshotfaults(base, nativebin)),
+              ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
+              ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
+              ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
+              ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
+              ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
+              ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
+    for what, test in others:
+        faults = test()
+        print("%s %s" % ("FAIL" if faults else "ok  ", what))
+        for f in faults:
+            print("     " + f)
+        failures += bool(faults)
+    print("web test: %d of %d failed" % (failures, len(cases) + len(others)))
     return 1 if failures else 0
 
 

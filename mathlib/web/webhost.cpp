@@ -84,7 +84,6 @@ class webhost final : public Host {
 public:
     std::deque<scriptkey> keys;
     bool scripted = false;  // the page gave keys: say when they are used up
-    bool filmall = false;   // a film from the start; a scripted page's ends with its keys
 
     void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
 
@@ -96,17 +95,12 @@ public:
         std::filesystem::create_directories(printdir, e);
         framewanted.store(true);
         last = emscripten_get_now();
-        if (filmall) togglefilm();
     }
 
     int takekey() override {
         if (keys.empty()) {
             if (scripted && !toldusedup) {
                 toldusedup = true;
-                if (filmall && film) {
-                    present();
-                    togglefilm();
-                }
                 mw_keysusedup(screentext().c_str());
             }
             // What the program printed or saved before it waits is complete.
@@ -344,9 +338,8 @@ void setupfiles(bool dumping) {
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
     (void)argc;
     (void)argv;
-    bool haskeys = false, hasdump = false, hasseed = false, hasfilm = false;
+    bool haskeys = false, hasdump = false, hasseed = false;
     std::string keys = param("keys", haskeys);
-    param("film", hasfilm);
     param("dump", hasdump);
     std::string seed = param("seed", hasseed);
     setupfiles(hasdump);
@@ -365,7 +358,6 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
         return code;
     }
     webhost h;
-    h.filmall = hasfilm;
     if (haskeys) {
         h.scripted = true;
         std::vector<scriptkey> k = parsekeys(keys);

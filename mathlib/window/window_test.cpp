@@ -385,7 +385,7 @@ void seen(int x, int y) {
 TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
     mw::testing::tempdir dir;
     inside here(dir.path);
-    std::string during;
+    std::string during, after;
     frame last;
     int code = runoffscreen([&] {
         startgraphics();
@@ -398,14 +398,15 @@ TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
         during = windowtitle();
         snapshot(last);
         push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
-        Delay(200);
+        for (int i = 0; i < 200 && windowtitle() == during; ++i) Delay(10);
+        after = windowtitle();
         Bar(300, 300, 310, 310);  // after the film
         Delay(200);
         return 0;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(during, "window_test ● Aufnahme");
-    EXPECT_EQ(windowtitle(), "window_test – Film gespeichert: " + dir.path + "/film-001.gif");
+    EXPECT_EQ(after, "window_test – Film gespeichert: " + dir.path + "/film-001.gif");
     ASSERT_EQ(dir.names(), std::vector<std::string>{"film-001.gif"});
     mw::testing::film film = mw::testing::readfilm(dir.path + "/film-001.gif");
     ASSERT_TRUE(film.read) << film.error;

@@ -110,14 +110,13 @@ timed pausedpictures(bool filmed) {
     return t;
 }
 
-// The long drawing in the window, recorded from its start by Shift+Alt+F10 when filmed.
+// The long drawing in the window, recorded from its start by Shift+Alt+F10
+// when filmed. The films land in the pictures folder of a home of the benchmark's own.
 timed windowpictures(bool filmed) {
     timed t;
     std::error_code e;
-    std::filesystem::path before = std::filesystem::current_path(e);
-    std::filesystem::current_path(filmdir(), e);
-    for (const auto& f : std::filesystem::directory_iterator(filmdir(), e))
-        if (f.path().filename().string().rfind("film-", 0) == 0) std::filesystem::remove(f.path(), e);
+    const std::string pictures = filmdir() + "/Mathe-Werkstatt/Bilder";
+    std::filesystem::remove_all(pictures, e);
     t.exitcode = mw::runwindow(mw::programinfo{"film_bench"}, mw::hostsettings{}, [&] {
         startgraphics();
         if (filmed) {
@@ -133,8 +132,7 @@ timed windowpictures(bool filmed) {
         t.ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
         return 0;
     });
-    if (filmed) t.bytes = sizeof_(filmdir() + "/film-001.gif");
-    std::filesystem::current_path(before, e);
+    if (filmed) t.bytes = sizeof_(pictures + "/film-001.gif");
     return t;
 }
 
@@ -196,6 +194,9 @@ BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("HOME", filmdir().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_PICTURES_DIR");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const int pairs = runbenchmarks(argc, argv, "pairs", 7);

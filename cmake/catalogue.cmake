@@ -29,9 +29,9 @@ function(mw_read_catalogue)
     if(n GREATER 5)
       list(GET fields 5 iconkeys)
     endif()
-    # The menu takes one key per program, and "e" ends it.
-    if(NOT key MATCHES "^[0-9a-df-z]$")
-      message(FATAL_ERROR "programs/catalogue.txt: ${exe} has the menu key \"${key}\"; a key is one digit or letter other than e")
+    # The menu takes one key per program; "e" ends it and "s" opens the settings.
+    if(NOT key MATCHES "^[0-9a-df-rt-z]$")
+      message(FATAL_ERROR "programs/catalogue.txt: ${exe} has the menu key \"${key}\"; a key is one digit or letter other than e and s")
     endif()
     if(key IN_LIST keys)
       message(FATAL_ERROR "programs/catalogue.txt: the menu key ${key} of ${exe} is taken already")

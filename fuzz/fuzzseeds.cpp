@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     page.at(3, 4) = 1;
     const mw::rgb paperandink[2] = {{255, 255, 255}, {0, 0, 0}};
     mw::writepng((dir / "png" / "page.png").string(), page, paperandink, 2, 180);
+    put(dir / "settings" / "good", "# Einstellungen\nprinter=cups:Raum_204\nprintdir=/home/l/Ausdrucke\nfullscreen=yes\n");
+    put(dir / "settings" / "device", "\xEF\xBB\xBFprinter = /dev/usb/lp0\r\nfullscreen=no");
+    put(dir / "settings" / "bad", "printer=cups\nprinter=cups:x\nfarbe=blau\nfullscreen=ja\n");
     put(dir / "keys" / "named", "a\n{enter}{bs}{esc}{tab}{up}{down}{left}{right}{home}{end}{pgup}{pgdn}{ins}{del}");
     put(dir / "keys" / "codes", "{f1}{f10}{#0}{#255}{{x}{idle 20}b{nonsense}{#256}ä ß╝\r\n");
     for (const char* p : {"c:\\fraktale\\LinDaten\\muster.LIN", "..\\..\\..\\tmp\\x", "a:\\..\\LINDATEN\\.\\x.lin",

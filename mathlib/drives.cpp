@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/folders.h"
+#include "platform/host.h"
 
 namespace mw {
 
@@ -39,6 +41,13 @@ fs::path lookup(const fs::path& dir, const std::string& name) {
         if (cp437toutf8(typed) == host && namesmatch(typed, name)) return it->path();
     }
     return candidate;
+}
+
+// The window's title says where a saved file went, as the user knows the folder.
+void savednotice(const fs::path& saved) {
+    std::error_code ec;
+    fs::path shown = fs::absolute(saved, ec);
+    host().notice("Gespeichert: " + shownpath((ec ? saved : shown.lexically_normal()).string()));
 }
 
 }  // namespace
@@ -203,6 +212,7 @@ bool replacehostfile(const fs::path& given, std::string_view bytes) {
         ok = !ec;
     }
     if (!ok) fs::remove(temp, ec);
+    if (ok) savednotice(given);
     return ok;
 }
 

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <random>
 
+#include "headless/headless.h"
+#include "testing.h"
+
 using namespace mw;
 namespace fs = std::filesystem;
 
@@ -191,4 +194,19 @@ TEST_F(drives, AReplacedFileIsWholeOrAsItWas) {
     EXPECT_FALSE(replacehostfile(c / "neu" / "tief" / "f.dat", "xyz"));
     EXPECT_EQ(get(c / "neu" / "tief" / "f.dat"), "de");
     EXPECT_EQ(std::distance(fs::directory_iterator(c / "neu" / "tief"), fs::directory_iterator()), 1);
+}
+
+TEST(Replacehostfile, TheTitleSaysWhereASavedFileWent) {
+    mw::testing::tempdir home;
+    const char* saved = std::getenv("HOME");
+    const std::string oldhome = saved ? saved : "";
+    setenv("HOME", home.path.c_str(), 1);
+    headlesshost h;
+    runprogram(h, [&] {
+        replacehostfile(home.path + "/laufwerk-c/fraktale/LinDaten/meinkoch.LIN", "x");
+        replacehostfile(home.path + "/laufwerk-c/datei/", "nichts");  // no file name: nothing saved, nothing said
+        return 0;
+    });
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"Gespeichert: ~/laufwerk-c/fraktale/LinDaten/meinkoch.LIN"}));
 }

@@ -679,6 +679,8 @@ function mwstart(name) {
 
   const mw = {
     param: (p) => mwparams.get(p),
+    // What the program saved, and a printer that took nothing: five seconds in the bar.
+    notice: (text) => bar.notice(text, 5000),
     present: (rgba, w, h, cursor) => {
       started = true;
       screen.present(rgba, w, h, cursor);

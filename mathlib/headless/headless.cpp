@@ -176,7 +176,9 @@ void headlesshost::begin() {
     film.reset();
     if (filmpath.empty()) return;
     filmoptions o;
-    o.notice = [this](const std::string& text) { notice(text); };
+    o.notice = [this](const std::string& what, const std::string& path) {
+        notice(path.empty() ? what : what + ": " + path);
+    };
     film = std::make_shared<filmrecorder>(filmpath, std::move(o));
 }
 

@@ -9,12 +9,12 @@ namespace mw {
 
 // One thing the printer is told to do.
 struct escpcommand {
-    enum kind { character, carriagereturn, linefeed, formfeed, backspace, tab, spacing, advance, reset, image, other };
+    enum kind { character, characters, carriagereturn, linefeed, formfeed, backspace, tab, spacing, advance, reset, image, other };
     kind k = other;
     int value = 0;  // the character; the line spacing or advance in 1/360 inch
     int mode = 0;   // bit image: the density
     int columns = 0;
-    std::string_view data;  // bit image: the column bytes that arrived
+    std::string_view data;  // bit image: the column bytes that arrived; characters: their bytes
 };
 
 namespace {
@@ -72,6 +72,16 @@ size_t nextcommand(std::string_view b, size_t pos, command& c) {
         case '2': c.k = command::spacing, c.value = 60; return pos + 2;
         case '0': c.k = command::spacing, c.value = 45; return pos + 2;
         case '@': c.k = command::reset; return pos + 2;
+        case '(': {
+            // ESC ( ^ n1 n2: the next n1 + 256 n2 bytes are characters, also those
+            // of the control range (the arrows, the card suits) a plain byte would not print.
+            if (byte(pos + 2) != '^') return pos + 2;  // any other: ESC and one byte, as before
+            c.k = command::characters;
+            size_t start = std::min(pos + 5, b.size());
+            size_t length = byte(pos + 3) + 256u * byte(pos + 4);
+            c.data = b.substr(start, std::min(length, b.size() - start));
+            return start + c.data.size();
+        }
         case '*': {
             c.k = command::image;
             c.mode = byte(pos + 2);
@@ -94,6 +104,13 @@ size_t completelength(std::string_view b, size_t pos) {
     if (left < 2) return 0;
     switch (b[pos + 1]) {
         case '3': case 'A': case 'J': return left >= 3 ? 3 : 0;
+        case '(': {
+            if (left < 3) return 0;
+            if (byte(pos + 2) != '^') return 2;
+            if (left < 5) return 0;
+            size_t length = 5 + static_cast<size_t>(byte(pos + 3) + 256 * byte(pos + 4));
+            return left >= length ? length : 0;
+        }
         case '*': {
             if (left < 5) return 0;
             size_t length = 5 + static_cast<size_t>(byte(pos + 3) + 256 * byte(pos + 4)) * densityof(byte(pos + 2)).bytes;
@@ -158,6 +175,14 @@ void escpreader::apply(const command& c) {
             x += charwidth;
             break;
         }
+        case command::characters:
+            for (unsigned char ch : c.data) {
+                command one;
+                one.k = command::character;
+                one.value = ch;
+                apply(one);
+            }
+            break;
         case command::carriagereturn: x = 0; break;
         case command::linefeed:
             if (sink) text += '\n';
@@ -252,6 +277,25 @@ escppage escpdecode(std::string_view b) {
     return r.takepage();
 }
 
+std::string escpcharacters(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        auto control = [](unsigned char c) { return c < 32 || c == 127; };
+        size_t end = i;
+        while (end < text.size() && !control(static_cast<unsigned char>(text[end]))) ++end;
+        out.append(text.substr(i, end - i));
+        i = end;
+        while (end < text.size() && control(static_cast<unsigned char>(text[end])) && end - i < 65535) ++end;
+        if (end == i) continue;
+        out += "\x1b(^";
+        out += static_cast<char>((end - i) % 256);
+        out += static_cast<char>((end - i) / 256);
+        out.append(text.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 bool escphasimage(std::string_view b) {
     command c;
     for (size_t pos = 0; pos < b.size();) {
@@ -268,6 +312,9 @@ std::string escptext(std::string_view b) {
         pos = nextcommand(b, pos, c);
         switch (c.k) {
             case command::character: appendutf8(out, cp437unicode[c.value]); break;
+            case command::characters:
+                for (unsigned char ch : c.data) appendutf8(out, cp437unicode[ch]);
+                break;
             case command::linefeed: out += '\n'; break;
             case command::formfeed: out += '\f'; break;
             case command::tab: out += '\t'; break;

@@ -62,10 +62,16 @@ private:
 };
 
 // Understood: ESC 3 n, ESC 2, ESC 0, ESC A n, ESC J n, ESC @, ESC * m with
-// its data (the 8- and 24-pin densities), CR, LF, FF, BS, HT and characters
-// of code page 437 at 10 per inch. Any other ESC command is taken as ESC and
+// its data (the 8- and 24-pin densities), ESC ( ^ with bytes printed as
+// characters whatever they are, CR, LF, FF, BS, HT and characters of code
+// page 437 at 10 per inch. Any other ESC command is taken as ESC and
 // one byte; other control bytes are passed over.
 escppage escpdecode(std::string_view bytes);
+
+// The bytes of a line of code page 437 for the printer: the glyphs of the
+// control range (and 127) as characters, in ESC ( ^, so that none is lost or
+// taken for a command.
+std::string escpcharacters(std::string_view cp437);
 
 // Whether the job holds a bit image, and so wants a page rather than a text file.
 bool escphasimage(std::string_view bytes);

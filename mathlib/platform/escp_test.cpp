@@ -193,3 +193,24 @@ TEST(Escp, TextOfAJobAndWhetherItHoldsAnImage) {
     EXPECT_FALSE(escphasimage(std::string("\x1b*\x21\x00\x00", 5)));
     EXPECT_TRUE(escphasimage("abc" + fullcolumns(33, 1)));
 }
+
+TEST(Escp, CharactersOfTheControlRangeAreGlyphsInTheirOwnCommand) {
+    struct row {
+        std::string bytes;
+        std::string text;
+    };
+    const row rows[] = {
+        {std::string("a\x1b(^\x03\x00\x18\x19\x0a" "b", 10), "a↑↓◙b"},
+        {escpcharacters("\x1b\x7f\x0c Ende\x10"), "←⌂♀ Ende►"},
+        {std::string("\x1b(^\x05\x00" "ab", 7), "ab"},  // cut off by the end of the job
+        {std::string("\x1b(Xq", 4), "Xq"},             // any other ESC ( is ESC and one byte
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(escptext(r.bytes), r.text) << r.bytes;
+        std::string pieces;
+        escpreader reader([](void* out, std::string_view u) { static_cast<std::string*>(out)->append(u); }, &pieces);
+        for (char c : r.bytes) reader.feed(std::string_view(&c, 1));
+        reader.end();
+        EXPECT_EQ(pieces, r.text) << r.bytes;
+    }
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "gif.h"
 #include "palette.h"
@@ -12,9 +11,13 @@
 
 namespace mw {
 
+namespace {
+const char* const cannotwrite = "Film nicht gespeichert";
+}  // namespace
+
 filmrecorder::filmrecorder(std::string target, filmoptions o) : path(std::move(target)), options(std::move(o)) {
     file = std::make_unique<pendingfile>(options.numbered ? path + "/film.gif" : path);
-    if (file->failed()) stop("Film nicht gespeichert: " + path);
+    if (file->failed()) stop(cannotwrite, path);
 }
 
 filmrecorder::~filmrecorder() {
@@ -107,7 +110,7 @@ void filmrecorder::emit() {
     totalcs += cs;
     if (size + gifwriter::mostbytes(rw, rh) + 1 > options.mostbytes) {
         outgrown = true;
-        stop("Film bei " + std::to_string(options.mostbytes / (1024 * 1024)) + " MB beendet: " + path);
+        stop("Film bei " + std::to_string(options.mostbytes / (1024 * 1024)) + " MB beendet", path);
         return;
     }
     if (!gif) {
@@ -123,19 +126,24 @@ void filmrecorder::emit() {
         std::memcpy(rect.data() + static_cast<size_t>(y) * rw, colours.data() + static_cast<size_t>(y0 + y) * width + x0,
                     static_cast<size_t>(rw));
     if (!gif->addframe(x0, y0, rw, rh, rect.data(), static_cast<int>(std::min(cs, 65535L)))) {
-        stop("Film nicht gespeichert: " + path);
+        stop(cannotwrite, path);
         return;
     }
     ++written;
     last.swap(colours);
 }
 
-void filmrecorder::stop(const std::string& why) {
+std::string filmrecorder::endnotice(const std::string& shownpath) const {
+    if (outgrown) return "Film bei " + std::to_string(options.mostbytes / (1024 * 1024)) + " MB beendet: " + shownpath;
+    return "Film gespeichert: " + shownpath;
+}
+
+void filmrecorder::stop(const std::string& what, const std::string& where) {
     stopped = true;
     if (said) return;
     said = true;
-    std::fprintf(stderr, "film: %s\n", why.c_str());
-    if (options.notice) options.notice(why);
+    std::fprintf(stderr, "film: %s%s%s\n", what.c_str(), where.empty() ? "" : ": ", where.c_str());
+    if (options.notice) options.notice(what, where);
 }
 
 std::string filmrecorder::finish(long nowms) {
@@ -153,23 +161,21 @@ std::string filmrecorder::finish(long nowms) {
     std::unique_ptr<pendingfile> f = std::move(file);
     if (!ok) {
         f->discard();
-        if (!said && written == 0 && !failedwriting && !f->failed()) stop("Kein Film: kein Grafikbild aufgenommen");
-        else if (!said) stop("Film nicht gespeichert: " + path);
+        if (!said && written == 0 && !failedwriting && !f->failed()) stop("Kein Film: kein Grafikbild aufgenommen", "");
+        else if (!said) stop(cannotwrite, path);
         return done;
     }
     std::string target = path;
     if (options.numbered) {
-        for (int n = 1; n < 1000; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/film-%03d.gif", n);
-            target = path + name;
-            if (!std::filesystem::exists(target)) break;
-        }
+        // Never over a film that took the name meanwhile.
+        std::vector<std::string> placed = placenumbered(path, "film-", {".gif"}, {{f.get(), ".gif"}});
+        target = placed.empty() ? std::string() : placed[0];
+    } else if (!f->commit()) {
+        target.clear();
     }
-    // Never over a film that took the name meanwhile.
-    if (!f->commitas(target, options.numbered)) {
+    if (target.empty()) {
         said = false;
-        stop("Film nicht gespeichert: " + target);
+        stop(cannotwrite, path);
         return done;
     }
     done = target;

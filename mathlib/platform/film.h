@@ -22,12 +22,13 @@ struct filmoptions {
     long shortestms = 20;
     // Past this size the recording stops, the file complete.
     size_t mostbytes = 200u * 1024 * 1024;
-    // The film's name is chosen when it ends: the first free film-NNN.gif in
-    // the folder given as its path.
+    // The film's name is chosen when it ends: film-NNN.gif in the folder
+    // given as its path, numbered on after the films there.
     bool numbered = false;
     // Where the film stops on its own (it cannot be written, or it grew too
-    // large), in a few words for the user, UTF-8; said once.
-    std::function<void(const std::string&)> notice;
+    // large): what happened, in a few words for the user, and to which file
+    // or folder; said once.
+    std::function<void(const std::string& what, const std::string& path)> notice;
 };
 
 class filmrecorder {
@@ -53,6 +54,9 @@ public:
     bool recording() const { return !stopped; }
     // Stopped at its size limit.
     bool full() const { return outgrown; }
+    // What the user is told of the finished film, its path as the host shows
+    // it: "Film gespeichert: …", or that it stopped at its limit.
+    std::string endnotice(const std::string& shownpath) const;
     long frames() const { return written; }
     size_t bytes() const { return size; }
 
@@ -81,7 +85,7 @@ private:
 
     void take(const uint8_t* pixels, int w, int h, int bk, long ms);
     void emit();
-    void stop(const std::string& why);
+    void stop(const std::string& what, const std::string& where);
 };
 
 }  // namespace mw

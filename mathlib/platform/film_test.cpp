@@ -34,7 +34,9 @@ struct noticed {
     filmoptions options(long shortest = 20) {
         filmoptions o;
         o.shortestms = shortest;
-        o.notice = [this](const std::string& s) { said.push_back(s); };
+        o.notice = [this](const std::string& what, const std::string& path) {
+            said.push_back(path.empty() ? what : what + ": " + path);
+        };
         return o;
     }
 };

@@ -1,9 +1,12 @@
 #include "hardcopy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "crt.h"
+#include "escp.h"
+#include "palette.h"
 #include "graph.h"
 #include "printer.h"
 #include "state.h"
@@ -84,9 +87,32 @@ void printscreen() {
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        LstWriteLn(line);
+        LstWrite(escpcharacters(line));
+        LstWriteLn();
     }
     endprintjob();
+}
+
+void colourprint() {
+    const graphstate& g = plat.g;
+    if (!g.active) return printscreen();
+    const std::vector<uint8_t>& shown = g.pages[g.visualpage];
+    const int w = g.width, h = g.height;
+    // Laid out as the hardcopy lands: a quarter turn clockwise, each pixel 3
+    // by 3 dots. Dot value 0 is the paper around the picture, 1 + c colour c.
+    image page(escppagewidth, std::max(escppageheight, escptopmargin + 3 * w));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t c = static_cast<uint8_t>(1 + shown[static_cast<size_t>(y) * w + x]);
+            int left = escpleftmargin + 3 * (h - 1 - y), top = escptopmargin + 3 * x;
+            if (left + 3 > page.width) continue;
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx) page.at(left + dx, top + dy) = c;
+        }
+    rgb palette[17];
+    palette[0] = {255, 255, 255};
+    screenpalette(g.bkcolour, palette + 1);
+    printcolourpage(page, palette, 17);
 }
 
 }  // namespace mw

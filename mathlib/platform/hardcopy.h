@@ -13,4 +13,10 @@ void hardcopy(bool inverse);
 // text screen as its 25 lines on the printer channel. One print job.
 void printscreen();
 
+// The visual graphics page in its 16 colours as the screen shows them (the
+// background colour too), laid out on white paper as its hardcopy: a colour
+// page (PNG, PDF and a CUPS printer) and nothing for a raw printer, which
+// prints no colour. One print job; the text screen as printscreen.
+void colourprint();
+
 }  // namespace mw

@@ -7,6 +7,7 @@
 
 #include "cp437.h"
 #include "crt.h"
+#include "cupsprint.h"
 #include "state.h"
 
 namespace mw {
@@ -48,6 +49,7 @@ hostsettings hostsettings::fromenvironment() {
     s.record = get("MW_RECORD");
     s.threads = get("MW_THREADS");
     s.film = get("MW_FILM");
+    s.fullscreen = get("MW_FULLSCREEN");
     return s;
 }
 
@@ -79,7 +81,10 @@ void resetplatform(Host* h, const programinfo& info) {
     plat.turtle.rounding = info.rounding;
     if (h) {
         runsetup s = h->setup();
-        plat.p.path = s.printer;
+        if (iscupsprinter(s.printer, plat.p.cupsdest))
+            plat.p.cups = true;
+        else
+            plat.p.path = s.printer;
         plat.p.printdir = s.printdir;
         plat.t.recording = s.recording;
         plat.p.recording = s.recording;

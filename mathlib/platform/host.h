@@ -63,7 +63,7 @@ inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
 // What a host asks of a run's printer and screen: the platform applies it
 // after the reset, so no host writes into the platform's state.
 struct runsetup {
-    std::string printer;   // where the printer bytes go; empty: nowhere
+    std::string printer;   // where the printer bytes go ("cups", "cups:NAME": each print's PDF); empty: nowhere
     std::string printdir;  // where each print job also lands as a file; empty: nowhere
     bool recording = false;  // keep the transcript and every printer byte
     std::string printerrecord;  // recording: the file that keeps the printer bytes; empty: in memory
@@ -79,6 +79,7 @@ struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
+    std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     static hostsettings fromenvironment();
 };
 
@@ -120,8 +121,9 @@ public:
     virtual void leavinggraphics() {}
     // Seed for Randomize.
     virtual uint32_t clockseed();
-    // Something the user must learn although the program goes on (a printer
-    // that takes no bytes), in UTF-8; the platform has said it on standard error.
+    // Something the user should learn while the program goes on, in UTF-8: a
+    // printer that takes no bytes (said on standard error too), where a print
+    // or a saved file went. A window shows it in its title for a few seconds.
     virtual void notice(const std::string& utf8) { (void)utf8; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(const runresult& result) { (void)result; }

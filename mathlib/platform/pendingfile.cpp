@@ -1,9 +1,13 @@
 #include "pendingfile.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 namespace mw {
@@ -42,22 +46,44 @@ bool pendingfile::write(std::string_view bytes) {
     return ok;
 }
 
-bool pendingfile::commitas(const std::string& target, bool keepother) {
-    if (!file) return false;
+bool pendingfile::close() {
+    if (!file) return ok;
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     file = nullptr;
-    if (ok) {
-        if (keepother) {
-            // A link fails where the name is taken; where the file system has no links, a rename is the next best.
-            if (::link(temp.c_str(), target.c_str()) == 0)
-                ::unlink(temp.c_str());
-            else if (errno == EEXIST || ::rename(temp.c_str(), target.c_str()) != 0)
-                ok = false;
-        } else {
-            ok = ::rename(temp.c_str(), target.c_str()) == 0;
-        }
+    return ok;
+}
+
+pendingfile::claimed pendingfile::claim(const std::string& target) {
+    if (done || temp.empty()) return claimed::failed;
+    if (!close()) {
+        ::unlink(temp.c_str());
+        done = true;
+        return claimed::failed;
     }
+    // A link fails where the name is taken; where the file system has no
+    // links, a rename that replaces nothing does the same.
+    int r = ::link(temp.c_str(), target.c_str());
+#ifdef RENAME_NOREPLACE
+    if (r != 0 && errno != EEXIST) r = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+#else
+    // Without a rename that replaces nothing (the browser), the next best: one that does, where the name is free.
+    if (r != 0 && errno != EEXIST) r = ::access(target.c_str(), F_OK) == 0 ? (errno = EEXIST, -1) : ::rename(temp.c_str(), target.c_str());
+#endif
+    if (r != 0 && errno == EEXIST) return claimed::taken;
+    ::unlink(temp.c_str());
+    done = true;
+    return r == 0 ? claimed::done : claimed::failed;
+}
+
+bool pendingfile::commitas(const std::string& target, bool keepother) {
+    if (!file) return false;
+    if (keepother) {
+        claimed c = claim(target);
+        if (c == claimed::taken) discard();
+        return c == claimed::done;
+    }
+    ok = close() && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     done = true;
     return ok;
@@ -67,9 +93,61 @@ void pendingfile::discard() {
     if (file) {
         std::fclose(file);
         file = nullptr;
-        ::unlink(temp.c_str());
     }
+    if (!done && !temp.empty()) ::unlink(temp.c_str());
     done = true;
+}
+
+namespace {
+
+int freenumber(const std::string& dir, const std::string& prefix, const std::vector<std::string>& kinds, int first) {
+    std::error_code e;
+    for (int n = std::max(first, 1); n < 1000000; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", n);
+        bool taken = false;
+        for (const std::string& kind : kinds) taken = taken || std::filesystem::exists(dir + "/" + prefix + number + kind, e);
+        if (!taken) return n;
+    }
+    return 0;
+}
+
+// The number after the highest one already in the folder, so that a new file
+// follows the others even where one before it was deleted.
+int afterthelast(const std::string& dir, const std::string& prefix, const std::vector<std::string>& kinds) {
+    int last = 0;
+    std::error_code e;
+    for (std::filesystem::directory_iterator it(dir, e), end; !e && it != end; it.increment(e)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        size_t digits = name.find_first_not_of("0123456789", prefix.size());
+        if (digits == std::string::npos || digits == prefix.size() || digits - prefix.size() > 6) continue;
+        if (std::find(kinds.begin(), kinds.end(), name.substr(digits)) == kinds.end()) continue;
+        last = std::max(last, std::stoi(name.substr(prefix.size(), digits - prefix.size())));
+    }
+    return last + 1;
+}
+
+}  // namespace
+
+std::vector<std::string> placenumbered(const std::string& dir, const std::string& prefix,
+                                       const std::vector<std::string>& kinds, const std::vector<numberedfile>& files) {
+    std::vector<std::string> placed(files.size());
+    if (files.empty()) return placed;
+    for (int n = freenumber(dir, prefix, kinds, afterthelast(dir, prefix, kinds)), tries = 0; n > 0 && tries < 10000;
+         n = freenumber(dir, prefix, kinds, n + 1), ++tries) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", n);
+        const std::string stem = dir + "/" + prefix + number;
+        pendingfile::claimed first = files[0].file->claim(stem + files[0].kind);
+        if (first == pendingfile::claimed::taken) continue;
+        if (first == pendingfile::claimed::done) placed[0] = stem + files[0].kind;
+        for (size_t i = 1; i < files.size(); ++i)
+            if (files[i].file->claim(stem + files[i].kind) == pendingfile::claimed::done) placed[i] = stem + files[i].kind;
+        break;
+    }
+    for (const numberedfile& f : files) f.file->discard();
+    return placed;
 }
 
 bool writewhole(const std::string& path, std::string_view bytes) {

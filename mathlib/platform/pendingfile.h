@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -24,15 +25,34 @@ public:
     bool commit(bool keepother = false) { return commitas(path, keepother); }
     // The same under a name chosen only now, in the same directory.
     bool commitas(const std::string& target, bool keepother);
+    // Puts the file in place under target, never over a file there: taken when
+    // the name is another's, and the file is kept for the next name tried.
+    enum class claimed { done, taken, failed };
+    claimed claim(const std::string& target);
     // Drops what was written.
     void discard();
 
 private:
+    bool close();
     std::string path, temp;
     FILE* file = nullptr;
     bool ok = true;
     bool done = false;
 };
+
+// Files of one kind of output numbered in a folder (druck-001.pdf with
+// druck-001.png, bild-002.png, ...): put in place under the number after the
+// highest one there (001 in an empty folder), free in every kind, so that
+// they keep the order they were made in and nothing there is overwritten. Another program writing into the
+// folder at the same moment may take the number first: then the next free
+// one is tried. The first file claims the number, the others follow under it.
+// Returns the paths, one for each file, empty where a file failed.
+struct numberedfile {
+    pendingfile* file;
+    std::string kind;  // ".png"
+};
+std::vector<std::string> placenumbered(const std::string& dir, const std::string& prefix,
+                                       const std::vector<std::string>& kinds, const std::vector<numberedfile>& files);
 
 // The whole file at once, in the same way.
 bool writewhole(const std::string& path, std::string_view bytes);

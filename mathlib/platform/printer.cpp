@@ -11,8 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+#include <algorithm>
 
 #include "cp437.h"
+#include "cupsprint.h"
+#include "folders.h"
+#include "pdfpage.h"
 #include "escp.h"
 #include "pendingfile.h"
 #include "png.h"
@@ -20,16 +25,23 @@
 
 namespace mw {
 
-const char* const defaultprinterfile = "drucker.prn";
-const char* const defaultprintdir = ".";
-
-// The job under way: read as it arrives, its text written out as it comes.
+// The job under way: read as it arrives, its text written out as it comes,
+// as a text file and as PDF pages (dropped when the job turns out a picture).
 struct printjob {
     escpreader reader;
-    pendingfile text;
+    pendingfile text, pdf;
+    pdflisting listing;
     explicit printjob(const std::string& dir)
-        : reader([](void* job, std::string_view utf8) { static_cast<printjob*>(job)->text.write(utf8); }, this),
-          text(dir + "/druck.txt") {}
+        : reader(
+              [](void* job, std::string_view utf8) {
+                  auto* j = static_cast<printjob*>(job);
+                  j->text.write(utf8);
+                  j->listing.write(utf8);
+              },
+              this),
+          text(dir + "/druck.txt"),
+          pdf(dir + "/druck.pdf"),
+          listing(pdf.temppath()) {}
 };
 
 namespace {
@@ -79,6 +91,19 @@ void send() {
 
 // --- the record and the job ---
 
+// Where a print's files are made: the print folder; for a CUPS printer in a
+// run without one, a folder of the run's own, emptied as each print is sent.
+const std::string& jobdir() {
+    printerstate& p = plat.p;
+    if (!p.printdir.empty() || !p.cups) return p.printdir;
+    if (p.spooldir.empty()) {
+        std::error_code e;
+        std::string dir = (std::filesystem::temp_directory_path(e) / "mathe-werkstatt-druck-XXXXXX").string();
+        if (!e && mkdtemp(dir.data())) p.spooldir = dir;
+    }
+    return p.spooldir;
+}
+
 void emit(std::string_view bytes) {
     printerstate& p = plat.p;
     if (p.recording) {
@@ -89,8 +114,8 @@ void emit(std::string_view bytes) {
             p.record->write(bytes);
         }
     }
-    if (!p.printdir.empty()) {
-        if (!p.job) p.job = std::make_shared<printjob>(p.printdir);
+    if (!jobdir().empty()) {
+        if (!p.job) p.job = std::make_shared<printjob>(jobdir());
         p.job->reader.feed(bytes);
     }
     if (p.path.empty() || p.failed) return;
@@ -98,23 +123,59 @@ void emit(std::string_view bytes) {
     if (p.unsent.size() >= sendchunk) send();
 }
 
-// The first number whose name is free in both kinds, so that the files keep
-// the order of the jobs and nothing a user kept is overwritten.
-std::string freename(const std::string& dir, const char* extension) {
-    namespace fs = std::filesystem;
-    std::error_code e;
-    for (int n = 1; n < 1000000; ++n) {
-        char stem[32];
-        std::snprintf(stem, sizeof stem, "druck-%03d", n);
-        fs::path base = fs::path(dir) / stem;
-        fs::path png = base, txt = base;
-        png += ".png";
-        txt += ".txt";
-        if (fs::exists(png, e) || fs::exists(txt, e)) continue;
-        base += extension;
-        return base.string();
+// Every kind a print may leave: a number is free only where all of them are.
+const std::vector<std::string> printkinds = {".pdf", ".png", ".txt"};
+
+std::vector<std::string> placeprint(const std::string& dir, const std::vector<numberedfile>& files) {
+    return placenumbered(dir, "druck-", printkinds, files);
+}
+
+// A print's PDF to the CUPS printer; a refusal is said once a run.
+void tocups(const std::string& pdf) {
+    printerstate& p = plat.p;
+    cupsanswer a = sendtocups(p.cupsdest, pdf, "Mathe-Werkstatt " + plat.program.name + " " +
+                                                   std::filesystem::path(pdf).filename().string());
+    if (a.ok || p.cupsrefused) return;
+    p.cupsrefused = true;
+    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n",
+                 a.destination.c_str(), a.why.c_str());
+    host().notice("Der Drucker " + a.destination + " nimmt den Ausdruck nicht an (" + a.why + ").");
+}
+
+// Where the print went, in the title; to the system's printer as its PDF.
+void delivered(const std::string& pdf, const std::string& other) {
+    printerstate& p = plat.p;
+    const bool spooled = p.printdir.empty();
+    if (!spooled) host().notice("Gedruckt: " + shownpath(pdf.empty() ? other : pdf));
+    if (p.cups && !pdf.empty()) tocups(pdf);
+    if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
+    // The files of a run without a print folder were made for the printer alone.
+    if (spooled) {
+        std::remove(pdf.c_str());
+        std::remove(other.c_str());
     }
-    return {};
+}
+
+const rgb escpinkonpaper[2] = {{255, 255, 255}, {0, 0, 0}};
+
+// The PNG and the PDF of a printed page, placed together: {pdf, png}, empty where one failed.
+std::vector<std::string> printpagefiles(const image& page, const rgb* palette, int palettesize) {
+    const std::string& dir = jobdir();
+    pendingfile png(dir + "/druck.png"), pdf(dir + "/druck.pdf");
+    bool pngok = !png.failed() && writepng(png.temppath(), page, palette, palettesize, escpdpi);
+    bool pdfok = !pdf.failed() && writepdfimage(pdf.temppath(), page, palette, palettesize, escpdpi);
+    std::vector<numberedfile> files;
+    if (pdfok) files.push_back({&pdf, ".pdf"});
+    if (pngok) files.push_back({&png, ".png"});
+    std::vector<std::string> placed = files.empty() ? std::vector<std::string>() : placeprint(dir, files);
+    if (!pdfok) placed.insert(placed.begin(), std::string());
+    placed.resize(2);
+    return placed;
+}
+
+void failedprint(const std::string& what) {
+    // The program goes on; the raw bytes still went to the printer.
+    std::fprintf(stderr, "print file %s could not be written\n", what.c_str());
 }
 
 }  // namespace
@@ -140,27 +201,41 @@ std::string endprintjob() {
     if (!p.job) return {};
     std::shared_ptr<printjob> job = std::move(p.job);
     job->reader.end();
-    bool image = job->reader.hasimage();
-    std::string path = freename(p.printdir, image ? ".png" : ".txt");
-    bool ok = false;
-    if (!path.empty()) {
-        // "Keep the other": should another program have taken the name meanwhile, its file stays.
-        if (image) {
-            job->text.discard();
-            escppage page = job->reader.takepage();
-            const rgb paperandink[2] = {{255, 255, 255}, {0, 0, 0}};
-            pendingfile file(path);
-            ok = !file.failed() && writepng(file.temppath(), page, paperandink, 2, escpdpi) && file.commit(true);
-        } else {
-            ok = job->text.commitas(path, true);
-        }
+    std::vector<std::string> placed;
+    if (job->reader.hasimage()) {
+        job->text.discard();
+        job->listing.finish();
+        job->pdf.discard();
+        escppage page = job->reader.takepage();
+        placed = printpagefiles(page, escpinkonpaper, 2);
+    } else {
+        bool pdfok = !job->pdf.failed() && job->listing.finish();
+        std::vector<numberedfile> files;
+        if (pdfok) files.push_back({&job->pdf, ".pdf"});
+        files.push_back({&job->text, ".txt"});
+        placed = placeprint(jobdir(), files);
+        if (!pdfok) placed.insert(placed.begin(), std::string());
     }
-    if (!ok) {
-        // The program goes on; the raw bytes still went to the printer.
-        std::fprintf(stderr, "print file %s could not be written\n", path.empty() ? p.printdir.c_str() : path.c_str());
+    const std::string& pdf = placed[0];
+    const std::string& other = placed[1];
+    if (other.empty()) {
+        failedprint(jobdir() + "/druck-NNN");
         return {};
     }
-    return path;
+    if (pdf.empty() && pdfpages()) failedprint(other.substr(0, other.size() - 4) + ".pdf");
+    delivered(pdf, other);
+    return other;
+}
+
+std::string printcolourpage(const image& page, const rgb* palette, int palettesize) {
+    printerstate& p = plat.p;
+    endprintjob();
+    if (jobdir().empty()) return {};
+    std::vector<std::string> placed = printpagefiles(page, palette, palettesize);
+    if ((placed[0].empty() && pdfpages()) || placed[1].empty()) failedprint(jobdir() + "/druck-NNN");
+    if (placed[0].empty() && placed[1].empty()) return {};
+    delivered(placed[0], placed[1]);
+    return placed[1];
 }
 
 bool commitprinterrecord() {
@@ -177,6 +252,8 @@ void closeprinter() {
     send();
     if (plat.p.fd >= 0) ::close(plat.p.fd);
     plat.p.fd = -1;
+    if (!plat.p.spooldir.empty()) ::rmdir(plat.p.spooldir.c_str());
+    plat.p.spooldir.clear();
 }
 
 }  // namespace mw

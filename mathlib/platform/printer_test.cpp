@@ -52,7 +52,10 @@ TEST(Printfiles, EachJobLandsInItsOwnFileInOrder) {
         return 0;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.txt", "druck-003.png", "druck-004.txt"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "druck-002.pdf", "druck-002.txt",
+                                                      "druck-003.pdf", "druck-003.png", "druck-004.pdf", "druck-004.txt"}));
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"Gedruckt: " + dir.path + "/druck-001.pdf", "Gedruckt: " + dir.path + "/druck-002.pdf",
+                                                    "Gedruckt: " + dir.path + "/druck-003.pdf", "Gedruckt: " + dir.path + "/druck-004.pdf"}));
     EXPECT_EQ(dir.file("druck-001.txt"), "Koordinaten: ä ö ü ß\n  x   y\n");
     EXPECT_EQ(dir.file("druck-002.txt"), "vor dem Bild");
     EXPECT_EQ(dir.file("druck-004.txt"), "Ende\n");
@@ -87,10 +90,19 @@ TEST(Printfiles, FilesThereAlreadyAreKept) {
         LstWriteLn("neu");
         return 0;
     });
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.png", "druck-003.txt"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.png", "druck-003.pdf", "druck-003.txt"}));
     EXPECT_EQ(dir.file("druck-001.txt"), "alt");
     EXPECT_EQ(dir.file("druck-002.png"), "kein Bild");
     EXPECT_EQ(dir.file("druck-003.txt"), "neu\n");
+    // After the last one, also where one before it is gone; other names do not count.
+    fs::remove(dir.path + "/druck-001.txt");
+    std::ofstream(dir.path + "/druck-077.doc") << "fremd";
+    std::ofstream(dir.path + "/druck-x.txt") << "fremd";
+    runprogram(h, [] {
+        LstWriteLn("danach");
+        return 0;
+    });
+    EXPECT_EQ(dir.file("druck-004.txt"), "danach\n");
 }
 
 TEST(Printfiles, NoneWithoutAPrintDirectory) {
@@ -182,9 +194,13 @@ TEST(Printer, ADestinationThatTakesNoBytesIsSaidOnceAndPrintingGoesOn) {
             return 0;
         });
         EXPECT_EQ(code, 0) << destination;
-        EXPECT_EQ(h.notices.size(), 1u) << destination;
+        EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
+                                [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+                  1)
+            << destination;
         EXPECT_NE(h.transcript.find("weiter"), std::string::npos) << destination;
-        EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.txt", "druck-003.txt"}))
+        EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "druck-002.pdf", "druck-002.txt",
+                                                            "druck-003.pdf", "druck-003.txt"}))
             << destination;
     }
     ::close(reader);

@@ -61,6 +61,10 @@ struct printerstate {
     std::shared_ptr<pendingfile> record;
     std::string printdir;  // where each print job also lands as a file; empty: nowhere
     std::shared_ptr<printjob> job;
+    bool cups = false;        // each print's PDF goes to a CUPS destination
+    std::string cupsdest;     // empty: the default one
+    bool cupsrefused = false;  // a refusal was said; said only once
+    std::string spooldir;      // a CUPS printer's files where the run has no print folder
 };
 
 struct platformstate {

@@ -137,6 +137,8 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
         setenv("MW_DRIVE_C", (dir / "c").c_str(), 1);
         setenv("HOME", (dir / "home").c_str(), 1);
         unsetenv("XDG_DATA_HOME");
+        // The start menu's settings screen writes its file there: never the machine's own.
+        unsetenv("XDG_CONFIG_HOME");
         unsetenv("MW_PRINTER");
         unsetenv("MW_PRINTDIR");
         setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:exitcode=99", 0);

@@ -42,6 +42,7 @@ EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
 EM_JS(void, mw_filming, (int on), { Module.mw.filming(on); });
+EM_JS(void, mw_notice, (const char* text), { Module.mw.notice(UTF8ToString(text)); });
 EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
 EM_JS(void, mw_ended, (int code, const char* dumpdir), {
     Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
@@ -89,6 +90,18 @@ public:
 
     // One thread: the page is not cross-origin isolated, so it has no shared memory.
     runsetup setup() const override { return {.printdir = printdir, .threads = "1"}; }
+
+    // The bar says it; a picture by its name, as the download it is. The page
+    // says each print itself when it offers it.
+    void notice(const std::string& utf8) override {
+        if (utf8.starts_with("Gedruckt: ")) return;
+        std::string text = utf8;
+        for (const char* dir : {printdir, picturedir}) {
+            const std::string prefix = std::string(dir) + "/";
+            if (size_t at = text.find(prefix); at != std::string::npos) text.erase(at, prefix.size());
+        }
+        mw_notice(text.c_str());
+    }
 
     void begin() override {
         std::error_code e;
@@ -187,7 +200,10 @@ public:
             std::string name = std::string(picturedir) + "/bild-" + (n < 10 ? "00" : n < 100 ? "0" : "") +
                                std::to_string(n) + ".png";
             if (std::filesystem::exists(name, e)) continue;
-            if (writepng(name, index, standardpalette, 16)) mw_offer(name.c_str());
+            if (writepng(name, index, standardpalette, 16)) {
+                mw_offer(name.c_str());
+                notice("Bild gespeichert: " + name);
+            }
             return;
         }
     }
@@ -197,14 +213,20 @@ public:
     void togglefilm() {
         if (film) {
             std::string path = film->finish(static_cast<long>(emscripten_get_now()));
-            film.reset();
+            std::unique_ptr<filmrecorder> ended = std::move(film);
             mw_filming(0);
-            if (!path.empty()) mw_offer(path.c_str());
+            if (!path.empty()) {
+                mw_offer(path.c_str());
+                notice(ended->endnotice(path));
+            }
             return;
         }
         filmoptions o;
         o.shortestms = static_cast<long>(frameinterval);
         o.numbered = true;
+        o.notice = [this](const std::string& what, const std::string& where) {
+            if (!film || !film->full()) notice(where.empty() ? what : what + ": " + where);
+        };
         film = std::make_unique<filmrecorder>(picturedir, std::move(o));
         if (!film->recording()) {
             film.reset();

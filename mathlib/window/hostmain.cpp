@@ -2,7 +2,9 @@
 #include <string>
 
 #include "headless/headless.h"
+#include "platform/folders.h"
 #include "platform/host.h"
+#include "platform/settingsfile.h"
 #include "window.h"
 
 namespace mw {
@@ -22,6 +24,8 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
                      info.name.c_str(), which.c_str());
         return 2;
     }
+    // The settings chosen in the start menu fill what the environment leaves open.
+    fillfromsettingsfile(settings, settingsfilepath());
     return runwindow(info, settings, program);
 }
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -27,11 +28,13 @@
 
 #include "keys.h"
 #include "platform/film.h"
+#include "platform/folders.h"
 #include "platform/palette.h"
 #include "platform/pendingfile.h"
 #include "platform/png.h"
 #include "platform/printer.h"
 #include "platform/render.h"
+#include "platform/settingsfile.h"
 #include "present.h"
 #include "record.h"
 
@@ -158,8 +161,9 @@ private:
 class windowhost final : public Host {
 public:
     windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
-        wanted.printer = s.printer ? *s.printer : defaultprinterfile;
-        wanted.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : defaultprintdir;
+        // No raw printer unless one is asked for: the print files are the prints.
+        wanted.printer = s.printer.value_or("");
+        wanted.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : printfolder();
         wanted.threads = s.threads;
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
@@ -201,13 +205,13 @@ public:
     void notice(const std::string& utf8) override {
         {
             std::lock_guard<std::mutex> g(lock);
-            noticetext = utf8;
+            notices.push_back(utf8);
         }
         wake();
     }
-    std::string takenotice() {
+    std::vector<std::string> takenotices() {
         std::lock_guard<std::mutex> g(lock);
-        return std::exchange(noticetext, std::string());
+        return std::exchange(notices, {});
     }
     uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
 
@@ -306,7 +310,7 @@ private:
     std::atomic<bool> wakepending{false};
     runsetup wanted;  // the printer and threads of the run, from the host settings
     std::unique_ptr<keyrecorder> recorder;
-    std::string noticetext;
+    std::vector<std::string> notices;
     std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
 
@@ -332,9 +336,10 @@ private:
 };
 
 std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
-std::atomic<std::shared_ptr<const std::string>> titlenow;  // what the window's title says, for the tests
 
-void savescreenshot(const frame& f) {
+// Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
+// folder. Returns the notice for the title.
+std::string savescreenshot(const frame& f) {
     std::vector<uint32_t> rgbpixels;
     int w = 0, h = 0;
     renderframe(f, false, rgbpixels, w, h);
@@ -346,24 +351,21 @@ void savescreenshot(const frame& f) {
             if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == p) index.pixels[i] = static_cast<uint8_t>(c);
         }
     }
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "bild-%03d.png", n);
-        if (std::filesystem::exists(name)) continue;
-        // Put in place only when complete, and never over a file that took the name meanwhile.
-        pendingfile file(name);
-        if (file.failed() || !writepng(file.temppath(), index, standardpalette, 16) || !file.commit(true))
-            std::fprintf(stderr, "screenshot %s could not be written\n", name);
-        return;
+    const std::string dir = picturefolder();
+    // Put in place only when complete, and never over a file that took the name meanwhile.
+    pendingfile file(dir + "/bild.png");
+    std::vector<std::string> placed;
+    if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
+        placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
+    if (placed.empty() || placed[0].empty()) {
+        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
+        return "Bild nicht gespeichert: " + shownpath(dir);
     }
+    return "Bild gespeichert: " + shownpath(placed[0]);
 }
 
 // Where Shift+Alt+F10 puts its films: where the screenshots go.
-std::string filmfolder() {
-    std::error_code e;
-    std::filesystem::path here = std::filesystem::current_path(e);
-    return e ? std::string(".") : here.string();
-}
+std::string filmfolder() { return picturefolder(); }
 
 // The film being recorded, finished also when the display goes away.
 std::atomic<filmrecorder*> recordingfilm{nullptr};
@@ -433,15 +435,21 @@ public:
         return true;
     }
 
-    // The title as the desktop shows it. SDL's own leaves the UTF-8 name the
-    // window managers read as it was when the text holds a dash (–, —) that
-    // Xlib's conversion refuses, so that name is set here as well.
-    void settitle(const std::string& text) {
-        SDL_SetWindowTitle(window, text.c_str());
+    // SDL sets the title's UTF-8 form only where the locale can convert it
+    // (not in the C locale a program starts in): it is set here itself.
+    void settitle(const std::string& utf8) {
+        SDL_SetWindowTitle(window, utf8.c_str());
         if (!x11 || windowgone.load()) return;
-        Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
-        XChangeProperty(display, xwindow, name, utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8string = XInternAtom(display, "UTF8_STRING", False);
+        XChangeProperty(display, xwindow, name, utf8string, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+        // The old property too, in the form for text beyond Latin-1.
+        char* list[] = {const_cast<char*>(utf8.c_str())};
+        XTextProperty old{};
+        if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &old) >= Success) {
+            XSetWMName(display, xwindow, &old);
+            XFree(old.value);
+        }
         XFlush(display);
     }
 
@@ -490,6 +498,59 @@ private:
     }
 };
 
+// The window's title: the program's name, and for a while what the user
+// should learn. A notice stays five seconds, or until the next one, which
+// waits until it has been seen for a moment.
+class titlebar {
+public:
+    static constexpr milliseconds duration{5000}, atleast{1500};
+
+    titlebar(screen& s, std::string name) : window(s), base(std::move(name)) {}
+    // What the title says now, for the window's tests.
+    std::string text() const {
+        std::lock_guard<std::mutex> g(lock);
+        return current.empty() ? base + state : base + state + " – " + current;
+    }
+    // What stays beside the name while it lasts (" ● Aufnahme"); empty for nothing.
+    void mark(const std::string& m) {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            state = m;
+        }
+        window.settitle(text());
+    }
+    void say(const std::string& notice) {
+        // A flood of notices must not hold the title for long.
+        if (waiting.size() >= 3) waiting.pop_front();
+        waiting.push_back(notice);
+    }
+    void update(clock::time_point now) {
+        if (now < due()) return;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            current.clear();
+            if (!waiting.empty()) {
+                current = waiting.front();
+                waiting.pop_front();
+                since = now;
+            }
+        }
+        window.settitle(text());
+    }
+    // When the title changes next; max while nothing is to change.
+    clock::time_point due() const {
+        if (current.empty()) return waiting.empty() ? clock::time_point::max() : clock::time_point::min();
+        return since + (waiting.empty() ? duration : atleast);
+    }
+
+private:
+    screen& window;
+    std::string base, state, current;
+    std::deque<std::string> waiting;
+    clock::time_point since{};
+    mutable std::mutex lock;
+};
+
 // Whether the video driver shows its windows to someone, or was asked for by
 // name (the tests and benchmarks draw offscreen on purpose).
 bool visible() {
@@ -503,16 +564,20 @@ bool visible() {
 
 // --- the main loop ---
 
+class session;
+std::atomic<session*> shownsession{nullptr};  // the run in progress, for the window's tests
+
 // One program's run in one window: the program on its worker thread, the
 // window's events, frames and tone on this one.
 class session {
 public:
-    session(screen& s, const hostsettings& settings, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), wakeevent(events), doneevent(events + 1) {}
+    session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
+        : window(s), shown(s.window), host(settings, events), title(s, name), wakeevent(events),
+          doneevent(events + 1) {}
 
     int run(const programinfo& info, const programfn& program) {
-        name = info.name;
         current.store(&host);
+        shownsession.store(this);
         programdone.store(false);
         std::thread worker([&] {
             exitcode = runprogram(host, info, program);
@@ -529,8 +594,8 @@ public:
             int ms = timeout(clock::now());
             bool got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
             for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
-            std::string notice = host.takenotice();
-            if (!notice.empty()) showtitle(notice);
+            for (const std::string& n : host.takenotices()) title.say(n);
+            title.update(clock::now());
             if (!closing) bringup(clock::now());
         }
         // A film under way is finished before anything else ends.
@@ -544,14 +609,18 @@ public:
             _exit(0);
         }
         worker.join();
+        shownsession.store(nullptr);
         current.store(nullptr);
         return exitcode;
     }
+
+    std::string titletext() const { return title.text(); }
 
 private:
     screen& window;
     presenter shown;
     windowhost host;
+    titlebar title;
     Uint32 wakeevent, doneevent;
     int exitcode = 0;
     frame onscreen;  // a blank text screen until the program hands over its first
@@ -562,18 +631,7 @@ private:
     bool redraw = true;
     bool closing = false;
     bool lingering = false;  // the program ended with a message the user must be able to read
-    std::string name, lastnotice;
     std::unique_ptr<filmrecorder> film;  // Shift+Alt+F10's recording, while it runs
-
-    // The program's name, "● Aufnahme" while a film is recorded, and the last notice.
-    void showtitle(const std::string& notice) {
-        lastnotice = notice;
-        std::string t = name;
-        if (film) t += " ● Aufnahme";
-        if (!lastnotice.empty()) t += " – " + lastnotice;
-        window.settitle(t);
-        titlenow.store(std::make_shared<const std::string>(t));
-    }
 
     long filmclock() const {
         return static_cast<long>(std::chrono::duration_cast<milliseconds>(clock::now() - blinkorigin).count());
@@ -588,29 +646,26 @@ private:
         filmoptions o;
         o.shortestms = 40;  // at most 25 frames a second
         o.numbered = true;
-        o.notice = [this](const std::string& text) { lastnotice = text; };
+        // A film grown to its limit is said when it is in place, with its name.
+        o.notice = [this](const std::string& what, const std::string& path) {
+            if (!film || !film->full()) title.say(path.empty() ? what : what + ": " + shownpath(path));
+        };
         film = std::make_unique<filmrecorder>(filmfolder(), std::move(o));
         if (!film->recording()) {
             film.reset();
-            showtitle(lastnotice);
             return;
         }
         recordingfilm.store(film.get());
         film->shown(onscreen, filmclock());
-        showtitle("");
+        title.mark(" ● Aufnahme");
     }
 
     void stopfilm() {
         recordingfilm.store(nullptr);
         std::string path = film->finish(filmclock());
-        bool full = film->full();
-        film.reset();
-        if (path.empty())
-            showtitle(lastnotice);
-        else
-            showtitle((full ? "Film bei " + std::to_string(filmoptions{}.mostbytes >> 20) + " MB beendet: "
-                            : std::string("Film gespeichert: ")) +
-                      path);
+        std::unique_ptr<filmrecorder> ended = std::move(film);
+        title.mark("");
+        if (!path.empty()) title.say(ended->endnotice(shownpath(path)));
     }
 
     // How long the loop may sleep, in milliseconds; -1 until an event comes,
@@ -624,6 +679,7 @@ private:
         if (!host.waiting.load()) until(nextframe);
         if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
+        if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
         return ms;
     }
 
@@ -645,7 +701,7 @@ private:
             keyinput k = translatekey(e);
             switch (k.what) {
                 case keyinput::fullscreen: window.togglefullscreen(); break;
-                case keyinput::screenshot: savescreenshot(onscreen); break;
+                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
                 case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
@@ -695,8 +751,8 @@ bool windowframe(frame& out) {
 }
 
 std::string windowtitle() {
-    std::shared_ptr<const std::string> t = titlenow.load();
-    return t ? *t : std::string();
+    session* s = shownsession.load();
+    return s ? s->titletext() : std::string();
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
@@ -721,7 +777,8 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     {
         screen s;
         if (s.open(name)) {
-            session run(s, settings, SDL_RegisterEvents(2));
+            if (settingon(settings.fullscreen)) s.togglefullscreen();
+            session run(s, settings, info.name, SDL_RegisterEvents(2));
             exitcode = run.run(info, program);
         } else {
             std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",

@@ -18,7 +18,7 @@ unsigned long windowpresents();
 // The frame the window of the run in progress shows or is about to show;
 // false when no window runs. For the window's tests.
 bool windowframe(frame& out);
-// What the window's title says; empty until it first changed. For the window's tests.
+// What the window's title says; empty when no window runs. For the window's tests.
 std::string windowtitle();
 
 }  // namespace mw

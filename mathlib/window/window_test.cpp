@@ -357,13 +357,72 @@ TEST(Windowpresent, ABlinkDrawsWhatTheWholeFrameWouldDraw) {
     SDL_Quit();
 }
 
+TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
+    mw::testing::tempdir home, here;
+    const std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string oldcwd = std::filesystem::current_path().string();
+    setenv("HOME", home.path.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    std::filesystem::create_directories(home.path + "/.config");
+    std::ofstream(home.path + "/.config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Schule\"\nXDG_PICTURES_DIR=\"" << home.path
+        << "/Fotos\"\n";
+    std::filesystem::current_path(here.path);
+    std::vector<std::string> titles;
+    auto waitfortitle = [&](const std::string& part) {
+        for (int i = 0; i < 300 && windowtitle().find(part) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        titles.push_back(windowtitle());
+    };
+    int code = runoffscreen([&] {
+        WriteLn("Hallo ↑ ↓"_cp);
+        push(keyevent(SDLK_PRINTSCREEN));
+        push(textevent("x"));
+        ReadKey();
+        waitfortitle("Gedruckt");
+        push(keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT));
+        push(textevent("y"));
+        ReadKey();
+        waitfortitle("Bild");
+        return 0;
+    });
+    std::filesystem::current_path(oldcwd);
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    const std::string prints = home.path + "/Schule/Mathe-Werkstatt/Ausdrucke";
+    EXPECT_NE(std::ifstream(prints + "/druck-001.txt").peek(), EOF);
+    EXPECT_TRUE(std::filesystem::exists(prints + "/druck-001.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(home.path + "/Fotos/Mathe-Werkstatt/Bilder/bild-001.png"));
+    // No raw printer file, here or anywhere, unless one is asked for.
+    EXPECT_TRUE(here.names().empty());
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "window_test – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
+    EXPECT_EQ(titles[1], "window_test – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
+}
+
 namespace {
 
-// The films of Shift+Alt+F10 land in the current directory: the test's own while it runs.
-struct inside {
-    std::filesystem::path before = std::filesystem::current_path();
-    explicit inside(const std::string& dir) { std::filesystem::current_path(dir); }
-    ~inside() { std::filesystem::current_path(before); }
+// The films of Shift+Alt+F10 land in the pictures folder: the test's own
+// home's, ~/Fotos, while it runs.
+struct pictureshome {
+    mw::testing::tempdir home;
+    std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    std::string films = home.path + "/Fotos/Mathe-Werkstatt/Bilder";
+    pictureshome() {
+        setenv("HOME", home.path.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_PICTURES_DIR");
+        std::filesystem::create_directories(home.path + "/.config");
+        std::ofstream(home.path + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    }
+    ~pictureshome() { setenv("HOME", oldhome.c_str(), 1); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        std::error_code e;
+        for (const auto& f : std::filesystem::directory_iterator(films, e)) out.push_back(f.path().filename().string());
+        return out;
+    }
 };
 
 void startgraphics() {
@@ -383,8 +442,7 @@ void seen(int x, int y) {
 }  // namespace
 
 TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
-    mw::testing::tempdir dir;
-    inside here(dir.path);
+    pictureshome dir;
     std::string during, after;
     frame last;
     int code = runoffscreen([&] {
@@ -406,9 +464,9 @@ TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(during, "window_test ● Aufnahme");
-    EXPECT_EQ(after, "window_test – Film gespeichert: " + dir.path + "/film-001.gif");
+    EXPECT_EQ(after, "window_test – Film gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/film-001.gif");
     ASSERT_EQ(dir.names(), std::vector<std::string>{"film-001.gif"});
-    mw::testing::film film = mw::testing::readfilm(dir.path + "/film-001.gif");
+    mw::testing::film film = mw::testing::readfilm(dir.films + "/film-001.gif");
     ASSERT_TRUE(film.read) << film.error;
     EXPECT_GE(film.frames.size(), 5u);
     EXPECT_EQ(film.frames.back().screen.pixels, last.pixels);
@@ -418,8 +476,7 @@ TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
 }
 
 TEST(Windowhost, ClosingTheWindowFinishesTheFilm) {
-    mw::testing::tempdir dir;
-    inside here(dir.path);
+    pictureshome dir;
     int code = runoffscreen([&] {
         startgraphics();
         push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
@@ -433,7 +490,7 @@ TEST(Windowhost, ClosingTheWindowFinishesTheFilm) {
         return 5;
     });
     EXPECT_EQ(code, 0);
-    mw::testing::film film = mw::testing::readfilm(dir.path + "/film-001.gif");
+    mw::testing::film film = mw::testing::readfilm(dir.films + "/film-001.gif");
     ASSERT_TRUE(film.read) << film.error;
     ASSERT_FALSE(film.frames.empty());
     EXPECT_EQ(film.frames.back().screen.at(40, 0), 15);

@@ -7,7 +7,8 @@ namespace launcher {
 
 using namespace mw;
 
-int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start) {
+int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start,
+         const std::function<void()>& settings) {
     int chosen = 0;
     std::string status;
     const int count = static_cast<int>(entries.size());
@@ -20,6 +21,10 @@ int menu(const std::vector<entry>& entries, const std::string& bindir, const sta
             if (k.scan == 80 && count > 0) chosen = (chosen + 1) % count;          // down
         } else if (k.ch == 'e' || k.ch == 27) {
             return 0;
+        } else if (k.ch == 's' && settings) {
+            settings();
+            status.clear();
+            continue;
         } else if (k.ch == 13) {
             pick = count > 0 ? chosen : -1;
         } else {

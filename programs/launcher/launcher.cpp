@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "launcher.h"
+#include "platform/folders.h"
+#include "settings.h"
 
 namespace launcher {
 
@@ -16,6 +18,9 @@ std::string exedirectory() {
 
 }  // namespace
 
-int run() { return menu(catalogue(), exedirectory(), startprocess); }
+int run() {
+    return menu(catalogue(), exedirectory(), startprocess,
+                [] { settingsscreen(mw::settingsfilepath(), mw::printdestinations); });
+}
 
 }  // namespace launcher

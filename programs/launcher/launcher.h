@@ -1,6 +1,6 @@
 // mathe-werkstatt: the start menu of the suite. One line per program, chosen
 // by its digit or letter, or with the cursor keys and Enter; "e" or Escape
-// ends. The chosen program runs as a process of its own (its own window) and
+// ends, "s" opens the settings (settings.h). The chosen program runs as a process of its own (its own window) and
 // the menu comes back when it has ended, saying how it ended when that was
 // not normal.
 #pragma once
@@ -45,7 +45,9 @@ std::string report(const entry& e, const ending& o);
 void showmenu(const std::vector<entry>& entries, int chosen, const std::string& status);
 
 // The menu over the entries; programs are looked for in bindir (dialogs.cpp).
-int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start);
+// "s" opens the settings where they are given.
+int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start,
+         const std::function<void()>& settings = {});
 
 // The menu over the built programs, found beside the running executable (launcher.cpp).
 int run();

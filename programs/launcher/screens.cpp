@@ -40,7 +40,7 @@ void showmenu(const std::vector<entry>& entries, int chosen, const std::string& 
     int row = firstrow;
     for (size_t i = 0; i < entries.size(); ++i) entryline(entries[i], row++, static_cast<int>(i) == chosen);
     GotoXY(1, row + 1);
-    Write("  <e>  Ende");
+    Write("  <e>  Ende         <s>  Einstellungen");
     GotoXY(1, 23);
     Write(utf8tocp437("Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet."));
     // The report and what the program said, each cut to a line that does not

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +14,7 @@
 #include "headless/headless.h"
 #include "platform/hardcopy.h"
 #include "platform/platform.h"
+#include "platform/png.h"
 #include "testing.h"
 
 using namespace mw;
@@ -414,7 +417,21 @@ TEST(Mandel, PrintLandsAsPageBesideTheDumps) {
     const scriptedrun r = runbinary(PROGRAM_BIN, "xsa" + wholemandelbrot + " de");
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_FALSE(r.file("druck-001.png").empty());
+    EXPECT_FALSE(r.file("druck-001.pdf").empty());
     EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
+}
+
+TEST(Mandel, PrintInColourIsAColourPageAndNothingForTheNeedlePrinter) {
+    const scriptedrun r = runbinary(PROGRAM_BIN, "xa" + wholemandelbrot + " de");
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.printer, "");
+    EXPECT_FALSE(r.file("druck-001.pdf").empty());
+    pngimage page;
+    ASSERT_TRUE(readpng(r.dir + "/druck-001.png", page));
+    EXPECT_EQ(page.dotsperinch, 180);
+    // The picture in many of its colours, each pixel 3 by 3 dots.
+    std::set<int> colours(page.pixels.begin(), page.pixels.end());
+    EXPECT_GE(colours.size(), 8u);
 }
 
 TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {

@@ -50,8 +50,12 @@ int keyamong(const mandelstate& s, std::string_view wanted) {
 
 // --- printing ---
 
+// In colour the 24-pin printer has nothing to print; today's printers print the page in its colours.
 void printhook(const mandelstate& s) {
-    if (s.blackwhite) hardcopy(false);
+    if (s.blackwhite)
+        hardcopy(false);
+    else
+        colourprint();
 }
 
 // --- overlay and panel ---

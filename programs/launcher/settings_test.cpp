@@ -1,0 +1,82 @@
+// The start menu's settings screen, run in-process with key scripts, a list of
+// printers of its own and a settings file in a temporary directory.
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "launcher.h"
+#include "platform/settingsfile.h"
+#include "testing.h"
+
+using namespace mw;
+
+namespace {
+
+const std::vector<printdestination> printers = {{"Raum_204", true}, {"Lehrerzimmer", false}};
+
+headlesshost settingsrun(const std::string& keys, const std::string& path) {
+    headlesshost h(keys);
+    runprogram(h, launcher::info, [&] {
+        return launcher::menu({}, "/opt/mw/bin", [](const std::string&) { return launcher::ending{}; },
+                              [&] { launcher::settingsscreen(path, [] { return printers; }); });
+    });
+    return h;
+}
+
+}  // namespace
+
+TEST(Settingsscreen, EachChangeIsWrittenAtOnceAndReadBack) {
+    struct row {
+        std::string keys;
+        savedsettings want;
+    };
+    const row rows[] = {
+        {"s12ze", {"cups:Lehrerzimmer", "", false}},
+        {"s1s3ze", {"cups", "", true}},
+        {"s33ze", {"", "", false}},
+        {"s2/srv/Ausdrucke\nze", {"", "/srv/Ausdrucke", false}},
+        {"s2~/Klasse 7b\nze", {"", "HOME/Klasse 7b", false}},
+        {"s1d/dev/usb/lp0\nze", {"/dev/usb/lp0", "", false}},
+        {"s1nRaum_204\n{esc}e", {"cups:Raum_204", "", false}},
+        {"s11s2Dokumente\n{esc}e", {"cups:Raum_204", "", false}},  // no whole path: refused, the rest stays
+    };
+    const char* home = std::getenv("HOME");
+    for (const row& r : rows) {
+        mw::testing::tempdir dir;
+        const std::string path = dir.path + "/mathe-werkstatt/einstellungen";
+        headlesshost h = settingsrun(r.keys, path);
+        EXPECT_EQ(h.exitcode, 0) << r.keys;
+        settingsread read = readsettingsfile(path);
+        ASSERT_TRUE(read.settings) << r.keys << ": " << read.problem;
+        savedsettings want = r.want;
+        if (want.printdir.starts_with("HOME")) want.printdir = std::string(home ? home : "") + want.printdir.substr(4);
+        EXPECT_EQ(read.settings->printer, want.printer) << r.keys;
+        EXPECT_EQ(read.settings->printdir, want.printdir) << r.keys;
+        EXPECT_EQ(read.settings->fullscreen, want.fullscreen) << r.keys;
+    }
+}
+
+TEST(Settingsscreen, ListsThePrintersWithTheDefaultAndSaysWhatWasWrong) {
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/einstellungen";
+    std::ofstream(path) << "printer=cups\nfarbe=blau\n";
+    headlesshost h = settingsrun("s", path);
+    std::string screen = h.screentext();
+    EXPECT_NE(screen.find("Einstellungen"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Die Einstellungen waren unbrauchbar; es gelten die Vorgaben.\n(line 2: unknown key \"farbe\")"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("<1>  Drucker              : keiner, nur Druckdateien"), std::string::npos) << screen;
+    h = settingsrun("s1", path);
+    screen = h.screentext();
+    EXPECT_NE(screen.find("<1>  Raum_204   (Standard)\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("<2>  Lehrerzimmer\n"), std::string::npos) << screen;
+    // The next change writes a good file.
+    settingsrun("s3ze", path);
+    settingsread read = readsettingsfile(path);
+    ASSERT_TRUE(read.settings) << read.problem;
+    EXPECT_TRUE(read.settings->fullscreen);
+    EXPECT_EQ(read.settings->printer, "");
+}

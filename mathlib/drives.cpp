@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/folders.h"
 #include "platform/host.h"
+#include "platform/pendingfile.h"
 
 namespace mw {
 
@@ -41,6 +43,21 @@ fs::path lookup(const fs::path& dir, const std::string& name) {
         if (cp437toutf8(typed) == host && namesmatch(typed, name)) return it->path();
     }
     return candidate;
+}
+
+// HOME, else the user database's: files saved from one directory must be
+// found from any other. Where there is neither, the drives lie below the
+// current directory, which is said once.
+std::string homedirectory() {
+    std::string home = homefolder();
+    if (home.empty()) {
+        static std::once_flag said;
+        std::call_once(said, [] {
+            std::fprintf(stderr, "no home directory (HOME is not set and the user has none): drives A: to C: lie in "
+                                 "mathe-werkstatt/ below the current directory\n");
+        });
+    }
+    return home;
 }
 
 // The window's title says where a saved file went, as the user knows the folder.
@@ -83,7 +100,7 @@ std::string drivedirectory(char letter) {
     if (letter > 'C') return {};
     std::string base = getenvstring("XDG_DATA_HOME");
     if (base.empty() || base.front() != '/') {
-        std::string home = getenvstring("HOME");
+        std::string home = homedirectory();
         base = home.empty() ? std::string() : home + "/.local/share";
     }
     std::string sub = std::string("mathe-werkstatt/laufwerk-") + static_cast<char>(letter - 'A' + 'a');
@@ -160,58 +177,44 @@ std::optional<std::string> readhostfile(const fs::path& p, size_t limit) {
     return bytes;
 }
 
+namespace {
+
+// Where a link placed in a drive leads, its target there or not: a save
+// through it fills the target and the link stays. Relative targets count from
+// the link's directory. A circle of links leads nowhere: the save puts a file
+// in the place of the link that was named.
+fs::path followlinks(const fs::path& given) {
+    std::error_code ec;
+    fs::path p = given;
+    for (int hops = 0; fs::is_symlink(p, ec); ++hops) {
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec || hops == 40) return given;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.lexically_normal();
+}
+
+}  // namespace
+
 bool replacehostfile(const fs::path& given, std::string_view bytes) {
     if (given.filename().empty()) return false;
     std::error_code ec;
-    // A link placed in a drive leads to its file for saving as for loading; the
-    // new file goes beside that one, and the link stays.
-    fs::path p = given;
-    if (fs::is_symlink(given, ec)) {
-        fs::path target = fs::canonical(given, ec);
-        if (!ec) p = target;
-    }
-    fs::path dir = p.parent_path();
-    if (dir.empty()) dir = ".";
-    // A directory picked from a menu may not exist yet on a fresh disk.
-    fs::create_directories(dir, ec);
+    const fs::path p = followlinks(given);
+    if (p.filename().empty()) return false;
     if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) return false;
     struct stat old;
     const bool replacing = stat(p.c_str(), &old) == 0;
     // A file marked read-only, or one this user may not write, was protected on
     // purpose: putting a new one in its place would undo that.
     if (replacing && ((old.st_mode & 0222) == 0 || access(p.c_str(), W_OK) != 0)) return false;
-    // Short enough beside the longest name the disk takes.
-    std::string leaf = ".";
-    leaf += p.filename().string().substr(0, 200);
-    leaf += ".XXXXXX";
-    std::string temp = (dir / leaf).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // mkstemp makes the file private; a saved file gets the rights of the file
-    // it replaces, or those of any new file, so classmates can read it.
-    mode_t mode;
-    if (replacing) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        fs::remove(temp, ec);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, p, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(temp, ec);
+    // A directory picked from a menu may not exist yet on a fresh disk; the
+    // file beside it is made there.
+    pendingfile f(p.string());
+    if (f.failed()) return false;
+    // A saved file gets the rights of the file it replaces, or those of any
+    // new file, so classmates can read it.
+    if (replacing) f.setmode(old.st_mode & 07777);
+    bool ok = f.write(bytes) && f.commit();
     if (ok) savednotice(given);
     return ok;
 }

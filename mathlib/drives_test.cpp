@@ -2,6 +2,7 @@
 #include "drives.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,4 +210,32 @@ TEST(Replacehostfile, TheTitleSaysWhereASavedFileWent) {
     });
     setenv("HOME", oldhome.c_str(), 1);
     EXPECT_EQ(h.notices, (std::vector<std::string>{"Gespeichert: ~/laufwerk-c/fraktale/LinDaten/meinkoch.LIN"}));
+}
+
+TEST_F(drives, ASaveThroughALinkWhoseTargetIsMissingFillsTheTarget) {
+    // Relative and absolute links, to a folder that is not there yet, and a link to a link.
+    fs::create_symlink("../geteilt/feld.dat", a / "feld.dat");
+    fs::create_symlink(base / "fern" / "tief" / "b.dat", a / "b.dat");
+    fs::create_symlink("feld.dat", a / "zweiter.dat");
+    ASSERT_TRUE(replacehostfile(*hostpath("a:\\feld.dat"), "eins"));
+    ASSERT_TRUE(replacehostfile(*hostpath("a:\\B.DAT"), "zwei"));
+    EXPECT_EQ(get(base / "geteilt" / "feld.dat"), "eins");
+    EXPECT_EQ(get(base / "fern" / "tief" / "b.dat"), "zwei");
+    ASSERT_TRUE(replacehostfile(*hostpath("a:\\zweiter.dat"), "drei"));
+    EXPECT_EQ(get(base / "geteilt" / "feld.dat"), "drei");
+    for (const char* link : {"feld.dat", "b.dat", "zweiter.dat"}) EXPECT_TRUE(fs::is_symlink(a / link)) << link;
+    EXPECT_EQ(std::distance(fs::directory_iterator(a), fs::directory_iterator()), 3);
+}
+
+TEST(drivedefaults, WithoutHOMETheUsersHomeFromTheUserDatabase) {
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    unsetenv("MW_DRIVE_A");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_TRUE(user && user->pw_dir && *user->pw_dir);
+    EXPECT_EQ(drivedirectory('a'), std::string(user->pw_dir) + "/.local/share/mathe-werkstatt/laufwerk-a");
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+    if (!xdg.empty()) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
 }

@@ -1,9 +1,11 @@
 #include "headless.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +75,44 @@ std::optional<std::string> readscript(const char* path) {
     return bytes;
 }
 
+// The signal that asks the run to end, and the run to tell: a handler can
+// reach nothing else. Drawing calls look at framewanted, so a long drawing
+// stops too.
+std::atomic<int> endsignal{0};
+std::atomic<Host*> signalledhost{nullptr};
+
+// A program deep in a computation that never looks at the platform would
+// not end at all: it is given this long, then ends as without the handler.
+constexpr unsigned endgrace = 5;
+
+extern "C" void endnow(int) {
+    int sig = endsignal.load();
+    if (sig == 0) return;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+extern "C" void askend(int sig) {
+    if (endsignal.exchange(sig) != 0) return endnow(sig);
+    if (Host* h = signalledhost.load()) h->framewanted.store(true);
+    alarm(endgrace);
+}
+
+void endifasked() {
+    if (int sig = endsignal.load()) halt(128 + sig);
+}
+
 }  // namespace
+
+void endonsignals() {
+    struct sigaction a {};
+    a.sa_handler = askend;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGTERM, &a, nullptr);
+    sigaction(SIGINT, &a, nullptr);
+    a.sa_handler = endnow;
+    sigaction(SIGALRM, &a, nullptr);
+}
 
 std::vector<scriptkey> parsekeys(std::string_view s) {
     std::vector<scriptkey> out;
@@ -156,23 +195,32 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     h.threads = s.threads;
     if (s.film) h.filmpath = *s.film;
-    if (s.seed) h.seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
+    h.seed = s.seednumber("1").value_or(1);
     return h;
 }
 
+
+void headlesshost::show() {
+    framewanted.store(false, std::memory_order_relaxed);
+    endifasked();
+}
+
 bool headlesshost::printrequested() {
+    endifasked();
     if (keys.empty() || !keys.front().print || keys.front().idle > 0) return false;
     keys.pop_front();
     return true;
 }
 
 int headlesshost::peekkey() {
+    endifasked();
     for (const scriptkey& k : keys)
         if (!k.print) return k.code;
     return -1;
 }
 
 void headlesshost::begin() {
+    signalledhost.store(this);
     film.reset();
     if (filmpath.empty()) return;
     filmoptions o;
@@ -187,6 +235,7 @@ void headlesshost::begin() {
 constexpr long stillms = 1000;
 
 int headlesshost::takekey() {
+    endifasked();
     // A key the program saw coming, or the second byte of an extended key, was no wait.
     if (film && !keyahead) film->addscreen(stillms);
     if (keys.empty()) halt(3);
@@ -198,6 +247,7 @@ int headlesshost::takekey() {
 }
 
 bool headlesshost::keyready() {
+    endifasked();
     if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
         emptypolls = 0;
         keyahead = true;
@@ -222,6 +272,7 @@ void headlesshost::nosound() {
 }
 
 void headlesshost::delay(int ms) {
+    endifasked();
     now += ms;
     if (film) film->addscreen(ms);
 }
@@ -262,6 +313,10 @@ frame headlesshost::screen() const {
 std::string headlesshost::screentext() const { return mw::screentext(screen()); }
 
 void headlesshost::finish(const runresult& r) {
+    Host* self = this;
+    signalledhost.compare_exchange_strong(self, nullptr);
+    // The signal has ended its run; a run after it in the same process starts afresh.
+    if (endsignal.exchange(0) != 0) alarm(0);
     nosound();
     if (film) film->finish();
     film.reset();

@@ -35,6 +35,14 @@ struct tone {
 // every cell is its glyph, a line feed's too, so a row stays one line.
 std::string screentext(const frame& f);
 
+// SIGTERM and SIGINT end a headless run as closing ends a window: at the
+// program's next look at the platform, with every dump and print file
+// complete, and with exit code 128 + the signal's number so that a script
+// can tell the run was cut short. A second signal ends the process at once,
+// as does the first when the program has not looked at the platform within
+// five seconds (a computation that never draws nor polls).
+void endonsignals();
+
 class headlesshost final : public Host {
 public:
     explicit headlesshost(std::string_view keyscript = {});
@@ -67,6 +75,7 @@ public:
         return {printerpath, printdir, true, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
     }
     void begin() override;
+    void show() override;
     int takekey() override;
     bool keyready() override;
     int peekkey() override;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/crt.h"
@@ -247,4 +250,53 @@ TEST(Headless, AFilmThatCannotBeWrittenIsSaidOnceAndTheProgramGoesOn) {
     EXPECT_EQ(code, 4);
     EXPECT_EQ(h.notices, std::vector<std::string>{"Film nicht gespeichert: /proc/mw-film/film.gif"});
     EXPECT_EQ(h.pictures.size(), 1u);
+}
+
+TEST(Headless, SIGTERMAndSIGINTEndTheRunWithItsFiles) {
+    endonsignals();
+    // A long drawing that never looks at the keyboard, and a loop that only polls it.
+    const std::pair<int, std::function<void()>> cases[] = {
+        {SIGTERM, [] { for (long i = 0;; ++i) PutPixel(static_cast<int>(i % 640), 0, 15); }},
+        {SIGINT, [] { while (!KeyPressed()) {} }},
+    };
+    for (const auto& [sig, body] : cases) {
+        mw::testing::tempdir dump;
+        headlesshost h("{idle 999999999}x");
+        h.dumpdir = h.printdir = dump.path;
+        int code = runprogram(h, [&, sig = sig, body = body] {
+            int driver = VGA, mode = VGAHi;
+            InitGraph(driver, mode, "");
+            LstWriteLn("vorher");
+            WriteLn("läuft"_cp);
+            raise(sig);
+            body();
+            return 0;
+        });
+        EXPECT_EQ(code, 128 + sig);
+        EXPECT_EQ(dump.file("transcript.txt"), "läuft\n");
+        EXPECT_EQ(dump.file("printer.bin"), "vorher\r\n");
+        EXPECT_EQ(dump.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "picture-001.png",
+                                                          "printer.bin", "screen.txt", "sound.txt", "transcript.txt"}));
+    }
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+}
+
+TEST(Headless, AComputationThatNeverLooksAtThePlatformStillEndsOnSIGTERM) {
+    pid_t child = fork();
+    if (child == 0) {
+        endonsignals();
+        headlesshost h;
+        runprogram(h, [] {
+            raise(SIGTERM);
+            volatile unsigned long spins = 0;
+            for (;;) spins = spins + 1;
+            return 0;
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }

@@ -124,21 +124,21 @@ size_t completelength(std::string_view b, size_t pos) {
 // character pitch divide evenly; vertical ones in 1/360 inch.
 constexpr int xunits = 720, yunits = 360;
 constexpr int charwidth = xunits / 10;
-constexpr int lineend = 8 * xunits;
 constexpr int xperdot = xunits / escpdpi, yperdot = yunits / escpdpi;
 
 }  // namespace
 
-escpreader::escpreader(textsink text, void* ctx) : sink(text), context(ctx), page(escppagewidth, escppageheight) {
+escpreader::escpreader(textsink text, void* ctx, const escpsheet& paper)
+    : sink(text), context(ctx), sheet(paper), page(paper.width, paper.height) {
     linespacing = yunits / 6;
 }
 
 // A dot at head position hx (1/720 inch from the left margin), page row row.
 void escpreader::ink(int hx, int row) {
-    int px = escpleftmargin + hx / xperdot;
-    if (px >= page.width || row < 0 || row >= escpmaxsheets * escppageheight) return;
+    int px = sheet.leftmargin + hx / xperdot;
+    if (px >= page.width || row < 0 || row >= escpmaxsheets * sheet.height) return;
     if (row >= page.height) {
-        page.height = std::min(std::max(row + 1, page.height + escppageheight), escpmaxsheets * escppageheight);
+        page.height = std::min(std::max(row + 1, page.height + sheet.height), escpmaxsheets * sheet.height);
         page.pixels.resize(static_cast<size_t>(page.width) * page.height, 0);
     }
     page.pixels[static_cast<size_t>(row) * page.width + px] = 1;
@@ -151,7 +151,9 @@ void escpreader::flushtext() {
 }
 
 void escpreader::apply(const command& c) {
-    auto row = [&](long yy) { return static_cast<long>(escptopmargin + yy / yperdot); };
+    auto row = [&](long yy) { return static_cast<long>(sheet.topmargin + yy / yperdot); };
+    const int lineend = sheet.linewidth * xperdot;
+    const int lastrow = escpmaxsheets * sheet.height;
     auto newline = [&] {
         x = 0;
         y += linespacing;
@@ -162,7 +164,7 @@ void escpreader::apply(const command& c) {
             // A full line is printed and the text goes on at the start of the next.
             if (x + charwidth > lineend) newline();
             // Past the last sheet nothing is printed, and a long listing costs no time there.
-            if (row(y) < escpmaxsheets * escppageheight) {
+            if (row(y) < lastrow) {
                 const uint8_t* glyph = font8x16[c.value];
                 int top = static_cast<int>(row(y));
                 // The 8x16 cell becomes 16x24 dots: twice as wide, the 24 pins high.
@@ -191,7 +193,7 @@ void escpreader::apply(const command& c) {
         case command::formfeed:
             if (sink) text += '\f';
             x = 0;
-            pagetop += static_cast<long>(escppageheight) * yperdot;
+            pagetop += static_cast<long>(sheet.height) * yperdot;
             y = pagetop;
             break;
         case command::backspace: x = std::max(0, x - charwidth); break;
@@ -207,7 +209,7 @@ void escpreader::apply(const command& c) {
             density d = densityof(c.mode);
             int step = d.perinch ? xunits / d.perinch : 0;
             long toprow = row(y);
-            for (int i = 0; d.perinch && i < c.columns && toprow < escpmaxsheets * escppageheight; ++i) {
+            for (int i = 0; d.perinch && i < c.columns && toprow < lastrow; ++i) {
                 size_t at = static_cast<size_t>(i) * d.bytes;
                 if (at + d.bytes > c.data.size()) break;
                 int start = x + i * step;
@@ -262,7 +264,7 @@ void escpreader::end() {
 
 escppage escpreader::takepage() {
     // The paper that was printed on, and not the blank sheets fed after it.
-    int needed = std::max(escppageheight, lowest + 1 + escptopmargin);
+    int needed = std::max(sheet.height, lowest + 1 + sheet.topmargin);
     if (needed < page.height) {
         page.height = needed;
         page.pixels.resize(static_cast<size_t>(page.width) * needed);
@@ -270,8 +272,8 @@ escppage escpreader::takepage() {
     return std::move(page);
 }
 
-escppage escpdecode(std::string_view b) {
-    escpreader r;
+escppage escpdecode(std::string_view b, const escpsheet& sheet) {
+    escpreader r(nullptr, nullptr, sheet);
     r.feed(b);
     r.end();
     return r.takepage();

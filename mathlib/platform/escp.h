@@ -23,6 +23,14 @@ constexpr int escptopmargin = escpdpi / 3;
 // A runaway job prints nothing past this many sheets of paper.
 constexpr int escpmaxsheets = 10;
 
+// The paper and the head's print line on it, in dots: A4 unless a caller
+// (the fuzz target, which wants many small pages a second) asks for less.
+struct escpsheet {
+    int width = escppagewidth, height = escppageheight;
+    int linewidth = escplinewidth;
+    int leftmargin = escpleftmargin, topmargin = escptopmargin;
+};
+
 // Dots of ink (1) and paper (0), row by row. At least one sheet; longer when
 // the job runs past its bottom edge or feeds new sheets.
 using escppage = image;
@@ -36,7 +44,7 @@ class escpreader {
 public:
     // text: receives the characters as UTF-8, as escptext gives them; may be empty.
     using textsink = void (*)(void* context, std::string_view utf8);
-    explicit escpreader(textsink text = nullptr, void* context = nullptr);
+    explicit escpreader(textsink text = nullptr, void* context = nullptr, const escpsheet& sheet = {});
     void feed(std::string_view bytes);
     // The job is over: a command cut off by its end is taken as far as it came.
     void end();
@@ -51,6 +59,7 @@ private:
     std::string text;
     textsink sink;
     void* context;
+    escpsheet sheet;
     bool image = false;
     escppage page;
     int lowest = -1;
@@ -66,7 +75,7 @@ private:
 // characters whatever they are, CR, LF, FF, BS, HT and characters of code
 // page 437 at 10 per inch. Any other ESC command is taken as ESC and
 // one byte; other control bytes are passed over.
-escppage escpdecode(std::string_view bytes);
+escppage escpdecode(std::string_view bytes, const escpsheet& sheet = {});
 
 // The bytes of a line of code page 437 for the printer: the glyphs of the
 // control range (and 127) as characters, in ESC ( ^, so that none is lost or

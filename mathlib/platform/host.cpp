@@ -1,5 +1,10 @@
 #include "host.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +56,33 @@ hostsettings hostsettings::fromenvironment() {
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
     return s;
+}
+
+std::optional<uint32_t> hostsettings::seednumber(const char* fallback) const {
+    if (!seed) return std::nullopt;
+    const std::string& v = *seed;
+    uint64_t n = 0;
+    bool number = !v.empty() && v.size() <= 10;
+    for (char ch : v) {
+        if (ch < '0' || ch > '9') number = false;
+        if (number) n = n * 10 + static_cast<uint64_t>(ch - '0');
+    }
+    if (number && n <= UINT32_MAX) return static_cast<uint32_t>(n);
+    std::fprintf(stderr, "MW_SEED=%s is no whole number from 0 to %u; the random numbers start from %s\n", v.c_str(),
+                 static_cast<unsigned>(UINT32_MAX), fallback);
+    return std::nullopt;
+}
+
+void preparehostprocess() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open takes the lowest free descriptor, which is this one.
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) ::close(null);
+    }
+    // EPIPE and EFBIG reach the writers, which say so and go on; the signals would end the run with its work.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 void halt(int code) { throw programhalt{code}; }

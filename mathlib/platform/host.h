@@ -81,7 +81,17 @@ struct hostsettings {
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     static hostsettings fromenvironment();
+    // MW_SEED as a number; nothing when it is not set or is no whole number
+    // from 0 to 4294967295, which is said once on standard error with the
+    // host's own default (fallback: "1", "the clock").
+    std::optional<uint32_t> seednumber(const char* fallback) const;
 };
+
+// What every host does first, before anything is opened: descriptors 0, 1
+// and 2 that are closed are opened on /dev/null, so that no file the program
+// opens takes the place of standard error; a printer pipe whose reader left
+// and a file-size limit make a write fail instead of ending the process.
+void preparehostprocess();
 
 // What a run produced, handed to the host when it is over.
 struct runresult {

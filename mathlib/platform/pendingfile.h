@@ -1,6 +1,9 @@
 // A file written beside its name and put in place only when complete, so that
-// a full or failing disk never leaves a half-written file under the name.
+// a full or failing disk never leaves a half-written file under the name, and
+// a power loss leaves the old file or the new one, never an empty one.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,6 +23,8 @@ public:
     bool failed() const { return !file && !done; }
     // The name of the file being written, for writers that want a path of their own.
     const std::string& temppath() const { return temp; }
+    // The finished file's rights (those of any new file unless set).
+    void setmode(mode_t mode);
     // Puts the file in place. With keepother, a file that took the name meanwhile
     // stays and this one is dropped. False when anything went wrong on the way.
     bool commit(bool keepother = false) { return commitas(path, keepother); }
@@ -56,5 +61,10 @@ std::vector<std::string> placenumbered(const std::string& dir, const std::string
 
 // The whole file at once, in the same way.
 bool writewhole(const std::string& path, std::string_view bytes);
+
+// Removes what runs that were killed while writing left in dir: hidden files
+// of the suite's own pattern (".NAME.mw-XXXXXX") older than a minute that no
+// running program is writing. Each pendingfile does it for its directory.
+void removestaletemporaries(const std::string& dir);
 
 }  // namespace mw

@@ -2,7 +2,8 @@
 // a fixed list, each in a directory of its own with its drives, bounded in
 // time. A run fails on a sanitizer report, an exit code other than 0 (the end),
 // 3 (the keys ran out) or a 1 explained on standard error (an exception that
-// escaped the program is no explanation), or when it does not end.
+// escaped the program is no explanation), or when it does not end. Some runs
+// print into a pipe whose reader leaves, some may write only small files.
 //
 //   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 30);
 //                            MW_MONKEY_SECONDS per run (default 60);
@@ -14,6 +15,8 @@
 // Contents: the key scripts, one run, the verdict, main.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +103,39 @@ std::string keyscript(uint64_t seed) {
     return s;
 }
 
+// --- hostile surroundings ---
+
+// Every third run prints into a pipe whose reader leaves after some bytes,
+// every third from the second on has a small limit on the size of its files:
+// both must fail writes, never end the run.
+enum class surroundings { plain, leavingreader, smallfiles };
+
+surroundings surroundingsof(uint64_t seed) {
+    switch (seed % 3) {
+        case 1: return surroundings::leavingreader;
+        case 2: return surroundings::smallfiles;
+        default: return surroundings::plain;
+    }
+}
+
+constexpr rlim_t smallfilelimit = 32768;
+
+// The reader of the printer pipe: reads up to limit bytes, then goes away.
+pid_t startreader(const fs::path& fifo, size_t limit) {
+    if (mkfifo(fifo.c_str(), 0600) != 0) return -1;
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    // Open for writing too, so that it waits for the program's first bytes instead of seeing an end.
+    int fd = open(fifo.c_str(), O_RDWR);
+    char buffer[4096];
+    for (size_t got = 0; fd >= 0 && got < limit;) {
+        ssize_t n = read(fd, buffer, std::min(sizeof buffer, limit - got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    _exit(0);
+}
+
 // --- one run ---
 
 struct outcome {
@@ -122,6 +158,9 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
     fs::create_directories(dir / "dump");
     for (const char* d : {"a", "b", "c", "home"}) fs::create_directories(dir / d);
     std::ofstream(dir / "keys.txt", std::ios::binary) << script;
+    const surroundings around = surroundingsof(seed);
+    pid_t reader = -1;
+    if (around == surroundings::leavingreader) reader = startreader(dir / "drucker", 1000 + seed * 7919 % 100000);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -141,6 +180,11 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("MW_PRINTER");
         unsetenv("MW_PRINTDIR");
+        if (reader > 0) setenv("MW_PRINTER", (dir / "drucker").c_str(), 1);
+        if (around == surroundings::smallfiles) {
+            rlimit small{smallfilelimit, smallfilelimit};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
         setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:exitcode=99", 0);
         setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 0);
         int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
@@ -172,6 +216,10 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
     }
     // Whatever the program started goes with it.
     kill(-pid, SIGKILL);
+    if (reader > 0) {
+        kill(reader, SIGKILL);
+        waitpid(reader, nullptr, 0);
+    }
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (o.ended && WIFEXITED(status)) o.exitcode = WEXITSTATUS(status);
     if (o.ended && WIFSIGNALED(status)) o.signal = WTERMSIG(status);
@@ -265,8 +313,9 @@ int main(int argc, char** argv) {
             fs::copy_file(dir / "stderr.txt", kept / "stderr.txt", ec);
             std::printf("%s seed %d: %s; keys and standard error in %s\n", name.c_str(), seed, wrong.c_str(),
                         kept.c_str());
-            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s\n", seed, kept.c_str(),
-                        program.c_str());
+            const char* around[] = {"", " (the printer a pipe whose reader leaves)", " (after ulimit -f 64)"};
+            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s\n", seed, kept.c_str(),
+                        program.c_str(), around[static_cast<int>(surroundingsof(static_cast<uint64_t>(seed)))]);
             std::string head = o.errors.substr(0, 1500);
             std::printf("%s\n", head.c_str());
         }

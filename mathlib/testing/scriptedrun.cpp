@@ -24,7 +24,8 @@ std::string slurp(const std::string& path) {
 
 std::string scriptedrun::file(const std::string& name) const { return slurp(dir + "/" + name); }
 
-scriptedrun runbinary(const std::string& binary, const std::string& keys, const std::vector<std::string>& environment) {
+scriptedrun runbinary(const std::string& binary, const std::string& keys, const std::vector<std::string>& environment,
+                      const std::function<void(const std::string&)>& prepare) {
     scriptedrun r;
     std::string base = (std::filesystem::temp_directory_path() / "mwrun-XXXXXX").string();
     if (!mkdtemp(base.data())) return r;
@@ -45,11 +46,15 @@ scriptedrun runbinary(const std::string& binary, const std::string& keys, const 
         setenv("MW_DUMP", r.dir.c_str(), 1);
         for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
         if (!freopen("/dev/null", "r", stdin)) _exit(127);
+        if (prepare) prepare(r.dir);
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitcode = WEXITSTATUS(status);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) r.exitcode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) r.termsignal = WTERMSIG(status);
+    }
     r.transcript = r.file("transcript.txt");
     r.screen = r.file("screen.txt");
     r.printer = r.file("printer.bin");

@@ -360,6 +360,7 @@ void setupfiles(bool dumping) {
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
     (void)argc;
     (void)argv;
+    preparehostprocess();
     bool haskeys = false, hasdump = false, hasseed = false;
     std::string keys = param("keys", haskeys);
     param("dump", hasdump);

@@ -12,9 +12,11 @@ namespace mw {
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
     (void)argc;
     (void)argv;
+    preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
     const std::string which = settings.host.value_or("");
     if (which == "headless") {
+        endonsignals();
         std::optional<headlesshost> h = headlesshost::fromsettings(settings);
         return h ? runprogram(*h, info, program) : 1;
     }

@@ -168,10 +168,8 @@ public:
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
-        if (s.seed)
-            seed = static_cast<uint32_t>(std::strtoul(s.seed->c_str(), nullptr, 10));
-        else if (recorder)
-            seed = 1;
+        seed = s.seednumber(recorder ? "1" : "the clock");
+        if (!seed && recorder) seed = 1;
     }
 
     framehandover frames;

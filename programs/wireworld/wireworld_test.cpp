@@ -1,5 +1,8 @@
 // wireworld run through its executable as a user would, and its screens in-process.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -224,4 +227,28 @@ TEST(Rhythm, OnlyWholeNumbersFrom1To255AreTaken) {
     EXPECT_NE(t.find("Die Quellen fangen entsprechend ihrer x-Stellung an zu pumpen.\n"
                      "Soll diese Phasenverschiebung wirksam sein? j/n "),
               std::string::npos);
+}
+
+TEST(Fieldfiles, AFileSizeLimitFailsTheSaveAsAFullDiskWould) {
+    mw::testing::tempdir d("wireworld");
+    std::ofstream(d.path + "/feld.dat", std::ios::binary) << "alt";
+    // In a child, as after ulimit -f 1: the field does not fit.
+    pid_t child = fork();
+    if (child == 0) {
+        mw::preparehostprocess();
+        rlimit small{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        setenv("MW_DRIVE_A", d.path.c_str(), 1);
+        mw::headlesshost h("1q m4a:\\feld.dat\nxz");
+        int code = mw::runprogram(h, wireworld::info, wireworld::run);
+        bool said = h.transcript.find("Die Datei a:\\feld.dat kann nicht geschrieben werden.\n") != std::string::npos;
+        if (code != 0 || !said) std::fprintf(stderr, "exit code %d, the screen:\n%s", code, h.screentext().c_str());
+        _exit(code == 0 && said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run did not go on to its end with the message";
+    EXPECT_EQ(d.names(), std::vector<std::string>{"feld.dat"});
+    EXPECT_EQ(d.file("feld.dat"), "alt");
 }

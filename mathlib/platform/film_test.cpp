@@ -226,3 +226,27 @@ TEST(Film, NumberedFilmsTakeTheFirstFreeName) {
     EXPECT_EQ(second.finish(), dir.path + "/Bilder/film-002.gif");
     EXPECT_TRUE(readfilm(dir.path + "/Bilder/film-002.gif").read);
 }
+
+TEST(Film, AScreenOfAnotherModeStandsAtTheTopLeftOnItsBackground) {
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/film.gif";
+    {
+        filmrecorder film(path);
+        frame tall = graphicsframe(640, 480);
+        box(tall, 0, 0, 639, 479, 14);
+        film.add(tall, 100);
+        frame pages = graphicsframe(640, 350, 3);
+        box(pages, 0, 0, 9, 9, 15);
+        film.add(pages, 100);
+        film.finish();
+    }
+    mw::testing::film got = readfilm(path);
+    ASSERT_TRUE(got.read) << got.error;
+    EXPECT_EQ(got.height, 480);
+    ASSERT_EQ(got.frames.size(), 2u);
+    const image& last = got.frames[1].screen;
+    EXPECT_EQ(last.at(5, 5), 15);
+    EXPECT_EQ(last.at(100, 349), 3);
+    EXPECT_EQ(last.at(100, 350), 3);  // below the smaller screen: its background
+    EXPECT_EQ(last.at(639, 479), 3);
+}

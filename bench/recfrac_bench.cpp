@@ -14,7 +14,7 @@
 // once an earlier case reached the same peak). The deepest stage, 32767, is
 // stopped by an Escape after a fixed number of looks at the keyboard.
 //
-// Keyboard: the host below times every look (KeyPressed); "longest_gap_ms" is
+// Keyboard: the host below times every look (takeescape); "longest_gap_ms" is
 // the longest time between two looks, or from the start to the first.
 // "Gallery" draws every figure of both menus at stage 5 with thick lines and
 // long steps, where a look costs the most drawing between two.
@@ -27,7 +27,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <new>
 
 #include "platform/platform.h"
@@ -96,14 +95,14 @@ public:
         looks = 0;
         last = clock_type::now();
     }
-    bool keyready() override {
+    bool takeescape() override {
         auto now = clock_type::now();
         longestgap = std::max(longestgap, std::chrono::duration<double>(now - last).count());
         last = now;
         ++looks;
         return escapeafter >= 0 && looks > escapeafter;
     }
-    int peekkey() override { return 27; }
+    bool keyready() override { return false; }
     int takekey() override { return 27; }
 
 private:
@@ -132,8 +131,7 @@ void drawcase(benchmark::State& state, fractal f, double stepsperstage, long esc
             const long long before = heapnow.load();
             heappeak.store(before);
             h.restart();
-            std::deque<mw::keypress> typedahead;
-            drawfractal(p, stoppedbyescape(typedahead));
+            drawfractal(p, stoppedbyescape());
             looks = h.looks;
             peak = std::max(peak, heappeak.load() - before);
         }
@@ -187,8 +185,7 @@ void BM_Gallery(benchmark::State& state) {
             for (int f = 0; f < static_cast<int>(fractal::none); ++f) {
                 mw::graphstart();
                 mw::clearhome();
-                std::deque<mw::keypress> typedahead;
-                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape(typedahead));
+                drawfractal(setup(static_cast<fractal>(f), 5, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape());
                 mw::CloseGraph();
             }
         }

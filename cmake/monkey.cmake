@@ -2,12 +2,6 @@
 # makes, and the start menu: one test each, in the sanitizer build, so a new
 # program is covered the moment it is built. MW_MONKEY_RUNS sets the number of
 # key scripts per program at test time (a few for CI, hundreds for a hunt).
-#
-# Known findings, program and seeds, each with why, until the program is
-# mended: the monkey passes over them and says so.
-#   recfrac 26: a drawing of a very deep stage goes on as long as no Escape is
-#   among the keys waiting in front, and the script has none there.
-set(MW_MONKEY_KNOWN_recfrac 26)
 
 function(mw_add_monkey_runs)
   if(NOT MW_SANITIZE)
@@ -21,10 +15,6 @@ function(mw_add_monkey_runs)
     if(TARGET ${exe})
       add_test(NAME monkey.${exe} COMMAND monkey $<TARGET_FILE:${exe}>)
       set_tests_properties(monkey.${exe} PROPERTIES LABELS monkey TIMEOUT 3600)
-      if(DEFINED MW_MONKEY_KNOWN_${exe})
-        string(REPLACE ";" "," known "${MW_MONKEY_KNOWN_${exe}}")
-        set_tests_properties(monkey.${exe} PROPERTIES ENVIRONMENT "MW_MONKEY_KNOWN=${known}")
-      endif()
     endif()
   endforeach()
 endfunction()

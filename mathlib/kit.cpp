@@ -1,5 +1,7 @@
 #include "kit.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/crt.h"
 
@@ -16,6 +18,17 @@ keypress readkeypress() {
 }
 
 int onekey() { return readkeypress().ch; }
+
+bool escapewatch::look() {
+    if (!escaped) escaped = takeescape();
+    return escaped;
+}
+
+bool escapewatch::pause(int ms) {
+    constexpr int slice = 10;
+    for (int left = ms; !look() && left > 0; left -= slice) Delay(std::min(left, slice));
+    return escaped;
+}
 
 void playtone(int hz, int ms) {
     Sound(hz);

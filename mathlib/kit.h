@@ -1,5 +1,5 @@
 // The small kit every program uses: one key as it was pressed, a tone, the
-// framed title banner.
+// framed title banner, Escape for long work.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -18,6 +18,37 @@ keypress readkeypress();
 
 // readkeypress's character: 0 for an extended key.
 int onekey();
+
+// How long work (a drawing, a listing, a printout, a computation that may
+// take longer than a moment) looks at the keyboard: every `every` units of
+// its work, chosen so that a look comes at least every 10 ms. An Escape typed
+// meanwhile, however many keys wait in front of it, is used up and stops the
+// work from then on; other keys keep waiting in order for the questions after
+// it. A scripted run whose keys are used up ends at the look.
+class escapewatch {
+public:
+    explicit escapewatch(unsigned long every = 1) : every(every ? every : 1), left(this->every) {}
+    // units more of the work are done: true once Escape has stopped it.
+    bool stop(unsigned long units = 1) {
+        if (units < left) {
+            left -= units;
+            return escaped;
+        }
+        left = every;
+        return look();
+    }
+    // Looks now, whatever the count.
+    bool look();
+    // A pause of an animated drawing, in slices of at most 10 ms with a look
+    // before each and after the last: true once Escape has stopped the work.
+    bool pause(int ms);
+    bool stopped() const { return escaped; }
+
+private:
+    bool escaped = false;
+    unsigned long every;
+    unsigned long left;
+};
 
 // Sounds hz for ms milliseconds, then silence.
 void playtone(int hz, int ms);

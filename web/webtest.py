@@ -265,6 +265,25 @@ def typekeys(b, keys):
             b.send("Input.dispatchKeyEvent", type="keyUp", key=c)
 
 
+def escapefaults(site):
+    """The browser's key queue: a Feigenbaum diagram of N = 2147483647, hours
+    of work, is stopped by an Escape typed behind other keys, which then
+    answer the questions after it; the program ends and the page goes back to
+    the start menu."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "bifurcation.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "fnn2.9\n4\n2147483647\n")
+        time.sleep(1)
+        typekeys(b, "ab\n")
+        b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        b.send("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        typekeys(b, "n")
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            return ["the diagram went on after the Escape: screen %r" % b.evaluate("document.body.dataset.exitcode")]
+    return []
+
+
 def downloads(b, pattern):
     return {n: base64.b64decode(d) for n, d in b.evaluate(DOWNLOADS) if re.fullmatch(pattern, n)}
 
@@ -473,6 +492,7 @@ def main():
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
+              ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:
         faults = test()

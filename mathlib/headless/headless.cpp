@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -175,6 +176,34 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
     return out;
 }
 
+bool takeescapefrom(std::deque<scriptkey>& keys, size_t& clean) {
+    size_t i = clean;
+    while (i < keys.size() && keys[i].idle <= 0) {
+        int b = keys[i].print ? -1 : keys[i].code;
+        if (b == 27) {
+            keys.erase(keys.begin() + static_cast<long>(i));
+            clean = i;
+            return true;
+        }
+        // An extended key's scan code is no key of its own (27 is Alt+]).
+        i += b == 0 && i + 1 < keys.size() ? 2 : 1;
+    }
+    clean = std::min(i, keys.size());
+    if (clean < keys.size()) --keys[clean].idle;
+    return false;
+}
+
+scriptkey popkey(std::deque<scriptkey>& keys, size_t& clean) {
+    scriptkey k = keys.front();
+    keys.pop_front();
+    // Once the 0 of an extended key is taken, its scan code at the front is known to be no Escape.
+    if (clean > 0)
+        --clean;
+    else
+        clean = !k.print && k.code == 0 && !keys.empty() ? 1 : 0;
+    return k;
+}
+
 headlesshost::headlesshost(std::string_view keyscript) {
     std::vector<scriptkey> k = parsekeys(keyscript);
     keys.assign(k.begin(), k.end());
@@ -208,7 +237,7 @@ void headlesshost::show() {
 bool headlesshost::printrequested() {
     endifasked();
     if (keys.empty() || !keys.front().print || keys.front().idle > 0) return false;
-    keys.pop_front();
+    popkey(keys, clean);
     return true;
 }
 
@@ -240,10 +269,16 @@ int headlesshost::takekey() {
     if (film && !keyahead) film->addscreen(stillms);
     if (keys.empty()) halt(3);
     emptypolls = 0;
-    int code = keys.front().print ? printkey : keys.front().code;
-    keys.pop_front();
+    scriptkey k = popkey(keys, clean);
+    int code = k.print ? printkey : k.code;
     keyahead = code == 0;
     return code;
+}
+
+bool headlesshost::takeescape() {
+    endifasked();
+    if (keys.empty()) halt(3);
+    return takeescapefrom(keys, clean);
 }
 
 bool headlesshost::keyready() {

@@ -26,6 +26,14 @@ struct scriptkey {
 // {f1}, {#N}, {{, {idle N}, {print}). An unknown name is taken as plain text.
 std::vector<scriptkey> parsekeys(std::string_view script);
 
+// Takes the first Escape out of the keys of a script that have come: those in
+// front of the first key still owed idle looks, whose count this look pays
+// one of. clean counts the keys in front known to hold no Escape; whoever
+// takes a key from the front sets it to 0.
+bool takeescapefrom(std::deque<scriptkey>& keys, size_t& clean);
+// Takes the front key, keeping clean true of what is left.
+scriptkey popkey(std::deque<scriptkey>& keys, size_t& clean);
+
 struct tone {
     int hz;
     long ms;
@@ -55,6 +63,7 @@ public:
     std::string printerpath;    // MW_PRINTER; empty: the bytes are only kept
     std::string printdir;       // print files: MW_PRINTDIR, else the dump directory; empty: none
     uint32_t seed = 1;
+    size_t transcriptlimit = runsetup{}.transcriptlimit;
     std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
     std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
 
@@ -72,13 +81,15 @@ public:
 
     // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
     runsetup setup() const override {
-        return {printerpath, printdir, true, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
+        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
     }
     void begin() override;
     void show() override;
     int takekey() override;
     bool keyready() override;
     int peekkey() override;
+    // Ends the run with exit code 3 when the keys are used up: nothing can stop the work any more.
+    bool takeescape() override;
     bool printrequested() override;
     void sound(int hz) override;
     void nosound() override;
@@ -91,6 +102,7 @@ public:
 private:
     std::deque<scriptkey> keys;
     long emptypolls = 0;
+    size_t clean = 0;  // see takeescapefrom
     long now = 0;
     int soundhz = 0;
     long soundstart = -1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,6 +84,104 @@ TEST(Keyscript, TheRunEndsWhenTheKeysAreUsedUp) {
               }),
               3);
     EXPECT_EQ(polls, 999999);
+}
+
+TEST(Keyscript, ALookFindsEscapeBehindAnyKeysAndTakesItAlone) {
+    // looks: the look that finds the Escape (0: none of ten does); rest: the keys left, in order.
+    struct row {
+        const char* script;
+        int looks;
+        std::vector<int> rest;
+    };
+    const row rows[] = {
+        {"{esc}", 1, {}},
+        {"ab{esc}c", 1, {'a', 'b', 'c'}},
+        {"{up}{up}{up}{esc}5\n", 1, {0, 72, 0, 72, 0, 72, '5', 13}},
+        {"{esc}{esc}", 1, {27}},
+        {"{#0}{#27}x", 0, {0, 27, 'x'}},  // Alt+] arrives as 0 and 27: no Escape
+        {"a{print}{esc}", 1, {'a', 0}},
+        {"{idle 3}{esc}", 4, {}},
+        {"xy{idle 2}{esc}z", 3, {'x', 'y', 'z'}},
+        {"x{idle 2}y{esc}", 3, {'x', 'y'}},  // behind a key not yet come nothing has come
+        {"abc", 0, {'a', 'b', 'c'}},
+    };
+    for (const row& r : rows) {
+        std::vector<scriptkey> parsed = parsekeys(r.script);
+        std::deque<scriptkey> keys(parsed.begin(), parsed.end());
+        size_t clean = 0;
+        int found = 0;
+        for (int look = 1; look <= 10 && !found; ++look)
+            if (takeescapefrom(keys, clean)) found = look;
+        EXPECT_EQ(found, r.looks) << r.script;
+        std::vector<int> rest;
+        for (const scriptkey& k : keys) rest.push_back(k.code);
+        EXPECT_EQ(rest, r.rest) << r.script;
+    }
+}
+
+TEST(Keyscript, KeysTakenBetweenLooksLeaveTheRestAsTyped) {
+    // The 0 of an extended key taken alone leaves its scan code, 27, at the front: no Escape.
+    headlesshost h("{#0}{#27}a{esc}b");
+    std::string got;
+    runprogram(h, [&] {
+        got += static_cast<char>(ReadKey());
+        EXPECT_TRUE(takeescape());
+        EXPECT_FALSE(takeescape());
+        while (got.size() < 4) got += static_cast<char>(ReadKey());
+        return 0;
+    });
+    EXPECT_EQ(got, std::string("\0\x1b" "ab", 4));
+}
+
+TEST(Keyscript, ALookWithTheKeysUsedUpEndsTheRunWithCodeThree) {
+    headlesshost none;
+    long looks = 0;
+    EXPECT_EQ(runprogram(none,
+                         [&] {
+                             for (;; ++looks)
+                                 if (takeescape()) return 0;
+                         }),
+              3);
+    EXPECT_EQ(looks, 0);
+    // Keys that are no Escape keep the work going; once they are taken the next look ends it.
+    headlesshost waiting("x");
+    looks = 0;
+    EXPECT_EQ(runprogram(waiting,
+                         [&] {
+                             for (; looks < 5000; ++looks)
+                                 if (takeescape()) return 1;
+                             EXPECT_EQ(ReadKey(), 'x');
+                             takeescape();
+                             return 0;
+                         }),
+              3);
+    EXPECT_EQ(looks, 5000);
+}
+
+TEST(Headless, TheTranscriptKeepsItsNewestPartBehindAMarkerLine) {
+    headlesshost h;
+    h.transcriptlimit = 4096;
+    std::string written;
+    runprogram(h, [&] {
+        for (int i = 0; i < 3000; ++i) {
+            std::string line = "Zeile " + std::to_string(i) + " äöü";
+            WriteLn(utf8tocp437(line));
+            written += line + "\n";
+        }
+        return 0;
+    });
+    const std::string& t = h.transcript;
+    EXPECT_LE(t.size(), 4096u);
+    EXPECT_GE(t.size(), 1024u);
+    ASSERT_EQ(t.substr(0, 5), "[... ");
+    const size_t markerend = t.find('\n') + 1;
+    long dropped = std::stol(t.substr(5));
+    EXPECT_EQ(t.substr(0, markerend), "[... " + std::to_string(dropped) + " bytes of earlier output left out ...]\n");
+    // What is kept is the end of what was written, from a line start on.
+    EXPECT_EQ(static_cast<size_t>(dropped) + t.size() - markerend, written.size());
+    EXPECT_EQ(written.substr(static_cast<size_t>(dropped)), t.substr(markerend));
+    EXPECT_EQ(written[static_cast<size_t>(dropped) - 1], '\n');
+    EXPECT_NE(h.screentext().find("Zeile 2999 äöü"), std::string::npos);
 }
 
 TEST(Headless, TonesLastInDelayTime) {

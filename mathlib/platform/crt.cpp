@@ -1,5 +1,6 @@
 #include "crt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,33 @@ namespace {
 
 textcell* cell(int column, int row) { return &plat.t.cells[(row - 1) * textcols + (column - 1)]; }
 
+// A transcript past its bound keeps its newer half, from a line start, behind
+// a marker line that says how much went: a listing without end costs no more
+// memory than the bound.
+[[gnu::noinline]] void cuttranscript() {
+    textstate& t = plat.t;
+    size_t cut = t.transcript.size() - t.transcriptlimit / 2;
+    size_t lineend = t.transcript.find('\n', cut);
+    if (lineend != std::string::npos && lineend - cut < t.transcriptlimit / 4)
+        cut = lineend + 1;
+    else
+        while (cut < t.transcript.size() && (static_cast<unsigned char>(t.transcript[cut]) & 0xC0) == 0x80) ++cut;
+    // The marker of an earlier cut is part of what goes now.
+    size_t marker = t.transcriptdropped ? t.transcript.find('\n') + 1 : 0;
+    cut = std::max(cut, marker);
+    t.transcriptdropped += cut - marker;
+    t.transcript.replace(0, cut, "[... " + std::to_string(t.transcriptdropped) + " bytes of earlier output left out ...]\n");
+}
+
+// Every character recorded passes here: the test alone stays in the loop.
+inline void boundtranscript() {
+    if (plat.t.transcript.size() > plat.t.transcriptlimit) cuttranscript();
+}
+
 void record(std::string_view utf8) {
-    if (plat.t.recording) plat.t.transcript.append(utf8);
+    if (!plat.t.recording) return;
+    plat.t.transcript.append(utf8);
+    boundtranscript();
 }
 
 void scrollup() {
@@ -36,7 +62,10 @@ void linefeed() {
 void putglyph(unsigned char c) {
     textstate& t = plat.t;
     *cell(t.x, t.y) = textcell{c, t.attr};
-    if (t.recording) appendutf8(t.transcript, c == 0 ? U' ' : cp437unicode[c]);
+    if (t.recording) {
+        appendutf8(t.transcript, c == 0 ? U' ' : cp437unicode[c]);
+        boundtranscript();
+    }
     if (++t.x > textcols) linefeed();
 }
 
@@ -145,6 +174,13 @@ int ReadKey() {
 bool KeyPressed() {
     serveprintkey();
     return host().keyready();
+}
+
+bool takeescape() {
+    serveprintkey();
+    // Work that draws nothing still answers a window that wants a picture (or is closed).
+    if (host().framewanted.load(std::memory_order_relaxed)) host().show();
+    return host().takeescape();
 }
 
 namespace {

@@ -37,6 +37,10 @@ std::string fmtreal(double value, int width, int decimals);
 // Keyboard: no echo; a key without a character gives 0 and then its scan code.
 int ReadKey();
 bool KeyPressed();
+// Long work's look at the keyboard: true when an Escape was typed, wherever it
+// waits among the keys typed ahead; it is used up, the other keys stay in
+// order. Like KeyPressed it serves the print key and keeps the screen shown.
+bool takeescape();
 enum scancode : int {
     keyf1 = 59, keyf10 = 68, keyhome = 71, keyup = 72, keypgup = 73, keyleft = 75,
     keyright = 77, keyend = 79, keydown = 80, keypgdn = 81, keyins = 82, keydel = 83,

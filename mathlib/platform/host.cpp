@@ -119,6 +119,7 @@ void resetplatform(Host* h, const programinfo& info) {
             plat.p.path = s.printer;
         plat.p.printdir = s.printdir;
         plat.t.recording = s.recording;
+        plat.t.transcriptlimit = s.transcriptlimit ? s.transcriptlimit : SIZE_MAX;
         plat.p.recording = s.recording;
         plat.p.recordpath = s.printerrecord;
         plat.threads = s.threads;

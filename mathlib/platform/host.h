@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ struct runsetup {
     std::string printer;   // where the printer bytes go ("cups", "cups:NAME": each print's PDF); empty: nowhere
     std::string printdir;  // where each print job also lands as a file; empty: nowhere
     bool recording = false;  // keep the transcript and every printer byte
+    // Recording: the most transcript bytes a run keeps; beyond it the oldest
+    // part gives way to a marker line, so that a long listing cannot exhaust
+    // memory; 0: no bound.
+    size_t transcriptlimit = size_t(64) << 20;
     std::string printerrecord;  // recording: the file that keeps the printer bytes; empty: in memory
     // How many threads a program may compute with, as MW_THREADS says it (the
     // program judges the value); none: as many as the machine has.
@@ -104,6 +109,18 @@ struct runresult {
 // What takekey gives for the print key: no key byte, a request to print the screen.
 constexpr int printkey = 0x100;
 
+// The first Escape among keys typed ahead, or last. byte gives a key's byte,
+// -1 for the print key; an extended key's scan code (27 for Alt+]) is no Escape.
+template <class It, class Byte>
+It findescape(It first, It last, Byte byte) {
+    for (It i = first; i != last; ++i) {
+        int b = byte(*i);
+        if (b == 27) return i;
+        if (b == 0 && std::next(i) != last) ++i;
+    }
+    return last;
+}
+
 class Host {
 public:
     Host() = default;
@@ -122,6 +139,14 @@ public:
     // The next key byte without taking it, or -1 when none is waiting. Unlike
     // keyready it owes nothing to a key script's idle counts.
     virtual int peekkey() { return -1; }
+    // Long work looks at the keyboard: true when an Escape waits anywhere
+    // among the keys typed ahead. That Escape is taken out; the others stay,
+    // in their order, for the questions after the work.
+    virtual bool takeescape() {
+        if (!keyready() || peekkey() != 27) return false;
+        takekey();
+        return true;
+    }
     // The program waits or has drawn for a while: the screen may be brought up to date.
     virtual void show() {}
     virtual void sound(int hz) { (void)hz; }

@@ -41,6 +41,8 @@ struct textstate {
     uint8_t attr = 7;
     bool recording = false;  // keep a transcript (scripted runs only)
     std::string transcript;  // UTF-8
+    size_t transcriptlimit = SIZE_MAX;  // bytes kept at most
+    size_t transcriptdropped = 0;  // the oldest bytes given way so far
     // What is left of the last typed line for reading numbers one after another.
     std::string pending;
     size_t pendingpos = 0;

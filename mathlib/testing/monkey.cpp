@@ -5,12 +5,10 @@
 // escaped the program is no explanation), or when it does not end. Some runs
 // print into a pipe whose reader leaves, some may write only small files.
 //
-//   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 30);
+//   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 100);
 //                            MW_MONKEY_SECONDS per run (default 60);
 //                            MW_MONKEY_FINDINGS: where failing runs are kept
-//                            (default monkey-findings in the current directory);
-//                            MW_MONKEY_KNOWN: seeds of known findings, passed
-//                            over with a word until their program is mended
+//                            (default monkey-findings in the current directory)
 //
 // Contents: the key scripts, one run, the verdict, main.
 #include <fcntl.h>
@@ -100,6 +98,10 @@ std::string keyscript(uint64_t seed) {
     }
     // The ends of the menus, so that many runs also end as a user ends them.
     if (r.below(2)) s += "{esc}e\nz\nn\n";
+    // A user who has typed all this and still sees a drawing that would go on
+    // for hours presses Escape: every long drawing looks for an Escape among
+    // all the keys typed ahead, so these stop as many as there are of them.
+    s += "{esc}{esc}{esc}{esc}{esc}";
     return s;
 }
 
@@ -259,7 +261,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string program = fs::absolute(argv[1]).string();
-    int runs = envnumber("MW_MONKEY_RUNS", argc == 3 ? std::atoi(argv[2]) : 30);
+    int runs = envnumber("MW_MONKEY_RUNS", argc == 3 ? std::atoi(argv[2]) : 100);
     int seconds = envnumber("MW_MONKEY_SECONDS", 60);
     const char* keep = std::getenv("MW_MONKEY_FINDINGS");
     fs::path findings = fs::absolute(keep && *keep ? keep : "monkey-findings");
@@ -273,17 +275,7 @@ int main(int argc, char** argv) {
     int bad = 0;
     int codes[256] = {};
     double slowest = 0;
-    std::vector<int> known;
-    if (const char* k = std::getenv("MW_MONKEY_KNOWN")) {
-        std::istringstream list(k);
-        for (std::string item; std::getline(list, item, ',');)
-            if (int n = std::atoi(item.c_str()); n > 0) known.push_back(n);
-    }
     for (int seed = 1; seed <= runs; ++seed) {
-        if (std::find(known.begin(), known.end(), seed) != known.end()) {
-            std::printf("%s seed %d: passed over, a known finding\n", name.c_str(), seed);
-            continue;
-        }
         fs::path dir = fs::path(base) / std::to_string(seed);
         std::string script = keyscript(static_cast<uint64_t>(seed));
         outcome o = runonce(program, dir, script, static_cast<uint64_t>(seed), seconds);

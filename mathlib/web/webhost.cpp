@@ -121,8 +121,7 @@ public:
             mw_syncfs();
         }
         while (keys.empty()) waitforkey();
-        scriptkey k = keys.front();
-        keys.pop_front();
+        scriptkey k = popkey(keys, clean);
         return k.print ? printkey : k.code;
     }
 
@@ -152,8 +151,18 @@ public:
 
     bool printrequested() override {
         if (keys.empty() || !keys.front().print) return false;
-        keys.pop_front();
+        popkey(keys, clean);
         return true;
+    }
+
+    // Work that draws nothing gives the page its turn as a drawing does, so
+    // that keys typed meanwhile (and the key field's) reach the queue.
+    bool takeescape() override {
+        if (++looks % 64 == 0 && emscripten_get_now() - last >= frameinterval) {
+            present();
+            mw_yield();
+        }
+        return takeescapefrom(keys, clean);
     }
 
     // Drawing calls come here (framewanted stays set); the clock is read only
@@ -239,7 +248,8 @@ public:
 private:
     std::unique_ptr<filmrecorder> film;
     double last = 0;
-    unsigned long draws = 0, polls = 0;
+    unsigned long draws = 0, polls = 0, looks = 0;
+    size_t clean = 0;  // see takeescapefrom
     bool toldusedup = false;
     frame shown, next;
     bool painted = false;

@@ -242,6 +242,22 @@ public:
         return -1;
     }
 
+    bool takeescape() override {
+        if (quitting.load()) halt(0);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k == printkey ? -1 : k; });
+            if (esc == keys.end()) {
+                // A replay finds the Escape after as many looks as this session made.
+                if (recorder) recorder->emptypoll();
+                return false;
+            }
+            keys.erase(esc);
+        }
+        if (recorder) recorder->took(27);
+        return true;
+    }
+
     bool printrequested() override {
         if (quitting.load()) halt(0);
         {

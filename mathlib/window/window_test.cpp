@@ -199,6 +199,36 @@ TEST(Windowhost, ClosingDuringReadKeyEndsWithCodeZero) {
     EXPECT_FALSE(after);
 }
 
+TEST(Windowhost, ALookTakesTheEscapeBehindTypedKeysAndClosingEndsTheWork) {
+    std::string got;
+    int code = runoffscreen([&] {
+        push(textevent("ab"));
+        push(keyevent(SDLK_UP));
+        push(keyevent(SDLK_ESCAPE));
+        push(textevent("c"));
+        auto start = std::chrono::steady_clock::now();
+        while (!takeescape())
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) return 1;
+        for (int i = 0; i < 5; ++i) got += static_cast<char>(ReadKey());
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(got, std::string("ab\0\x48" "c", 5));
+
+    // Work that only looks, drawing nothing, still ends when the window is closed.
+    bool returned = false;
+    auto start = std::chrono::steady_clock::now();
+    code = runoffscreen([&] {
+        push(SDL_Event{SDL_QUIT});
+        for (;;) takeescape();
+        returned = true;
+        return 5;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(returned);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST(Windowhost, TheWindowStaysWithItsMessageAfterAFatalError) {
     std::atomic<bool> returned{false};
     std::atomic<bool> seen{false};

@@ -7,10 +7,14 @@
 //
 // The diagrams hand their pixels to a plot function (column, row, colour),
 // so that the program draws them with PutPixel and a test can collect them.
+// Every so many steps, whatever the rows, they ask a stop function whether
+// to end (the program looks at the keyboard there); the points of the row
+// under way are drawn before they end.
 //
 // Sections: the record and the small rules; orbits side by side; the two models.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -96,15 +100,48 @@ private:
     int count = 0;
 };
 
+// Steps between two questions to the stop function: a fraction of a
+// millisecond, and the question costs nothing beside them.
+constexpr int64_t stepsbetweenlooks = int64_t{1} << 16;
+
+// The count of steps towards the next question, running on from row to row.
+template <class Stop>
+class stepwatch {
+public:
+    explicit stepwatch(Stop& stop) : stop(stop) {}
+    // The last step of a stretch that starts at step i and ends at last at the latest.
+    int64_t stretch(int64_t i, int64_t last) const { return std::min(last, i + left - 1); }
+    // Steps i to end were made: true once the stop function said so.
+    bool made(int64_t i, int64_t end) {
+        left -= end - i + 1;
+        if (left <= 0) {
+            left = stepsbetweenlooks;
+            stopped = stopped || stop();
+        }
+        return stopped;
+    }
+    bool stopped = false;
+
+private:
+    Stop& stop;
+    int64_t left = stepsbetweenlooks;
+};
+
 // Steps in the dark of K orbits; false when every one of them ran away to no
-// finite value, which ends them: nothing of them could ever be drawn again.
-template <int K, class Next>
-bool prerun(int64_t steps, double (&x)[K], Next&& next) {
-    for (int64_t i = 1; i <= steps; ++i) {
-        next(i, x);
-        bool finite = false;
-        for (int k = 0; k < K; ++k) finite = finite || std::fabs(x[k]) <= 1.7976931348623157e308;
-        if (!finite) return false;
+// finite value, which ends them: nothing of them could ever be drawn again,
+// or when the watch was stopped.
+template <int K, class Next, class Watch>
+bool prerun(int64_t steps, double (&x)[K], Next&& next, Watch& watch) {
+    for (int64_t from = 1; from <= steps;) {
+        const int64_t last = watch.stretch(from, steps);
+        for (int64_t i = from; i <= last; ++i) {
+            next(i, x);
+            bool finite = false;
+            for (int k = 0; k < K; ++k) finite = finite || std::fabs(x[k]) <= 1.7976931348623157e308;
+            if (!finite) return false;
+        }
+        if (watch.made(from, last)) return false;
+        from = last + 1;
     }
     return true;
 }
@@ -151,9 +188,9 @@ int64_t gather(int64_t from, int64_t to, double (&x)[K], int w, const int (&colo
 namespace orbits {
 
 // K rows from row0, one r each; the row stays where it is while they run.
-template <int K, class Plot>
+template <int K, class Plot, class Watch>
 void logisticrows(const diagramsettings& d, int w, int rows, int row0, const int (&colours)[16], rowpoints* const* points,
-                  Plot& plot) {
+                  Plot& plot, Watch& watch) {
     double r[K], x[K];
     for (int k = 0; k < K; ++k) {
         r[k] = d.rmin + (static_cast<double>(row0 + k) / rows) * (d.rmax - d.rmin);
@@ -162,21 +199,26 @@ void logisticrows(const diagramsettings& d, int w, int rows, int row0, const int
     const auto next = [&r](int64_t, double (&x)[K]) {
         for (int k = 0; k < K; ++k) x[k] = r[k] * x[k] * (1 - x[k]);
     };
-    if (!prerun(d.n, x, next)) return;
-    gather(1, d.n, x, w, colours, next, [](int64_t) { return 0; }, points);
+    if (!prerun(d.n, x, next, watch)) return;
+    for (int64_t i = 1; i >= 1 && i <= d.n;) {
+        const int64_t last = watch.stretch(i, d.n);
+        const int64_t after = gather(i, last, x, w, colours, next, [](int64_t) { return 0; }, points);
+        if (watch.made(i, last)) break;
+        i = after;
+    }
     for (int k = 0; k < K; ++k) points[k]->flush(row0 + k + 50, plot);
 }
 
 // K sequences from s0 on; r is the same for all at every step. The points of
 // a row are drawn sequence after sequence, as one sequence after the other would.
-template <int K, class Plot>
+template <int K, class Plot, class Watch>
 void waterdropsequences(const diagramsettings& d, int w, int h, int sequences, int s0, const int (&colours)[16],
-                        rowpoints* const* points, Plot& plot) {
+                        rowpoints* const* points, Plot& plot, Watch& watch) {
     double r = d.rmin, x[K];
     for (int k = 0; k < K; ++k) x[k] = (s0 + k) * 0.8 / sequences + 0.1;
     if (!prerun(d.v, x, [&r](int64_t, double (&x)[K]) {
             for (int k = 0; k < K; ++k) x[k] = r * x[k] * (1 - x[k]);
-        }))
+        }, watch))
         return;
     const auto next = [&](int64_t i, double (&x)[K]) {
         for (int k = 0; k < K; ++k) x[k] = r * x[k] * (1 - x[k]);
@@ -187,46 +229,62 @@ void waterdropsequences(const diagramsettings& d, int w, int h, int sequences, i
     const auto row = [&](int64_t i) { return roundhalfup(static_cast<double>(i) * height / d.n); };
     for (int64_t i = 1; i >= 1 && i <= d.n;) {
         const int y = row(i);
-        i = gather(i, d.n, x, w, colours, next, row, points);
-        for (int k = 0; k < K; ++k) points[k]->flush(y + 50, plot);
+        const int64_t last = watch.stretch(i, d.n);
+        const int64_t after = gather(i, last, x, w, colours, next, row, points);
+        // A row goes on past a stretch that ends in it; its points are drawn when it is done.
+        const bool stopped = watch.made(i, last);
+        if (stopped || after < 1 || after > d.n || row(after) != y)
+            for (int k = 0; k < K; ++k) points[k]->flush(y + 50, plot);
+        if (stopped) return;
+        i = after;
     }
 }
 
 }  // namespace orbits
 
 // Rows 50 to H - 10, one r per row from rmin to rmax.
-template <class Plot>
-void logisticdiagram(const diagramsettings& d, int w, int h, Plot&& plot) {
+template <class Plot, class Watch>
+void logisticdiagram(const diagramsettings& d, int w, int h, Plot&& plot, Watch& watch) {
     const int rows = h - 60;
     int colours[16];
     for (int c = 0; c < 16; ++c) colours[c] = pointcolour(c, d.points);
     rowpoints a(w), b(w);
     rowpoints* const points[2] = {&a, &b};
     int row = 0;
-    for (; row + 1 <= rows; row += 2) orbits::logisticrows<2>(d, w, rows, row, colours, points, plot);
-    if (row <= rows) orbits::logisticrows<1>(d, w, rows, row, colours, points, plot);
+    for (; row + 1 <= rows && !watch.stopped; row += 2) orbits::logisticrows<2>(d, w, rows, row, colours, points, plot, watch);
+    if (row <= rows && !watch.stopped) orbits::logisticrows<1>(d, w, rows, row, colours, points, plot, watch);
 }
 
 // Rows 50 to H: along each sequence r rises from rmin to rmax, and the
 // sequences start spread over 0.1 ... 0.9.
-template <class Plot>
-void waterdropdiagram(const diagramsettings& d, int w, int h, Plot&& plot) {
+template <class Plot, class Watch>
+void waterdropdiagram(const diagramsettings& d, int w, int h, Plot&& plot, Watch& watch) {
     const int sequences = sequencecount(d.s, d.v, d.n);
     int colours[16];
     for (int c = 0; c < 16; ++c) colours[c] = pointcolour(c, d.points);
     rowpoints a(w), b(w);
     rowpoints* const points[2] = {&a, &b};
     int s = 1;
-    for (; s + 1 <= sequences; s += 2) orbits::waterdropsequences<2>(d, w, h, sequences, s, colours, points, plot);
-    if (s <= sequences) orbits::waterdropsequences<1>(d, w, h, sequences, s, colours, points, plot);
+    for (; s + 1 <= sequences && !watch.stopped; s += 2)
+        orbits::waterdropsequences<2>(d, w, h, sequences, s, colours, points, plot, watch);
+    if (s <= sequences && !watch.stopped) orbits::waterdropsequences<1>(d, w, h, sequences, s, colours, points, plot, watch);
+}
+
+// The diagram; stop() is asked every stepsbetweenlooks steps and ends it with
+// true. False when it was stopped.
+template <class Plot, class Stop>
+bool diagram(const diagramsettings& d, int w, int h, Plot&& plot, Stop&& stop) {
+    stepwatch<Stop> watch(stop);
+    if (d.kind == model::waterdrop)
+        waterdropdiagram(d, w, h, plot, watch);
+    else
+        logisticdiagram(d, w, h, plot, watch);
+    return !watch.stopped;
 }
 
 template <class Plot>
 void diagram(const diagramsettings& d, int w, int h, Plot&& plot) {
-    if (d.kind == model::waterdrop)
-        waterdropdiagram(d, w, h, plot);
-    else
-        logisticdiagram(d, w, h, plot);
+    diagram(d, w, h, plot, [] { return false; });
 }
 
 }  // namespace bifurcation

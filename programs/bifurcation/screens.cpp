@@ -25,7 +25,8 @@ void drawpicture(const bifurcationstate& st) {
     OutTextXY(2, 110, fmtexp(st.rmax));
     OutTextXY(2, h - 30, "r ");
     if (st.kind == model::waterdrop) OutTextXY(2, 130, "Wassertropfenmodell");
-    diagram(diagramof(st), w, h, [](int x, int y, int colour) { PutPixel(x, y, colour); });
+    // Escape ends the diagram; what it drew stays.
+    diagram(diagramof(st), w, h, [](int x, int y, int colour) { PutPixel(x, y, colour); }, [] { return takeescape(); });
 }
 
 }  // namespace bifurcation

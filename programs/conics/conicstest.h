@@ -34,7 +34,9 @@ inline void nosetup() {}
 // screen), then graphics opened as the cycle opens it, the axes, and body.
 template <class Body, class Setup = void (*)()>
 drawing draw(Body body, Setup setup = nosetup, const std::string& keys = "") {
-    mw::headlesshost h(keys);
+    // One key more waits unread, so that the drawing's looks at the keyboard
+    // find keys but no Escape and go on to its end.
+    mw::headlesshost h(keys + "x");
     drawing d;
     d.code = mw::runprogram(h, info, [&] {
         mw::plotstart({});

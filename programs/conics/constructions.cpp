@@ -1,11 +1,14 @@
 // The seven constructions, each drawn step by step with a pause of delayms
 // between the steps, the finished curve over it in the auxiliary colour.
+// Escape ends a construction at any of its pauses: what it drew stays, and
+// the finished curve is not drawn.
 // Sections: shared steps · string constructions · rod · parabolas · dispatch
 #include <algorithm>
 #include <cmath>
 
 #include "conics.h"
 #include "coords.h"
+#include "kit.h"
 #include "platform/platform.h"
 #include "turtle.h"
 
@@ -27,7 +30,6 @@ double sind(double t) { return std::sin(t * pi / 180); }
 int auxcolour() { return plot().pencolour - plot().colourflag; }
 int markcolour() { return plot().pencolour + 5 * plot().colourflag; }
 
-void steppause() { Delay(plot().delayms); }
 
 // A length of r units along the turtle's heading; a length without a value
 // (0/0 where the string meets a degenerate focus) is no step.
@@ -49,7 +51,7 @@ void incurvecolour(F draw) {
 // Strings from one focus to the hyperbola x²/25 − y²/9 = 1 and on to the
 // other, the radius r = b²/(a + d·cos t) walked with the turtle; then the same
 // figure turned half round from the other focus.
-void hyperbolastring() {
+void hyperbolastring(escapewatch& watch) {
     const double a = 5, b = 3, d = std::sqrt(a * a + b * b);
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) turnleft(180);
@@ -59,7 +61,7 @@ void hyperbolastring() {
             movepoint(from, 0);
             walk(r, plot().unitx);
             linepoint(-from, 0);
-            steppause();
+            if (watch.pause(plot().delayms)) return;
             turnleft(12);
         }
     }
@@ -73,7 +75,7 @@ constexpr double maxstrings = 2000;
 // The gardener's string to points computed from the ellipse's equation, every
 // half unit of x, upper half first. A wider ellipse spreads its strings, so
 // that the drawing ends whatever a was typed.
-void gardener(const conicsstate& s) {
+void gardener(escapewatch& watch, const conicsstate& s) {
     const double a = s.axisa, b = s.axisb, d = std::sqrt(std::fabs(a * a - b * b));
     const double step = std::max(0.5, 2 * a / maxstrings);
     for (int half : {1, -1}) {
@@ -85,26 +87,26 @@ void gardener(const conicsstate& s) {
             movepoint(-d, 0);
             linepoint(x, y);
             linepoint(d, 0);
-            steppause();
+            if (watch.pause(plot().delayms)) return;
             x = -a + step * static_cast<double>(++i);
         } while (x <= a);
     }
-    Delay(2000);
+    if (watch.pause(2000)) return;
     incurvecolour([&] { drawellipse(0, 0, a, b); });
 }
 
 // The string from the focus (−d, 0) to the ellipse in the direction t,
 // r = b²/(a − d·cos t), and on to the other focus.
-void ellipsestring(const conicsstate& s) {
+void ellipsestring(escapewatch& watch, const conicsstate& s) {
     const double a = s.axisa, b = s.axisb, d = std::sqrt(std::fabs(a * a - b * b));
     for (int t = 0; t <= 355; t += 5) {
         double r = b * b / (a - d * cosd(t));
         movepoint(-d, 0);
         walk(r, plot().unitx);
         linepoint(d, 0);
-        steppause();
+        if (watch.pause(plot().delayms)) return;
         turnleft(5);
-        steppause();
+        if (watch.pause(plot().delayms)) return;
     }
     incurvecolour([&] { drawellipse(0, 0, a, b); });
 }
@@ -127,7 +129,7 @@ void rod(double h, double w) {
 
 // The trammel: the point at distance a from the rod's end on the y axis lies
 // on the ellipse; four quadrants of 23 rod positions each.
-void rodellipse() {
+void rodellipse(escapewatch& watch) {
     const double a = 8, b = 4, length = a + b;
     centrehome();
     const int quadrants[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
@@ -136,13 +138,13 @@ void rodellipse() {
             double h = q[0] * (length - 0.5 - 0.5 * i);
             double w = q[1] * std::sqrt(length * length - h * h);
             rod(h, w);
-            steppause();
+            if (watch.pause(plot().delayms)) return;
             SetColor(markcolour());
             Circle(screenx(a / length * w), screeny(b / length * h), 5);
             SetColor(plot().pencolour);
         }
     }
-    Delay(2000);
+    if (watch.pause(2000)) return;
     incurvecolour([&] { drawellipse(0, 0, a, b); });
 }
 
@@ -158,7 +160,7 @@ void directrixline(double p) {
 
 // From the focus (p/2, 0) to the point of the parabola, r = p/(1 − cos t),
 // and from there across to the directrix.
-void directrix(const conicsstate& s) {
+void directrix(escapewatch& watch, const conicsstate& s) {
     const double p = s.parp;
     {
         movedorigin shifted(tenunitsleft(), originpixely());
@@ -169,17 +171,17 @@ void directrix(const conicsstate& s) {
             movepoint(p / 2, 0);
             walk(r, plot().unitx);
             LineTo(screenx(-p / 2), GetY());
-            steppause();
+            if (watch.pause(plot().delayms)) return;
             turnleft(5);
         }
     }
-    Delay(5 * plot().delayms);
+    if (watch.pause(5 * plot().delayms)) return;
     incurvecolour([&] { drawparabolaside(-10, 0, 0.5 / p); });
 }
 
 // The perpendicular bisectors of the focus and points Q = (−p/2, p·tan s) of
 // the directrix, 20 units to either side: the tangents of the parabola.
-void envelope(const conicsstate& st) {
+void envelope(escapewatch& watch, const conicsstate& st) {
     const double p = st.parp;
     {
         movedorigin shifted(tenunitsleft(), originpixely());
@@ -197,7 +199,7 @@ void envelope(const conicsstate& st) {
             forward(pixellength(20, plot().unitx));
             back(pixellength(40, plot().unitx));
             s -= 5;
-            steppause();
+            if (watch.pause(plot().delayms)) return;
             turnleft(95);
         } while (s > -76);
     }
@@ -208,7 +210,7 @@ void envelope(const conicsstate& st) {
 
 // Rays from the focus of the upright parabola, r = p/(1 − sin t), each
 // reflected parallel to the axis away from the vertex, to row 0 or 2·maxy.
-void reflection(const conicsstate& s) {
+void reflection(escapewatch& watch, const conicsstate& s) {
     const double p = s.parp, x0 = s.centrex, y0 = s.centrey;
     movedorigin shifted(originpixelx(), originpixely() + 10LL * plot().unity);
     incurvecolour([&] { drawparabolaup(x0, y0, s.parq); });
@@ -221,7 +223,7 @@ void reflection(const conicsstate& s) {
         movepoint(x0, y0 + p / 2);
         walk(r, plot().unity);
         LineTo(GetX(), away);
-        steppause();
+        if (watch.pause(plot().delayms)) return;
         t -= 10;
         turnright(10);
     } while (t > -241);
@@ -232,14 +234,15 @@ void reflection(const conicsstate& s) {
 // --- dispatch ---
 
 void construct(const conicsstate& s, construction c) {
+    escapewatch watch;
     switch (c) {
-        case construction::hyperbolastring: hyperbolastring(); break;
-        case construction::rod: rodellipse(); break;
-        case construction::gardener: gardener(s); break;
-        case construction::ellipsestring: ellipsestring(s); break;
-        case construction::directrix: directrix(s); break;
-        case construction::envelope: envelope(s); break;
-        case construction::reflection: reflection(s); break;
+        case construction::hyperbolastring: hyperbolastring(watch); break;
+        case construction::rod: rodellipse(watch); break;
+        case construction::gardener: gardener(watch, s); break;
+        case construction::ellipsestring: ellipsestring(watch, s); break;
+        case construction::directrix: directrix(watch, s); break;
+        case construction::envelope: envelope(watch, s); break;
+        case construction::reflection: reflection(watch, s); break;
     }
     SetColor(plot().pencolour);
 }

@@ -1,11 +1,14 @@
 // The families of relations: the ring pattern decided pixel by pixel, circles
 // round the two centres (−4, 0) and (4, 0), and the hyperbolas with these foci.
+// Escape ends a family between two of its curves (two columns of the rings);
+// what was drawn stays.
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "conics.h"
 #include "coords.h"
+#include "kit.h"
 #include "platform/platform.h"
 
 using namespace mw;
@@ -18,11 +21,11 @@ namespace {
 constexpr double centredistance = 4;
 
 // Around each centre 22 circles of radii ½, 1, … 11 units, in the auxiliary colour.
-void concentriccircles() {
+void concentriccircles(escapewatch& w) {
     SetColor(plot().pencolour - plot().colourflag);
     int d = static_cast<int>(std::lround(centredistance));
     for (int centre : {-d, d}) {
-        for (int n = 1; n <= 22; ++n) {
+        for (int n = 1; n <= 22 && !w.look(); ++n) {
             // By magnitude: a mirrored x axis has the same circles.
             int r = std::abs(plot().unitx * n) / 2;
             Ellipse(screenx(centre), screeny(0), 0, 360, r, r);
@@ -34,11 +37,12 @@ void concentriccircles() {
 // The hyperbolas with semi-axes a = ½, 1, … 3½ and b = √(d² − a²), in the pen
 // colour, each handed the values it is drawn with.
 template <class Each>
-void confocal(Each each) {
+void confocal(escapewatch& w, Each each) {
     const double d = centredistance;
     int n = 1;
     double a = n / 2.0;
     do {
+        if (w.look()) return;
         each(a, std::sqrt(d * d - a * a));
         a = ++n / 2.0;
     } while (d * d - a * a > 0);
@@ -47,10 +51,10 @@ void confocal(Each each) {
 // Column after column from the left, every pixel set: the axes drawn before
 // go under. The rows' y values are the same in every column; with them at hand
 // the inner loop is the relation alone.
-void rings() {
+void rings(escapewatch& w) {
     std::vector<double> rowy(static_cast<size_t>(plot().maxy) + 1);
     for (int j = 0; j <= plot().maxy; ++j) rowy[static_cast<size_t>(j)] = worldy(j);
-    for (int i = 0; i <= plot().maxx; ++i) {
+    for (int i = 0; i <= plot().maxx && !w.stop(); ++i) {
         const double x = worldx(i);
         for (int j = 0; j <= plot().maxy; ++j) PutPixel(i, j, ringcolour(ringvalue(x, rowy[static_cast<size_t>(j)])));
     }
@@ -59,12 +63,13 @@ void rings() {
 }  // namespace
 
 void drawfamily(conicsstate& s, family f) {
+    escapewatch w(2);
     switch (f) {
-        case family::rings: rings(); break;
-        case family::circles: concentriccircles(); break;
+        case family::rings: rings(w); break;
+        case family::circles: concentriccircles(w); break;
         case family::hyperbolas:
             // These work on the parameters themselves: a and b stay at the last values.
-            confocal([&s](double a, double b) {
+            confocal(w, [&s](double a, double b) {
                 s.axisa = a;
                 s.axisb = b;
                 drawhyperbola(0, 0, a, b);
@@ -72,8 +77,8 @@ void drawfamily(conicsstate& s, family f) {
             s.axisa = 4;
             break;
         case family::circleswithhyperbolas:
-            concentriccircles();
-            confocal([](double a, double b) { drawhyperbola(0, 0, a, b); });
+            concentriccircles(w);
+            confocal(w, [](double a, double b) { drawhyperbola(0, 0, a, b); });
             break;
     }
 }

@@ -35,8 +35,8 @@ double readr();
 void clearbox(int x1, int y1, int x2, int y2);
 // Both panels' captions and axes, the diagonal and the parabola for r.
 void drawframe(double r);
-// One step per key until "b", or until a step runs off far below (that step
-// is still drawn and its key read).
+// One step per key until "b" or Escape, or until a step runs off far below
+// (that step is still drawn and its key read).
 void observe(double r);
 // "d" prints the picture.
 void printoffer();

@@ -87,7 +87,9 @@ void observe(double r) {
         px = nextcolumn(s.py);
         OutTextXY(20, GetMaxY() - 20,
                   "schrittweise Weiterzeichnen;   ╝           diese Beobachtung beenden:   <b>"_cp);
-        ended = onekey() == 'b' || s.last;
+        // Escape, however many keys wait in front of it, ends the observation as "b" does.
+        const int key = takeescape() ? 27 : onekey();
+        ended = key == 'b' || key == 27 || s.last;
     }
 }
 

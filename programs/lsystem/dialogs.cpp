@@ -456,21 +456,24 @@ void printout(lsystemstate& st) {
     LstWriteLn("---> =0   v=90   ^ = - 90  usw.");
     LstWriteLn();
 
+    // Escape ends the printout; what was printed stays a print job of its own.
     auto printword = [&](int k, outputmode mode) {
         st.printline.clear();
-        expand(st, k, st.lin.axiom, mode);
+        const bool whole = expand(st, k, st.lin.axiom, mode);
         if (!st.printline.empty()) LstWriteLn(st.printline);
         st.printline.clear();
+        return whole;
     };
+    bool whole = true;
     if (blocks)
-        for (int k = 0; k <= printstage; ++k) {
+        for (int k = 0; whole && k <= printstage; ++k) {
             LstWriteLn("Stufe " + text(k) + " gepackt:");
-            printword(k, outputmode::printpacked);
+            whole = printword(k, outputmode::printpacked);
             LstWriteLn();
         }
-    for (int k = 0; k <= printstage; ++k) {
+    for (int k = 0; whole && k <= printstage; ++k) {
         LstWriteLn("Stufe " + text(k));
-        printword(k, outputmode::printfull);
+        whole = printword(k, outputmode::printfull);
         LstWriteLn();
         LstWriteLn();
     }

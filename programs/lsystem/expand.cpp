@@ -60,11 +60,22 @@ constexpr int maxblockdepth = blockcount;
 // of blocks needs no memory for its whole word.
 constexpr size_t listingpiece = 4096;
 
+// Work between two looks at the keyboard: symbols drawn (a step is at most a
+// line across the screen), characters listed or printed; each far below 10 ms.
+constexpr unsigned long drawnbetweenlooks = 512;
+constexpr unsigned long listedbetweenlooks = 16384;
+
+// The full word of w into out, handed to sink piece by piece; ends early once watch has stopped.
 template <class Sink>
-void fullword(const linrecord& lin, std::string_view w, std::string& out, Sink& sink, int depth = 0) {
+void fullword(const linrecord& lin, std::string_view w, std::string& out, Sink& sink, escapewatch& watch,
+              int depth = 0) {
+    // A block's word counts its symbols as it is begun (the word of the stage
+    // is counted piece by piece by the caller).
+    if (depth > 0 && watch.stop(w.size())) return;
     for (char c : w) {
         if (isblock(c)) {
-            if (depth < maxblockdepth) fullword(lin, lin.block[c - 'A'], out, sink, depth + 1);
+            if (depth < maxblockdepth) fullword(lin, lin.block[c - 'A'], out, sink, watch, depth + 1);
+            if (watch.stopped()) return;
         } else if (listed(c)) {
             out += c;
             if (out.size() >= listingpiece) {
@@ -87,7 +98,7 @@ void printchars(lsystemstate& st, std::string_view chars) {
 
 }  // namespace
 
-void drawsymbol(lsystemstate& st, char c, int blockdepth) {
+void drawsymbol(lsystemstate& st, char c, int blockdepth, escapewatch* watch) {
     const linrecord& lin = st.lin;
     switch (c) {
         case 'F': forward(st.stepf); break;
@@ -124,46 +135,52 @@ void drawsymbol(lsystemstate& st, char c, int blockdepth) {
         case '9': SetColor(15); break;
         case 'A': case 'B': case 'C': case 'D':
             if (blockdepth < maxblockdepth)
-                for (char b : lin.block[c - 'A']) drawsymbol(st, b, blockdepth + 1);
+                for (char b : lin.block[c - 'A']) {
+                    if (watch && watch->stop()) return;
+                    drawsymbol(st, b, blockdepth + 1, watch);
+                }
             break;
         default: break;
     }
 }
 
-void expand(lsystemstate& st, int n, std::string_view w, outputmode mode) {
+bool expand(lsystemstate& st, int n, std::string_view w, outputmode mode) {
     const linrecord& lin = st.lin;
     std::string text;
+    escapewatch watch(mode == outputmode::draw ? drawnbetweenlooks : listedbetweenlooks);
+    // Every symbol of the word counts, the blocks' too.
+    auto full = [&](auto&& out) {
+        auto sink = [&](const std::string& t) { out(t); };
+        return expandwith(lin, n, w, [&](std::string_view piece) {
+            text.clear();
+            fullword(lin, piece, text, sink, watch);
+            if (watch.stop(piece.size())) return false;
+            sink(text);
+            return true;
+        });
+    };
+    auto packed = [&](auto&& out) {
+        return expandwith(lin, n, w, [&](std::string_view piece) {
+            out(piece);
+            return !watch.stop(piece.size());
+        });
+    };
     switch (mode) {
         case outputmode::draw:
-            expandwith(lin, n, w, [&](std::string_view piece) {
-                for (char c : piece) drawsymbol(st, c);
+            return expandwith(lin, n, w, [&](std::string_view piece) {
+                if (watch.stop(piece.size())) return false;
+                for (char c : piece) {
+                    drawsymbol(st, c, 0, &watch);
+                    if (isblock(c) && watch.stopped()) return false;
+                }
+                return true;
             });
-            break;
-        case outputmode::listfull: {
-            auto write = [](const std::string& t) { Write(t); };
-            expandwith(lin, n, w, [&](std::string_view piece) {
-                text.clear();
-                fullword(lin, piece, text, write);
-                write(text);
-            });
-            break;
-        }
-        case outputmode::listpacked:
-            expandwith(lin, n, w, [&](std::string_view piece) { Write(piece); });
-            break;
-        case outputmode::printfull: {
-            auto print = [&](const std::string& t) { printchars(st, t); };
-            expandwith(lin, n, w, [&](std::string_view piece) {
-                text.clear();
-                fullword(lin, piece, text, print);
-                print(text);
-            });
-            break;
-        }
-        case outputmode::printpacked:
-            expandwith(lin, n, w, [&](std::string_view piece) { printchars(st, piece); });
-            break;
+        case outputmode::listfull: return full([](std::string_view t) { Write(t); });
+        case outputmode::listpacked: return packed([](std::string_view t) { Write(t); });
+        case outputmode::printfull: return full([&](std::string_view t) { printchars(st, t); });
+        case outputmode::printpacked: return packed([&](std::string_view t) { printchars(st, t); });
     }
+    return true;
 }
 
 bool steplength(int16_t startsize, int stage, double factor, int16_t& step) {

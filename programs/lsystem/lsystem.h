@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "drives.h"
+#include "kit.h"
 #include "lincodec.h"
 
 namespace lsystem {
@@ -53,13 +55,16 @@ int ruleof(char c);  // index into linrecord::rule, or -1
 
 // Calls emit(word) with the pieces of the word that w becomes after n stages,
 // left to right, without ever holding that word: one position per stage level.
+// An emit that returns false stops the expansion; false is then returned.
 template <class Emit>
-void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit);
+bool expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit);
 
-// Emits the word of stage n in the given mode (drawing, listing or printing).
-void expand(lsystemstate& st, int n, std::string_view w, outputmode mode);
-// One symbol as the turtle draws it; blocks draw their words in its place.
-void drawsymbol(lsystemstate& st, char c, int blockdepth = 0);
+// Emits the word of stage n in the given mode (drawing, listing or printing);
+// false when Escape stopped it. What was drawn, listed or printed stays.
+bool expand(lsystemstate& st, int n, std::string_view w, outputmode mode);
+// One symbol as the turtle draws it; blocks draw their words in its place,
+// looking at the keyboard through watch when one is given.
+void drawsymbol(lsystemstate& st, char c, int blockdepth = 0, mw::escapewatch* watch = nullptr);
 // The step lengths of the current stage; false (after the warning) when one is 0
 // or does not fit 16 bits.
 bool steplength(int16_t startsize, int stage, double factor, int16_t& step);
@@ -124,11 +129,15 @@ struct replacements {
 }  // namespace detail
 
 template <class Emit>
-void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
-    if (n <= 0) {
-        emit(w);
-        return;
-    }
+bool expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
+    // An emit that returns nothing never stops.
+    auto emitted = [&](std::string_view piece) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Emit&, std::string_view>, bool>)
+            return emit(piece);
+        else
+            return emit(piece), true;
+    };
+    if (n <= 0) return emitted(w);
     const detail::replacements r(lin);
     // Frame i holds a word of stage level n - i and how far it has been read;
     // the words are the rules themselves, so a level costs one view and an index.
@@ -147,11 +156,13 @@ void expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
             continue;
         }
         std::string_view next = r.of[static_cast<uint8_t>(top.word[top.pos++])];
-        if (stack.size() == deepest)
-            emit(next);
-        else
+        if (stack.size() == deepest) {
+            if (!emitted(next)) return false;
+        } else {
             stack.push_back({next, 0});
+        }
     }
+    return true;
 }
 
 inline const mw::programinfo info{"lsystem", mw::fixeddriverpath, mw::halfrounding::toeven};

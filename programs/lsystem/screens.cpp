@@ -20,6 +20,7 @@ void drawpicture(lsystemstate& st) {
     SetBkColor(st.background);
     MoveTo(st.lin.startx, st.lin.starty);
     setheading(st.lin.startdir);
+    // A drawing stopped by Escape keeps what it drew and ends like any other.
     expand(st, st.stage, st.lin.axiom, outputmode::draw);
     if (st.gridwanted == "j") gridoverlay(st.gridwidth, true);
     waitenter();
@@ -27,17 +28,22 @@ void drawpicture(lsystemstate& st) {
 }
 
 void showword(lsystemstate& st) {
+    // However long the word, Escape ends the listing; the screen keeps what
+    // was listed and waits for Enter as after the whole word.
+    bool whole = true;
     if (st.lin.hasblocks == "j") {
         Write("Stufe ");
         Write(static_cast<long>(st.stage));
         WriteLn(" gepackt:");
-        expand(st, st.stage, st.lin.axiom, outputmode::listpacked);
+        whole = expand(st, st.stage, st.lin.axiom, outputmode::listpacked);
         WriteLn();
     }
-    Write("Stufe ");
-    WriteLn(static_cast<long>(st.stage));
-    expand(st, st.stage, st.lin.axiom, outputmode::listfull);
-    WriteLn();
+    if (whole) {
+        Write("Stufe ");
+        WriteLn(static_cast<long>(st.stage));
+        expand(st, st.stage, st.lin.axiom, outputmode::listfull);
+        WriteLn();
+    }
     waitenter();
 }
 

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace mandel {
 
@@ -311,15 +312,28 @@ void scanrow(const picturespec& p, const mapping& m, int i, bool watch, Put&& pu
 // The picture row by row from the top on the calling thread, each pixel
 // handed to sink(column, row, colour) as soon as it is known, and with the
 // mirror short-cut to its mirror row at once.
+// stop (if given) is asked every so many pixels, the fewer the deeper the
+// picture, so that at most about iterationsbetweenlooks steps go between two
+// questions; true ends the picture after the row under way, and scan gives false.
+constexpr int iterationsbetweenlooks = 1 << 16;
 template <class Sink>
-void scan(const picturespec& p, const mapping& m, Sink&& sink, bool watch = true) {
+bool scan(const picturespec& p, const mapping& m, Sink&& sink, bool watch = true,
+          const std::function<bool()>& stop = {}) {
     const bool mirror = mirrored(p);
     const int rows = computedrows(p, m);
-    for (int i = 0; i < rows; ++i)
+    const int pixelsbetweenlooks = std::max(1, iterationsbetweenlooks / std::max(1, static_cast<int>(p.it.depth)));
+    int untillook = pixelsbetweenlooks;
+    bool stopped = false;
+    for (int i = 0; i < rows && !stopped; ++i)
         scanrow(p, m, i, watch, [&](int j, int colour) {
             sink(j, i, colour);
             if (mirror) sink(j, m.maxy - i, colour);
+            if (stop && --untillook == 0) {
+                untillook = pixelsbetweenlooks;
+                stopped = stopped || stop();
+            }
         });
+    return !stopped;
 }
 
 }  // namespace mandel

@@ -1,12 +1,19 @@
 #include "rows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 
 #include "platform/host.h"
 
 namespace mandel {
+
+namespace {
+// How long the calling thread waits for a row before it asks whether to stop:
+// the waits overshoot, and a look costs nothing beside a row.
+constexpr std::chrono::milliseconds lookinterval(1);
+}  // namespace
 
 rowpool::rowpool(int wanted) {
     if (wanted < 2) return;
@@ -54,8 +61,9 @@ void rowpool::work() {
     }
 }
 
-void rowpool::run(int rows, const std::function<void(int)>& job, const std::function<void(int)>& deliver) {
-    if (rows <= 0) return;
+bool rowpool::run(int rows, const std::function<void(int)>& job, const std::function<void(int)>& deliver,
+                  const std::function<bool()>& stop) {
+    if (rows <= 0) return true;
     {
         std::lock_guard<std::mutex> g(lock);
         compute = &job;
@@ -77,12 +85,17 @@ void rowpool::run(int rows, const std::function<void(int)>& job, const std::func
         }
     } finishing{*this};
     for (int i = 0; i < rows; ++i) {
-        {
-            std::unique_lock<std::mutex> g(lock);
-            rowdone.wait(g, [&] { return done[static_cast<size_t>(i)] != 0; });
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> g(lock);
+                if (rowdone.wait_for(g, lookinterval, [&] { return done[static_cast<size_t>(i)] != 0; })) break;
+            }
+            if (stop && stop()) return false;
         }
         deliver(i);
+        if (stop && stop()) return false;
     }
+    return true;
 }
 
 int threadcount(const std::optional<std::string>& setting, unsigned cores, std::string& complaint) {

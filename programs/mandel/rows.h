@@ -37,8 +37,11 @@ public:
     // compute(row) for rows 0 to count - 1 on the workers; deliver(row) on
     // the calling thread for each row in order, once it is computed. When
     // deliver throws, the rows not yet taken are dropped and the workers
-    // finish the ones they hold before the exception goes on.
-    void run(int count, const std::function<void(int)>& compute, const std::function<void(int)>& deliver);
+    // finish the ones they hold before the exception goes on. stop (if
+    // given) is asked on the calling thread after each row and every few
+    // milliseconds while it waits; true ends the picture so, and run gives false.
+    bool run(int count, const std::function<void(int)>& compute, const std::function<void(int)>& deliver,
+             const std::function<bool()>& stop = {});
 
 private:
     void work();
@@ -69,18 +72,18 @@ rowpool& sharedpool();
 // colour) on the calling thread, row by row from the top, the mirror row
 // after each pixel where the short-cut applies; the rows are computed on
 // the pool's workers, or on the calling thread alone without them.
+// stop is asked every few milliseconds; true ends the picture with the
+// rows handed on so far, and scanpooled gives false.
 template <class Sink>
-void scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& sink, bool watch = true) {
-    if (pool.workers() < 2) {
-        scan(p, m, sink, watch);
-        return;
-    }
+bool scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& sink, bool watch = true,
+                const std::function<bool()>& stop = {}) {
+    if (pool.workers() < 2) return scan(p, m, sink, watch, stop);
     const bool mirror = mirrored(p);
     const int rows = computedrows(p, m), width = std::max(m.maxx, 0);
     // Each worker writes only the rows it took; the program thread reads a
     // row only once the queue says it is done.
     std::vector<uint8_t> colours(static_cast<size_t>(rows) * width);
-    pool.run(
+    return pool.run(
         rows,
         [&](int i) {
             uint8_t* row = colours.data() + static_cast<size_t>(i) * width;
@@ -92,7 +95,8 @@ void scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& si
                 sink(j, i, row[j]);
                 if (mirror) sink(j, m.maxy - i, row[j]);
             }
-        });
+        },
+        stop);
 }
 
 }  // namespace mandel

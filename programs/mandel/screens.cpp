@@ -124,8 +124,9 @@ void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
 
 void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
+    // Escape ends the picture; the rows drawn so far stay.
     scanpooled(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
-               [](int x, int y, int colour) { PutPixel(x, y, colour); });
+               [](int x, int y, int colour) { PutPixel(x, y, colour); }, true, [] { return takeescape(); });
 }
 
 int picturesequence(const mandelstate& s, picturekind kind, placement at) {
@@ -337,9 +338,10 @@ void orbittracking(mandelstate& s) {
     for (;;) {
         const bool far = drawingstep(s, r, c, z);
         if (far) OutTextXY(50, 420, "Die Werte werden zu groß !  Dieser Startwert führt zu Divergenz."_cp);
-        const int key = onekey();
+        // Escape, however many keys wait in front of it, ends the tracking as "e" does.
+        const int key = takeescape() ? 27 : onekey();
         if (key == 'd') printhook(s);
-        if (far || key == 'e') break;
+        if (far || key == 'e' || key == 27) break;
     }
     CloseGraph();
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit.h"
 #include "platform/host.h"
 
 namespace odesolve {
@@ -76,8 +77,9 @@ runsteps runmethod(odesolvestate& s, method m, int pen);
 void runsingle(odesolvestate& s, method m, int pen);
 // The three runs side by side, each ended by Enter, then the exact curve step.
 void runcomparison(odesolvestate& s);
-// The exact curve of equation e with the constant K across the window.
-void drawexactcurve(double K, int e);
+// The exact curve of equation e with the constant K across the window; an
+// Escape (looked for through watch) ends it where it has got to.
+void drawexactcurve(double K, int e, mw::escapewatch& watch);
 // After a run: the exact curve on a key (its values into the exact table),
 // and its family on "a".
 void exactcurvestep(odesolvestate& s);

@@ -27,7 +27,9 @@ namespace {
 
 // The picture that body draws over the axis cross of equation e's window.
 picture drawn(int e, const std::function<void()>& body, const std::string& keys = "") {
-    headlesshost h(keys);
+    // One key more than the drawing waits for, so that its looks at the
+    // keyboard find keys but no Escape.
+    headlesshost h(keys + "~");
     runprogram(h, info, [&] {
         graphstart();
         coordvariant v;

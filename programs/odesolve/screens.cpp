@@ -50,6 +50,8 @@ void writelabel(method m) {
 
 // A window far wider than the stock's would take the curve's 0.01 steps for ever.
 constexpr long maxcurvesteps = 1000000;
+// Steps of the curve between two looks at the keyboard: each is a short line.
+constexpr unsigned long curvestepsbetweenlooks = 2048;
 
 }  // namespace
 
@@ -79,14 +81,14 @@ void runcomparison(odesolvestate& s) {
     exactcurvestep(s);
 }
 
-void drawexactcurve(double K, int e) {
+void drawexactcurve(double K, int e, escapewatch& watch) {
     double x = plot().winleft;
     movepoint(x, exactsolution(e, x, K));
     long steps = 0;
     do {
         x += 0.01;
         linepoint(x, exactsolution(e, x, K));
-    } while (x <= plot().winright && ++steps < maxcurvesteps);
+    } while (x <= plot().winright && ++steps < maxcurvesteps && !watch.stop());
 }
 
 void exactcurvestep(odesolvestate& s) {
@@ -98,7 +100,9 @@ void exactcurvestep(odesolvestate& s) {
     setcolour(plot().pencolour);
     OutTextXY(10, textrow - 35, "Taste für theoretische Kurve"_cp);
     onekey();
-    drawexactcurve(s.K, s.equation);
+    // A curve or family cut short by Escape leaves the same questions as a whole one.
+    escapewatch curve(curvestepsbetweenlooks);
+    drawexactcurve(s.K, s.equation, curve);
     fillexacttable(s, s.equation, s.K, s.h, s.n);
     OutTextXY(10, textrow - 20, "Taste <a> für die anderen theoretischen Kurven ,   ╝  für weiter"_cp);
     if (onekey() != 'a') return;
@@ -108,11 +112,12 @@ void exactcurvestep(odesolvestate& s) {
     const bool first = s.equation == 1;
     const double stepK = first ? 0.2 : 0.5, lastK = first ? 3.0 : 5.0;
     double K = s.K - (first ? 0.9 : 1.8);
+    escapewatch family(curvestepsbetweenlooks);
     do {
         setcolour(plot().pencolour + plot().colourflag * static_cast<int>(std::lround(2 * K)));
-        drawexactcurve(K, s.equation);
+        drawexactcurve(K, s.equation, family);
         K += stepK;
-    } while (K <= lastK);
+    } while (K <= lastK && !family.stopped());
 }
 
 }  // namespace odesolve

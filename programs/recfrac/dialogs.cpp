@@ -1,10 +1,8 @@
 // recfrac's dialogs: the main menu, which is also the title screen, the two
-// fractal menus, the grid dialog, the stage question, and the keys a drawing
-// took off the keyboard.
+// fractal menus, the grid dialog, the stage question, and Escape for a drawing.
 //
 // Sections: menus; numbers; keys.
 #include <algorithm>
-#include <deque>
 #include <initializer_list>
 #include <string>
 
@@ -175,33 +173,9 @@ void askstage(recfracstate& st, int key) {
 
 // --- keys ---
 
-bool escapewaiting(std::deque<keypress>& typedahead) {
-    // KeyPressed first, so that a drawing polls as any other loop does (a key
-    // script's idle counts and its end hold for it); then a look at the key
-    // without taking it. Only the front key can be looked at: another key in
-    // front of an Escape is taken off, whole if extended, and kept for the
-    // question after the picture.
-    while (KeyPressed()) {
-        if (host().peekkey() == 27) {
-            ReadKey();
-            return true;
-        }
-        if (typedahead.size() >= typedaheadmax) return false;
-        typedahead.push_back(readkeypress());
-    }
-    return false;
-}
-
-keypress typedkey(std::deque<keypress>& typedahead) {
-    if (typedahead.empty()) return readkeypress();
-    const keypress k = typedahead.front();
-    typedahead.pop_front();
-    return k;
-}
-
-drawhooks stoppedbyescape(std::deque<keypress>& typedahead) {
+drawhooks stoppedbyescape() {
     drawhooks hooks;
-    hooks.stop = [&typedahead] { return escapewaiting(typedahead); };
+    hooks.stop = [] { return takeescape(); };
     return hooks;
 }
 

@@ -40,7 +40,8 @@ struct drawing {
 // Draws the fractal at the stage as the frame does, from a cleared screen.
 drawing draw(fractal f, int16_t stage, int stopafter = -1) {
     drawing d;
-    mw::headlesshost h;
+    // A key that waits and is no Escape: the drawing goes on to its end.
+    mw::headlesshost h("x");
     mw::runprogram(h, info, [&] {
         mw::graphstart();
         mw::clearhome();

@@ -13,7 +13,7 @@ namespace {
 void fractalmenu(recfracstate& st, void (*show)()) {
     for (;;) {
         show();
-        const keypress k = typedkey(st.typedahead);
+        const keypress k = readkeypress();
         if (k.extended) continue;
         if (k.ch == 'z') return;
         askstage(st, k.ch);

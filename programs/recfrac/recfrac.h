@@ -9,7 +9,6 @@
 // j prints, any other key closes it.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 
 #include "kit.h"
@@ -75,17 +74,11 @@ bool drawfractal(const picturestate& p, const drawhooks& hooks = {});
 
 // --- the program's state ---
 
-// Keys a drawing took off the keyboard, not yet answered, are at most two: one
-// for the picture's key question and one for the menu after it, the gallery's
-// only questions before the next stage question, which reads the keyboard.
-constexpr size_t typedaheadmax = 2;
-
-// Made fresh for every run, so that no key typed ahead outlives it.
+// Made fresh for every run.
 struct recfracstate {
     int16_t stage = 1;       // the last stage entered
     bool gridwanted = false;
     int16_t gridwidth = 48;  // pixels
-    std::deque<mw::keypress> typedahead;
 };
 
 // --- dialogs (dialogs.cpp) ---
@@ -99,14 +92,9 @@ void griddialog(recfracstate& st);
 // The stage for the picture of the key.
 void askstage(recfracstate& st, int key);
 
-// A waiting Escape, taken from the keyboard. Keys in front of it are taken
-// off to see behind them and kept, in their order, in typedahead; further
-// keys stay on the keyboard.
-bool escapewaiting(std::deque<mw::keypress>& typedahead);
-// The next key: first the ones a drawing took off the keyboard.
-mw::keypress typedkey(std::deque<mw::keypress>& typedahead);
-// Hooks that stop a drawing at a waiting Escape.
-drawhooks stoppedbyescape(std::deque<mw::keypress>& typedahead);
+// Hooks that stop a drawing at an Escape, wherever it waits among the keys
+// typed ahead; the other keys stay for the questions after the picture.
+drawhooks stoppedbyescape();
 
 // --- screens (screens.cpp) ---
 

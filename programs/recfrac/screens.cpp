@@ -13,9 +13,9 @@ void showpicture(recfracstate& st, int key) {
     graphstart();
     clearhome();
     // A drawing stopped by Escape keeps what it drew and ends like any other.
-    drawfractal(p, stoppedbyescape(st.typedahead));
+    drawfractal(p, stoppedbyescape());
     if (st.gridwanted) gridoverlay(st.gridwidth, false);
-    if (typedkey(st.typedahead).ch == 'j') hardcopy(false);
+    if (onekey() == 'j') hardcopy(false);
     CloseGraph();
 }
 

@@ -1,4 +1,4 @@
-# mw_add_program(name [EXECUTABLES exe...] [LIBS lib...] [SOURCES extra.cpp...])
+# mw_add_program(name [COMMAND] [EXECUTABLES exe...] [LIBS lib...] [SOURCES extra.cpp...])
 #
 # One call in programs/<name>/CMakeLists.txt adds a whole program:
 #   <name>_core   every .cpp of the folder but main.cpp and *_test.cpp (plus SOURCES):
@@ -9,10 +9,12 @@
 #                 the tests that run it as a user would
 # EXECUTABLES names further executables made from main.cpp (each gets
 # MW_EXECUTABLE="<exe>" to tell itself apart); LIBS links further libraries.
+# Installed, the executables go into MW_INSTALL_PROGRAMDIR, where the start
+# menu finds them; COMMAND puts them into bin instead (the start menu itself).
 # In the web build (MW_WEB) each executable is <exe>.js and <exe>.wasm on the
 # browser host, for the page web/CMakeLists.txt writes; there are no tests.
 function(mw_add_program name)
-  cmake_parse_arguments(P "" "" "EXECUTABLES;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(P "COMMAND" "" "EXECUTABLES;LIBS;SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   mw_check_program_layout(${name} ${dir})
   file(GLOB core CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -30,11 +32,20 @@ function(mw_add_program name)
     endforeach()
     return()
   endif()
+  set(destination ${MW_INSTALL_PROGRAMDIR})
+  if(P_COMMAND)
+    set(destination ${CMAKE_INSTALL_BINDIR})
+  endif()
   foreach(exe ${executables})
     add_executable(${exe} ${dir}/main.cpp)
     target_link_libraries(${exe} PRIVATE ${name}_core mwwindow)
     target_compile_definitions(${exe} PRIVATE MW_EXECUTABLE="${exe}")
-    install(TARGETS ${exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${exe} RUNTIME DESTINATION ${destination})
+    # A stripped install (the package) leaves out the compiler's notes too.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${exe}>\")
+    endif()")
   endforeach()
 
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)

@@ -251,7 +251,9 @@ TEST(Coords, WholeCrossTicksEveryUnitTowardsPositiveY) {
             for (int x = 0; x <= 639; ++x) {
                 bool tick = x % 20 == 0;
                 EXPECT_EQ(inked(x, 240 + 5 * ydir), tick) << x << " " << ydir;
-                if (x != 320) EXPECT_FALSE(inked(x, 240 + 6 * ydir)) << x;
+                if (x != 320) {
+                    EXPECT_FALSE(inked(x, 240 + 6 * ydir)) << x;
+                }
                 EXPECT_TRUE(inked(x, 240));
             }
             for (int y = 0; y <= 479; ++y) {
@@ -319,7 +321,9 @@ TEST(Coords, NegativeUnitDrawsNoTicks) {
         drawaxes({});
         EXPECT_TRUE(inked(0, 240));
         for (int x = 0; x <= 639; ++x)
-            if (x != 320) ASSERT_FALSE(inked(x, 235)) << x;
+            if (x != 320) {
+                ASSERT_FALSE(inked(x, 235)) << x;
+            }
     });
 }
 

@@ -95,8 +95,9 @@ struct printserver {
         c.close();
         pid = fork();
         if (pid == 0) {
-            std::freopen((d + "/log/cupsd.out").c_str(), "w", stdout);
-            std::freopen((d + "/log/cupsd.out").c_str(), "a", stderr);
+            if (!std::freopen((d + "/log/cupsd.out").c_str(), "w", stdout) ||
+                !std::freopen((d + "/log/cupsd.out").c_str(), "a", stderr))
+                _exit(126);
             execl(cupsd, cupsd, "-f", "-c", (d + "/cupsd.conf").c_str(), "-s", (d + "/cups-files.conf").c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -170,7 +171,7 @@ std::pair<int, std::string> runwith(const std::string& binary, const std::string
         setenv("MW_HOST", "headless", 1);
         setenv("MW_KEYS", (dir + "/keys.txt").c_str(), 1);
         for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
-        std::freopen((dir + "/stderr.txt").c_str(), "w", stderr);
+        if (!std::freopen((dir + "/stderr.txt").c_str(), "w", stderr)) _exit(126);
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -211,8 +212,9 @@ TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
         for (size_t n; p && (n = fread(buffer, 1, sizeof buffer, p)) > 0;) info.append(buffer, n);
         if (p) pclose(p);
     }
-    if (!info.empty() && info.find("not found") == std::string::npos)
+    if (!info.empty() && info.find("not found") == std::string::npos) {
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    }
     // What was printed is on the page the queue made, not an empty sheet.
     EXPECT_GT(inkon(pdfs[0]), 0) << pdfs[0];
 

@@ -165,6 +165,9 @@ public:
     // The print key is next, due when the program polls the keyboard: true
     // once for each press. A read that waits gets it from takekey instead.
     virtual bool printrequested() { return false; }
+    // Whether the program is shown in full screen now (so that the start menu
+    // can start its programs the same way).
+    virtual bool fullscreen() { return false; }
 
     // Set by a window host when it wants a fresh picture; drawing calls look
     // at it so that the screen keeps up with a long drawing without a clock

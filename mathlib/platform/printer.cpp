@@ -228,7 +228,6 @@ std::string endprintjob() {
 }
 
 std::string printcolourpage(const image& page, const rgb* palette, int palettesize) {
-    printerstate& p = plat.p;
     endprintjob();
     if (jobdir().empty()) return {};
     std::vector<std::string> placed = printpagefiles(page, palette, palettesize);

@@ -29,6 +29,25 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
         for (int col = 1; col <= textcols; ++col) rendercell(f, col, row, cursorvisible, out);
 }
 
+image renderindexed(const frame& f) {
+    if (f.graphics) {
+        image out(f.width, f.height);
+        for (size_t i = 0; i < out.pixels.size() && i < f.pixels.size(); ++i)
+            out.pixels[i] = static_cast<uint8_t>(f.pixels[i] == 0 ? f.bkcolour & 15 : f.pixels[i] & 15);
+        return out;
+    }
+    image out(textcols * cellwidth, textrows * cellheight);
+    for (int row = 0; row < textrows; ++row)
+        for (int col = 0; col < textcols; ++col) {
+            const textcell& c = f.text[row * textcols + col];
+            for (int gy = 0; gy < cellheight; ++gy)
+                for (int gx = 0; gx < cellwidth; ++gx)
+                    if (font8x16[c.ch][gy] & (0x80 >> gx))
+                        out.at(col * cellwidth + gx, row * cellheight + gy) = static_cast<uint8_t>(c.attr & 15);
+        }
+    return out;
+}
+
 void rendercell(const frame& f, int col, int row, bool cursorvisible, std::vector<uint32_t>& out) {
     if (col < 1 || col > textcols || row < 1 || row > textrows) return;
     const int width = textcols * cellwidth;

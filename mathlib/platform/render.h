@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host.h"
+#include "image.h"
 
 namespace mw {
 
@@ -13,6 +14,10 @@ constexpr int cellheight = 16;
 
 // Fills out with 0x00RRGGBB pixels and sets width and height.
 void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out, int& width, int& height);
+
+// The same picture as colour numbers of the standard palette (without the
+// cursor), for screenshots and icons.
+image renderindexed(const frame& f);
 
 // Paints one cell of a text frame (column and row 1-based) into pixels that
 // renderframe made of it, so that a blinking cursor need not paint the rest.

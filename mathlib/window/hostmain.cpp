@@ -1,6 +1,10 @@
+// The executables' main: the command line (--help, --version), the host
+// settings, and the host they ask for.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "catalogue.h"
 #include "headless/headless.h"
 #include "platform/folders.h"
 #include "platform/host.h"
@@ -9,11 +13,110 @@
 
 namespace mw {
 
+namespace {
+
+// The settings a program reads beyond every program's, as its catalogue line names them.
+std::string ownsetting(std::string_view name) {
+    if (name == "MW_THREADS")
+        return "  MW_THREADS=N       so viele Threads rechnen die Bilder (1 bis 1024; Vorgabe: die Kerne)\n";
+    if (name == "MW_SEED")
+        return "  MW_SEED=N          Startwert der Zufallszahlen (Vorgabe: die Uhr, 1 beim Aufzeichnen)\n";
+    if (name.starts_with("MW_DRIVE_") && name.size() == 10) {
+        std::string letter(1, name.back()), lower(1, static_cast<char>(name.back() - 'A' + 'a'));
+        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter +
+               ": (Vorgabe: ~/.local/share/mathe-werkstatt/laufwerk-" + lower + ")\n";
+    }
+    return "";
+}
+
+std::string settingstext(const catalogueentry* e) {
+    std::string own;
+    if (e) {
+        std::string_view rest = e->settings;
+        while (!rest.empty()) {
+            size_t blank = rest.find(' ');
+            own += ownsetting(rest.substr(0, blank));
+            rest = blank == std::string_view::npos ? "" : rest.substr(blank + 1);
+        }
+    }
+    return "\nUmgebungsvariablen (sie gehen den Einstellungen des Startmenüs vor):\n"
+           "  MW_FULLSCREEN=1    im Vollbild starten, 0 im Fenster (F11 schaltet um)\n"
+           "  MW_PRINTER=cups    auf den Standarddrucker drucken; cups:NAME auf den Drucker NAME;\n"
+           "                     eine Datei oder ein Gerät erhält die ESC/P-Bytes\n"
+           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n" +
+           own +
+           "  MW_RECORD=DATEI    schreibt jede getippte Taste als Tastenskript\n"
+           "  MW_HOST=headless   läuft ohne Fenster, mit MW_KEYS=TASTENSKRIPT und MW_DUMP=VERZ\n";
+}
+
+// The usage text, UTF-8: what the program is, how it is started, the settings
+// that matter to it and where its files go.
+std::string usage(const programinfo& info) {
+    const catalogueentry* e = findprogram(info.name);
+    const bool menu = !e && info.name == "mathe-werkstatt";
+    std::string text;
+    if (menu) {
+        text = "Mathe-Werkstatt: Programme für den Mathematikunterricht\n\n"
+               "Aufruf: mathe-werkstatt [PROGRAMM | --help | --version]\n\n"
+               "Ohne PROGRAMM zeigt es das Startmenü; mit dem Namen eines Programms startet es dieses:\n";
+        for (const catalogueentry& p : catalogue()) {
+            std::string name = p.executable;
+            name.resize(13, ' ');
+            text += "  " + name + p.description + "\n";
+        }
+    } else {
+        std::string name = e ? e->name : info.name;
+        text = name + " – Mathe-Werkstatt" + (e ? "\n" + e->description : std::string()) + "\n\n" +
+               "Aufruf: mathe-werkstatt " + info.name + "   (oder aus dem Startmenü mathe-werkstatt)\n" +
+               "        " + info.name + " [--help | --version]\n";
+    }
+    text += settingstext(e);
+    text += "\nDateien:\n"
+            "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(printfolder()) + "\n"
+            "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
+            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
+    if (e && e->settings.find("MW_DRIVE_") != std::string::npos)
+        text += "  gespeicherte Dateien auf den Laufwerken A: bis C: (Verzeichnisse wie oben)\n";
+    return text + "Mehr in man mathe-werkstatt.\n";
+}
+
+// Whether a full-screen setting says yes or no (or nothing) in a way the
+// window understands; a misspelt one would silently open a window.
+bool fullscreenvalue(const std::optional<std::string>& v) {
+    if (!v || settingon(v)) return true;
+    for (const char* off : {"", "0", "no", "nein", "false", "off"})
+        if (*v == off) return true;
+    return false;
+}
+
+// The command line: nothing runs the program, --help and --version answer
+// and end; anything else is refused with the usage.
+std::optional<int> commandline(int argc, char** argv, const programinfo& info) {
+    if (argc <= 1) return std::nullopt;
+    std::string_view a = argv[1];
+    if (argc == 2 && a == "--help") {
+        std::fputs(usage(info).c_str(), stdout);
+        return 0;
+    }
+    if (argc == 2 && a == "--version") {
+        std::puts("mathe-werkstatt " MW_VERSION);
+        return 0;
+    }
+    std::fprintf(stderr, "%s: unbekanntes Argument \"%s\"\n\n%s", info.name.c_str(), argv[1], usage(info).c_str());
+    return 2;
+}
+
+}  // namespace
+
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
-    (void)argc;
-    (void)argv;
+    if (std::optional<int> answered = commandline(argc, argv, info)) return *answered;
     preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
+    if (!fullscreenvalue(settings.fullscreen)) {
+        std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
+                     settings.fullscreen->c_str());
+        return 2;
+    }
     const std::string which = settings.host.value_or("");
     if (which == "headless") {
         endonsignals();

@@ -26,6 +26,7 @@
 #include <utility>
 #include <unistd.h>
 
+#include "catalogue.h"
 #include "keys.h"
 #include "platform/film.h"
 #include "platform/folders.h"
@@ -178,6 +179,7 @@ public:
     std::atomic<bool> waiting{false};  // the program waits: no frames need be asked of it
     std::atomic<unsigned long> presents{0};
     std::atomic<bool> silent{false};   // the display is gone: no more events may be pushed
+    std::atomic<bool> shownfull{false};  // the window fills the screen
 
     // From the main thread. Bytes of one key go in together.
     void pushkeys(const std::string& bytes) {
@@ -212,6 +214,7 @@ public:
         return std::exchange(notices, {});
     }
     uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
+    bool fullscreen() override { return shownfull.load(); }
 
     void show() override {
         framewanted.store(false, std::memory_order_relaxed);
@@ -354,17 +357,7 @@ std::atomic<windowhost*> current{nullptr};  // the run in progress, for the coun
 // Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
 // folder. Returns the notice for the title.
 std::string savescreenshot(const frame& f) {
-    std::vector<uint32_t> rgbpixels;
-    int w = 0, h = 0;
-    renderframe(f, false, rgbpixels, w, h);
-    image index(w, h);
-    for (size_t i = 0; i < rgbpixels.size(); ++i) {
-        uint32_t p = rgbpixels[i];
-        for (int c = 0; c < 16; ++c) {
-            const rgb& s = standardpalette[c];
-            if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == p) index.pixels[i] = static_cast<uint8_t>(c);
-        }
-    }
+    image index = renderindexed(f);
     const std::string dir = picturefolder();
     // Put in place only when complete, and never over a file that took the name meanwhile.
     pendingfile file(dir + "/bild.png");
@@ -385,6 +378,33 @@ std::string filmfolder() { return picturefolder(); }
 std::atomic<filmrecorder*> recordingfilm{nullptr};
 
 // --- the screen ---
+
+// The window's title: the program's German name and the suite's (the
+// notices come after it).
+std::string programtitle(const programinfo& info) {
+    const catalogueentry* e = findprogram(info.name);
+    if (e) return e->name + " – Mathe-Werkstatt";
+    return info.name == "mathe-werkstatt" ? "Mathe-Werkstatt" : info.name + " – Mathe-Werkstatt";
+}
+
+// Where the environment names no video driver, only the one for the display
+// that is there is tried: the others would say on standard error why they
+// found none before the suite could say it. False when there is no display.
+bool choosevideodriver() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    } else if (set("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // The X connection lost (an X client killed the window) or the window
 // destroyed by another client: the program ends as if the window had been
@@ -426,16 +446,15 @@ public:
         if (window && !windowgone.load()) SDL_DestroyWindow(window);
         window = nullptr;
     }
-    bool open(const char* name) {
+    bool open(const std::string& title) {
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 60) scale = 2;
         // Drawn through its surface, with no renderer that might make it anew
-        // (and so map it twice), and shown once it is whole.
-        window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        // (and so map it twice), and shown once it is whole, with its title.
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                  480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window || !SDL_GetWindowSurface(window)) return false;
-        SDL_ShowWindow(window);
         SDL_SysWMinfo wm;
         SDL_VERSION(&wm.version);
         x11 = SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11;
@@ -446,8 +465,12 @@ public:
             XSetIOErrorHandler(xconnectionlost);
             previousxerror = XSetErrorHandler(xerror);
         }
+        settitle(title);
+        SDL_ShowWindow(window);
         return true;
     }
+
+    bool isfull() const { return full; }
 
     // SDL sets the title's UTF-8 form only where the locale can convert it
     // (not in the C locale a program starts in): it is set here itself.
@@ -523,9 +546,11 @@ public:
     // What the title says now, for the window's tests.
     std::string text() const {
         std::lock_guard<std::mutex> g(lock);
-        return current.empty() ? base + state : base + state + " – " + current;
+        const std::string shown = state.empty() ? base : state + " – " + base;
+        return current.empty() ? shown : shown + " – " + current;
     }
-    // What stays beside the name while it lasts (" ● Aufnahme"); empty for nothing.
+    // What stays before the name while it lasts ("● Aufnahme"), where a
+    // task bar that shortens the title still shows it; empty for nothing.
     void mark(const std::string& m) {
         {
             std::lock_guard<std::mutex> g(lock);
@@ -587,7 +612,9 @@ class session {
 public:
     session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
         : window(s), shown(s.window), host(settings, events), title(s, name), wakeevent(events),
-          doneevent(events + 1) {}
+          doneevent(events + 1) {
+        host.shownfull.store(s.isfull());
+    }
 
     int run(const programinfo& info, const programfn& program) {
         current.store(&host);
@@ -671,7 +698,7 @@ private:
         }
         recordingfilm.store(film.get());
         film->shown(onscreen, filmclock());
-        title.mark(" ● Aufnahme");
+        title.mark("● Aufnahme");
     }
 
     void stopfilm() {
@@ -714,7 +741,10 @@ private:
         } else {
             keyinput k = translatekey(e);
             switch (k.what) {
-                case keyinput::fullscreen: window.togglefullscreen(); break;
+                case keyinput::fullscreen:
+                    window.togglefullscreen();
+                    host.shownfull.store(window.isfull());
+                    break;
                 case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
                 case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
@@ -769,34 +799,41 @@ std::string windowtitle() {
     return s ? s->titletext() : std::string();
 }
 
+// Said when the program cannot have its window, before it ends with exit code 2.
+void nowindow(const programinfo& info, const char* why) {
+    std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
+                 info.name.c_str(), why);
+}
+
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
-    const char* name = info.name.c_str();
+    if (!choosevideodriver()) {
+        nowindow(info, "no display");
+        return 2;
+    }
     // The window's own pixels, not a texture of a renderer: the scaling is
     // done here already, and a GL renderer's threads cost an idle window most of its time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n", name,
-                     SDL_GetError());
+        nowindow(info, SDL_GetError());
         return 2;
     }
     if (!visible()) {
         // Where no display exists SDL may fall back on a driver that shows
         // nothing: a program would then wait unseen for keys nobody can type.
-        std::fprintf(stderr, "%s: no window could be opened (no display); for a scripted run set MW_HOST=headless\n",
-                     name);
+        nowindow(info, "no display");
         SDL_Quit();
         return 2;
     }
     int exitcode = 2;
     {
         screen s;
-        if (s.open(name)) {
+        const std::string title = programtitle(info);
+        if (s.open(title)) {
             if (settingon(settings.fullscreen)) s.togglefullscreen();
-            session run(s, settings, info.name, SDL_RegisterEvents(2));
+            session run(s, settings, title, SDL_RegisterEvents(2));
             exitcode = run.run(info, program);
         } else {
-            std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
-                         name, SDL_GetError());
+            nowindow(info, SDL_GetError());
         }
     }
     if (!windowgone.load()) SDL_Quit();

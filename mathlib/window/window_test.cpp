@@ -427,8 +427,8 @@ TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
     // No raw printer file, here or anywhere, unless one is asked for.
     EXPECT_TRUE(here.names().empty());
     ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0], "window_test – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
-    EXPECT_EQ(titles[1], "window_test – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
+    EXPECT_EQ(titles[0], "window_test – Mathe-Werkstatt – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
+    EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
 }
 
 namespace {
@@ -493,8 +493,8 @@ TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
         return 0;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(during, "window_test ● Aufnahme");
-    EXPECT_EQ(after, "window_test – Film gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/film-001.gif");
+    EXPECT_EQ(during, "● Aufnahme – window_test – Mathe-Werkstatt");
+    EXPECT_EQ(after, "window_test – Mathe-Werkstatt – Film gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/film-001.gif");
     ASSERT_EQ(dir.names(), std::vector<std::string>{"film-001.gif"});
     mw::testing::film film = mw::testing::readfilm(dir.films + "/film-001.gif");
     ASSERT_TRUE(film.read) << film.error;

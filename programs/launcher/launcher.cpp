@@ -1,5 +1,10 @@
-// The run of the start menu: the built programs, found beside the running
-// executable.
+// The run of the start menu: the built programs, found where they are
+// installed or beside the running executable; and a program started by name.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "launcher.h"
@@ -8,18 +13,25 @@
 
 namespace launcher {
 
-namespace {
-
-std::string exedirectory() {
+std::string programdirectory() {
     std::error_code e;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", e);
-    return e ? std::string(".") : self.parent_path().string();
+    if (e) return ".";
+    std::filesystem::path installed = (self.parent_path() / MW_PROGRAMDIR_FROM_BIN).lexically_normal();
+    return std::filesystem::is_directory(installed, e) ? installed.string() : self.parent_path().string();
 }
 
-}  // namespace
+int startdirectly(const entry& e) {
+    std::string path = programdirectory() + "/" + e.executable;
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(path.c_str(), argv);
+    std::fprintf(stderr, "mathe-werkstatt: %s konnte nicht gestartet werden (%s: %s)\n", e.executable.c_str(),
+                 path.c_str(), std::strerror(errno));
+    return 1;
+}
 
 int run() {
-    return menu(catalogue(), exedirectory(), startprocess,
+    return menu(mw::catalogue(), programdirectory(), startprocess,
                 [] { settingsscreen(mw::settingsfilepath(), mw::printdestinations); });
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
 #include "platform/host.h"
 
 namespace launcher {
@@ -15,15 +16,7 @@ namespace launcher {
 inline const mw::programinfo info{"mathe-werkstatt"};
 
 // One program of the suite, from the one list of programs.
-struct entry {
-    char key;
-    std::string executable;
-    std::string name;         // German, UTF-8
-    std::string description;  // German, UTF-8, one line of the menu
-};
-
-// The programs that were built, in the order of the menu.
-const std::vector<entry>& catalogue();
+using entry = mw::catalogueentry;
 
 // How a started program ended.
 struct ending {
@@ -34,7 +27,8 @@ struct ending {
 };
 using startfn = std::function<ending(const std::string& path)>;
 
-// Starts the executable as a process of its own and waits for its end (model.cpp).
+// Starts the executable as a process of its own and waits for its end
+// (model.cpp). It starts in full screen when the menu is shown in full screen.
 ending startprocess(const std::string& path);
 // The line the menu shows after a start, empty when the program ended
 // normally (UTF-8); what the program said last follows on a line of its own.
@@ -49,7 +43,16 @@ void showmenu(const std::vector<entry>& entries, int chosen, const std::string& 
 int menu(const std::vector<entry>& entries, const std::string& bindir, const startfn& start,
          const std::function<void()>& settings = {});
 
-// The menu over the built programs, found beside the running executable (launcher.cpp).
+// The menu over the built programs (mw::catalogue()), found where they are
+// installed or, in the build tree, beside the running executable (launcher.cpp).
 int run();
+
+// Where the programs are: PREFIX/lib/mathe-werkstatt for an installed
+// PREFIX/bin/mathe-werkstatt, else the directory of the running executable.
+std::string programdirectory();
+
+// mathe-werkstatt NAME: the program NAME in place of the menu. Returns only
+// when it could not be started (exit code 1, said on standard error).
+int startdirectly(const entry& e);
 
 }  // namespace launcher

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,11 +46,11 @@ headlesshost menurun(const std::string& keys, const std::vector<entry>& entries,
 
 TEST(Launcher, ListsEveryProgramThatWasBuiltOnceInItsOrder) {
     started s;
-    headlesshost h = menurun("e", launcher::catalogue(), s.fn());
+    headlesshost h = menurun("e", mw::catalogue(), s.fn());
     EXPECT_EQ(h.exitcode, 0);
     const std::string screen = h.screentext();
     size_t last = 0;
-    for (const entry& e : launcher::catalogue()) {
+    for (const entry& e : mw::catalogue()) {
         const std::string line = std::string(" <") + e.key + ">  " + e.executable;
         size_t at = screen.find(line);
         ASSERT_NE(at, std::string::npos) << e.executable;
@@ -135,7 +138,116 @@ TEST(Launcher, TheReadmeTableIsTheCatalogue) {
     std::ifstream in(README_PATH);
     std::stringstream text;
     text << in.rdbuf();
-    for (const entry& e : launcher::catalogue())
+    for (const entry& e : mw::catalogue())
         EXPECT_NE(text.str().find("| `" + e.executable + "` | " + e.description + " |"), std::string::npos)
             << e.executable;
+}
+
+namespace {
+
+struct commandrun {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs an executable of the build with one command line, without a display,
+// so that one that ignored its arguments would not open a window. (A
+// sanitizer build's leak checker keeps its list of suppressions to itself.)
+commandrun runcommand(const std::string& command, const std::string& environment = "") {
+    mw::testing::tempdir dir("cmdline");
+    std::string line = "cd '" + dir.path + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u MW_HOST " + environment +
+                       " LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" " + command + " > out.txt 2> err.txt";
+    commandrun r;
+    int status = std::system(line.c_str());
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = dir.file("out.txt");
+    r.err = dir.file("err.txt");
+    return r;
+}
+
+const std::string bindir = std::filesystem::path(PROGRAM_BIN).parent_path().string();
+
+}  // namespace
+
+TEST(Commandline, EveryProgramAnswersHelpAndVersionAndRefusesOtherArguments) {
+    std::vector<std::pair<std::string, std::string>> programs = {{"mathe-werkstatt", "Mathe-Werkstatt: "}};
+    for (const entry& e : mw::catalogue()) programs.push_back({e.executable, e.name + " – Mathe-Werkstatt\n"});
+    struct row {
+        const char* args;
+        int code;
+        bool usageout, usageerr;
+    };
+    const row rows[] = {
+        {"--help", 0, true, false},
+        {"--version", 0, false, false},
+        {"--hilfe", 2, false, true},
+        {"-h extra", 2, false, true},
+        {"--help --version", 2, false, true},
+        {"''", 2, false, true},
+    };
+    for (const auto& [exe, heading] : programs) {
+        for (const row& r : rows) {
+            commandrun got = runcommand("'" + bindir + "/" + exe + "' " + r.args);
+            const std::string at = exe + " " + r.args;
+            EXPECT_EQ(got.code, r.code) << at << "\n" << got.err;
+            EXPECT_EQ(got.out.starts_with(heading), r.usageout) << at << "\n" << got.out;
+            EXPECT_EQ(got.err.find(heading) != std::string::npos, r.usageerr) << at << "\n" << got.err;
+            if (r.usageout || r.usageerr) {
+                const std::string& usage = r.usageout ? got.out : got.err;
+                EXPECT_NE(usage.find("Aufruf: mathe-werkstatt"), std::string::npos) << at;
+                EXPECT_NE(usage.find("MW_PRINTDIR"), std::string::npos) << at;
+            }
+        }
+        commandrun version = runcommand("'" + bindir + "/" + exe + "' --version");
+        EXPECT_EQ(version.out, "mathe-werkstatt " MW_VERSION "\n") << exe;
+        EXPECT_EQ(version.err, "") << exe;
+    }
+}
+
+TEST(Commandline, AProgramsOwnSettingsAreInItsHelp) {
+    for (const entry& e : mw::catalogue()) {
+        commandrun got = runcommand("'" + bindir + "/" + e.executable + "' --help");
+        std::istringstream names(e.settings);
+        for (std::string name; names >> name;) EXPECT_NE(got.out.find("  " + name + "="), std::string::npos) << e.executable << " " << name;
+    }
+}
+
+TEST(Commandline, TheMenuStartsAProgramByItsName) {
+    if (!std::filesystem::exists(bindir + "/greeting")) GTEST_SKIP() << "greeting is not built";
+    mw::testing::tempdir dir("direct");
+    {
+        std::ofstream keys(dir.path + "/keys.txt");
+        keys << "\n";
+    }
+    // The program's own host settings reach it: it runs headless with the keys.
+    commandrun got = runcommand("'" + bindir + "/mathe-werkstatt' greeting",
+                                "MW_HOST=headless MW_KEYS='" + dir.path + "/keys.txt' MW_DUMP='" + dir.path + "'");
+    EXPECT_EQ(got.code, 0) << got.err;
+    EXPECT_NE(dir.file("transcript.txt").find("hallo"), std::string::npos);
+    // A name that is no program is refused as any other argument.
+    commandrun wrong = runcommand("'" + bindir + "/mathe-werkstatt' mandelbrot");
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_NE(wrong.err.find("unbekanntes Argument \"mandelbrot\""), std::string::npos) << wrong.err;
+}
+
+TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
+    // No library may say first why it found no display of its kind.
+    struct row {
+        const char* environment;
+        const char* said;  // after "<program>: "
+    };
+    const row rows[] = {
+        {"-u XDG_RUNTIME_DIR", "no window could be opened (no display); for a scripted run set MW_HOST=headless\n"},
+        {"DISPLAY=:9999", "no window could be opened (x11 not available); for a scripted run set MW_HOST=headless\n"},
+        {"MW_FULLSCREEN=vielleicht", "MW_FULLSCREEN=vielleicht is neither 1 (full screen) nor 0 (a window)\n"},
+    };
+    for (const char* exe : {"mathe-werkstatt", "mandel"}) {
+        if (!std::filesystem::exists(bindir + "/" + exe)) continue;
+        for (const row& r : rows) {
+            commandrun got = runcommand("'" + bindir + "/" + exe + "'", r.environment);
+            EXPECT_EQ(got.code, 2) << exe << " " << r.environment;
+            EXPECT_EQ(got.err, std::string(exe) + ": " + r.said) << r.environment;
+            EXPECT_EQ(got.out, "") << r.environment;
+        }
+    }
 }

@@ -19,14 +19,20 @@ namespace launcher {
 namespace {
 
 // The environment of a started program: a scripted run's keys and dumps are
-// the menu's own, so they are not handed on.
-std::vector<char*> childenvironment() {
+// the menu's own, so they are not handed on. A menu in full screen starts
+// its program in full screen; one in a window leaves it to the program's own
+// settings.
+std::vector<char*> childenvironment(bool fullscreen) {
+    static char full[] = "MW_FULLSCREEN=1";
     std::vector<char*> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=")) continue;
+        if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=") ||
+            v.starts_with("MW_FULLSCREEN="))
+            continue;
         env.push_back(*e);
     }
+    if (fullscreen) env.push_back(full);
     env.push_back(nullptr);
     return env;
 }
@@ -69,7 +75,7 @@ ending startprocess(const std::string& path) {
         o.how = ending::kind::notfound;
         return o;
     }
-    std::vector<char*> env = childenvironment();
+    std::vector<char*> env = childenvironment(mw::host().fullscreen());
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     // What the program says on its error output ("no window could be opened")
     // would be lost where the menu was started from the desktop: it is kept

@@ -1,0 +1,23 @@
+// The suite's programs that this build makes, in the order of the start menu,
+// as programs/catalogue.txt lists them (the build writes the table).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw {
+
+struct catalogueentry {
+    char key;                 // in the start menu
+    std::string executable;
+    std::string name;         // German, UTF-8
+    std::string description;  // German, UTF-8, one line of the menu
+    std::string settings;     // the host settings of its own beyond every program's, blank-separated
+};
+
+const std::vector<catalogueentry>& catalogue();
+
+// The entry of an executable, or nullptr when it is none of the catalogue's.
+const catalogueentry* findprogram(std::string_view executable);
+
+}  // namespace mw

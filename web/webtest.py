@@ -289,6 +289,55 @@ def offlinefaults(site, nativebin):
     return faults
 
 
+def updatefaults(site):
+    """A new build on the server replaces the kept site with its own files,
+    even where the browser's HTTP cache still holds the old ones as fresh
+    (files a day old on a server that names no cache lifetime)."""
+    import shutil
+    faults = []
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as d:
+        copy, profile = os.path.join(d, "site"), os.path.join(d, "profile")
+        shutil.copytree(site, copy)
+        old = time.time() - 86400
+        for f in os.listdir(copy):
+            os.utime(os.path.join(copy, f), (old, old))
+        served = pagerun.server(copy)
+        try:
+            with pagerun.devtools(profile) as b:
+                b.goto(served.base + "index.html")
+                first = b.waitfor("document.documentElement.dataset.offline", timeout=120)
+                # The page itself fetches the style once more, so that the HTTP cache has it.
+                b.evaluate("fetch('mw.css', {cache: 'force-cache'}).then((r) => r.text()).then((t) => t.length)")
+                with open(os.path.join(copy, "mw.css"), "a") as f:
+                    f.write("/* the new build */\n")
+                subprocess.run(["cmake", "-DSITE=" + copy, "-DTEMPLATE=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "sw.js.in"),
+                                "-DZIP=" + os.path.join(d, "site.zip"), "-DSTAGE=" + os.path.join(d, "stage"),
+                                "-P", os.path.join(os.path.dirname(os.path.abspath(__file__)), "site.cmake")], check=True,
+                               capture_output=True)
+                b.goto(served.base + "index.html")
+                b.waitfor("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)", timeout=30)
+                # The new worker keeps the site while the old one still answers; a later visit sees it.
+                second = None
+                for _ in range(24):
+                    b.goto(served.base + "index.html")
+                    second = b.waitfor("document.documentElement.dataset.offline !== %s && document.documentElement.dataset.offline"
+                                       % json.dumps(first), timeout=5)
+                    if second:
+                        break
+                # The old cache goes as the new worker takes over.
+                b.waitfor("caches.keys().then((ks) => ks.length === 1)", timeout=10)
+                kept = b.evaluate("caches.keys().then((ks) => Promise.all(ks.map((k) => caches.open(k).then((c) =>"
+                                  " c.match(new URL('mw.css', location).href)).then((r) => r ? r.text() : ''))))")
+                if not first or not second:
+                    faults.append("the new build's service worker did not take over (%s, then %s)" % (first, second))
+                elif len(kept) != 1 or "the new build" not in kept[0]:
+                    faults.append("after the new build %d caches; the kept mw.css is %s" %
+                                  (len(kept), "the new one" if kept and "the new build" in kept[0] else "the old one"))
+        finally:
+            served.stop()
+    return faults
+
+
 # --- prints and downloads ---
 
 PRINTKEYS = "a13\nj"
@@ -546,6 +595,7 @@ def main():
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
+              ("a new build replaces the kept site, past the browser's HTTP cache", lambda: updatefaults(site)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),

@@ -209,7 +209,9 @@ def touchfaults(site):
 
 REACHABLE = """[...document.querySelectorAll('#bar a, #bar button')].filter((e) => {
   const r = e.getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
-  return !(x >= 0 && x < innerWidth && y >= 0 && y < innerHeight && e.contains(document.elementFromPoint(x, y)));
+  const bar = document.getElementById('bar').getBoundingClientRect();
+  return !(r.left >= bar.left && r.right <= Math.min(innerWidth, bar.right) + 0.5 && r.top >= 0 && r.bottom <= bar.bottom + 0.5 &&
+           e.contains(document.elementFromPoint(x, y)));
 }).map((e) => e.textContent)"""
 
 

@@ -68,7 +68,7 @@ std::string usage(const programinfo& info) {
         std::string name = e ? e->name : info.name;
         text = name + " – Mathe-Werkstatt" + (e ? "\n" + e->description : std::string()) + "\n\n" +
                "Aufruf: mathe-werkstatt " + info.name + "   (oder aus dem Startmenü mathe-werkstatt)\n" +
-               "        " + info.name + " [--help | --version]\n";
+               "        mathe-werkstatt " + info.name + " [--help | --version]\n";
     }
     text += settingstext(e);
     text += "\nDateien:\n"

@@ -230,6 +230,31 @@ TEST(Commandline, TheMenuStartsAProgramByItsName) {
     EXPECT_NE(wrong.err.find("unbekanntes Argument \"mandelbrot\""), std::string::npos) << wrong.err;
 }
 
+TEST(Commandline, TheOneCommandHandsWhatFollowsTheNameToTheProgram) {
+    // Installed, mathe-werkstatt is the only command: a program's help must be
+    // reachable through it, and the help must name a command that exists.
+    struct row {
+        const char* args;
+        int code;
+        const char* out;  // how standard output begins
+        const char* err;  // found in standard error
+    };
+    const row rows[] = {
+        {"mandel --help", 0, "Apfelmännchen – Mathe-Werkstatt\n", ""},
+        {"greeting --version", 0, "mathe-werkstatt " MW_VERSION "\n", ""},
+        {"greeting --hilfe", 2, "", "greeting: unbekanntes Argument \"--hilfe\""},
+        {"greeting --help --version", 2, "", "greeting: unbekanntes Argument \"--help\""},
+    };
+    for (const row& r : rows) {
+        commandrun got = runcommand("'" + bindir + "/mathe-werkstatt' " + r.args);
+        EXPECT_EQ(got.code, r.code) << r.args << "\n" << got.err;
+        EXPECT_TRUE(got.out.starts_with(r.out)) << r.args << "\n" << got.out;
+        EXPECT_NE(got.err.find(r.err), std::string::npos) << r.args << "\n" << got.err;
+    }
+    commandrun help = runcommand("'" + bindir + "/mathe-werkstatt' mandel --help");
+    EXPECT_NE(help.out.find("        mathe-werkstatt mandel [--help | --version]\n"), std::string::npos) << help.out;
+}
+
 TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
     // No library may say first why it found no display of its kind.
     struct row {

@@ -80,3 +80,13 @@ TEST(Settingsscreen, ListsThePrintersWithTheDefaultAndSaysWhatWasWrong) {
     EXPECT_TRUE(read.settings->fullscreen);
     EXPECT_EQ(read.settings->printer, "");
 }
+
+TEST(Settingsscreen, EveryTextHasItsGlyphsOnTheTextScreen) {
+    // The screen knows only code page 437: a character outside it would show as "?".
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/einstellungen";
+    for (const char* keys : {"s", "s1", "s1d", "s2", "s2Dokumente\n", "s1dlp0\n"}) {
+        const std::string screen = settingsrun(keys, path).screentext();
+        EXPECT_EQ(screen.find('?'), std::string::npos) << keys << "\n" << screen;
+    }
+}

@@ -157,7 +157,8 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             s = next;
             status = "Gespeichert.";
         } else {
-            status = "Die Einstellungen konnten nicht gespeichert werden (" + shownpath(path) + ").";
+            // The path on a line of its own, so that the screen's width does not cut it.
+            status = "Die Einstellungen konnten nicht gespeichert werden:\n" + shownpath(path);
         }
     }
 }

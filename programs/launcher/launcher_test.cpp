@@ -230,6 +230,28 @@ TEST(Commandline, TheMenuStartsAProgramByItsName) {
     EXPECT_NE(wrong.err.find("unbekanntes Argument \"mandelbrot\""), std::string::npos) << wrong.err;
 }
 
+TEST(Commandline, TheHelpNamesTheFolderThePrintsGoTo) {
+    // A teacher who chose a folder in the settings asks where the prints are.
+    mw::testing::tempdir config;
+    std::filesystem::create_directories(config.path + "/mathe-werkstatt");
+    std::ofstream(config.path + "/mathe-werkstatt/einstellungen") << "printdir=/srv/klasse-7b\n";
+    struct row {
+        std::string environment, folder;
+    };
+    const row rows[] = {
+        {"XDG_CONFIG_HOME='" + config.path + "'", "/srv/klasse-7b"},
+        {"XDG_CONFIG_HOME='" + config.path + "' MW_PRINTDIR=/srv/gleich", "/srv/gleich"},
+        {"HOME=/srv/lehrer XDG_CONFIG_HOME=/nirgends XDG_DOCUMENTS_DIR=/srv/lehrer/Texte",
+         "~/Texte/Mathe-Werkstatt/Ausdrucke"},
+    };
+    for (const row& r : rows)
+        for (const char* exe : {"mathe-werkstatt", "recfrac"}) {
+            commandrun got = runcommand("'" + bindir + "/" + exe + "' --help", r.environment);
+            EXPECT_NE(got.out.find("  Drucke (druck-NNN.pdf, .png, .txt) in " + r.folder + "\n"), std::string::npos)
+                << exe << " " << r.environment << "\n" << got.out;
+        }
+}
+
 TEST(Commandline, TheOneCommandHandsWhatFollowsTheNameToTheProgram) {
     // Installed, mathe-werkstatt is the only command: a program's help must be
     // reachable through it, and the help must name a command that exists.

@@ -326,7 +326,7 @@ function mwbase64(bytes) {
 }
 
 function mwmime(name) {
-  return name.endsWith('.png') ? 'image/png' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
+  return name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
 }
 
 // --- PNG files ---
@@ -708,6 +708,8 @@ function mwstart(name) {
     },
     tone: (hz) => speaker.tone(hz),
     offer: offer,
+    // While a film is recorded its button is pressed.
+    filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on)),
     syncfs: () => {
       if (!persistent) return;
       if (syncing) {
@@ -767,6 +769,11 @@ function mwstart(name) {
       if (started) Module._mw_screenshot();
       return;
     }
+    if (e.key === 'F10' && e.shiftKey && e.altKey) {
+      e.preventDefault();
+      if (started) Module._mw_film();
+      return;
+    }
     if (e.key === 'PrintScreen') return;
     const codes = started || Module._mw_cp437 ? mwkeycodes(e, (cp) => Module._mw_cp437(cp)) : null;
     if (!codes) return;
@@ -800,6 +807,8 @@ function mwstart(name) {
   const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => showfield(field.hidden));
   button('Drucken', 'Druck-Taste', printkey);
   button('Bildschirmfoto', 'Shift+Alt+F9', () => started && Module._mw_screenshot());
+  const filmbutton = button('Aufnahme', 'Shift+Alt+F10: Film aufnehmen und beenden', () => started && Module._mw_film());
+  filmbutton.setAttribute('aria-pressed', 'false');
   button('Vollbild', 'F11', togglefullscreen);
   mwkeyfield(field, (key) => typed(mwscriptkey(key)));
   showfield(mwtouchscreen());

@@ -366,3 +366,83 @@ def decodepng(data):
         else:
             rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
     return width, height, rows
+
+
+# --- GIF files ---
+
+
+def _lzw(stream, mincode):
+    """The colour numbers of one frame's LZW data."""
+    clear, end = 1 << mincode, (1 << mincode) + 1
+    fresh = [bytes([i]) for i in range(clear)] + [b"", b""]
+    table, width, prev = list(fresh), mincode + 1, None
+    out, bits, count, pos = bytearray(), 0, 0, 0
+    while True:
+        while count < width:
+            if pos >= len(stream):
+                return out
+            bits |= stream[pos] << count
+            count, pos = count + 8, pos + 1
+        code, bits, count = bits & ((1 << width) - 1), bits >> width, count - width
+        if code == clear:
+            table, width, prev = list(fresh), mincode + 1, None
+            continue
+        if code == end:
+            return out
+        if code < len(table):
+            entry = table[code]
+        elif code == len(table) and prev is not None:
+            entry = prev + prev[:1]
+        else:
+            raise ValueError("bad LZW code %d" % code)
+        out += entry
+        if prev is not None and len(table) < 4096:
+            table.append(prev + entry[:1])
+        prev = entry
+        if len(table) == 1 << width and width < 12:
+            width += 1
+
+
+def decodegif(data):
+    """An animated GIF whose frames draw over each other (what the suite
+    writes): width, height, the frames' times in hundredths of a second,
+    whether it loops, and the rows of RGB tuples the last frame leaves."""
+    assert data[:6] == b"GIF89a", "not a GIF89a file"
+    w, h, flags = int.from_bytes(data[6:8], "little"), int.from_bytes(data[8:10], "little"), data[10]
+    pos, palette = 13, []
+    if flags & 0x80:
+        n = 2 << (flags & 7)
+        palette = [tuple(data[pos + 3 * i:pos + 3 * i + 3]) for i in range(n)]
+        pos += 3 * n
+
+    def blocks():
+        nonlocal pos
+        out = []
+        while data[pos]:
+            out.append(data[pos + 1:pos + 1 + data[pos]])
+            pos += 1 + data[pos]
+        pos += 1
+        return out
+
+    screen, times, loops, delay = bytearray(w * h), [], False, 0
+    while data[pos] != 0x3B:
+        kind, pos = data[pos], pos + 1
+        if kind == 0x21:
+            label, pos = data[pos], pos + 1
+            b = blocks()
+            if label == 0xF9:
+                delay = int.from_bytes(b[0][1:3], "little")
+            elif label == 0xFF and b and b[0] == b"NETSCAPE2.0":
+                loops = True
+        elif kind == 0x2C:
+            x, y, fw, fh = (int.from_bytes(data[pos + 2 * i:pos + 2 * i + 2], "little") for i in range(4))
+            assert not data[pos + 8] & 0xC0, "a local palette or interlacing"
+            mincode, pos = data[pos + 9], pos + 10
+            pixels = _lzw(b"".join(blocks()), mincode)
+            assert len(pixels) >= fw * fh, "a frame short of pixels"
+            for r in range(fh):
+                screen[(y + r) * w + x:(y + r) * w + x + fw] = pixels[r * fw:(r + 1) * fw]
+            times.append(delay)
+        else:
+            raise ValueError("unexpected block %#x" % kind)
+    return w, h, times, loops, [[palette[c] for c in screen[r * w:(r + 1) * w]] for r in range(h)]

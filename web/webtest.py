@@ -346,6 +346,58 @@ def printfaults(site, nativebin):
 
 
 
+# A film of conics' parabola with its reflections: "Aufnahme" pressed at the
+# menu, the construction typed, "Aufnahme" again once it waits.
+FILMKEYS = ("\n\n", "a\n")
+SCREENSHOWN = "document.getElementById('screen').toDataURL()"
+
+
+def filmfaults(site, nativebin):
+    native, _ = pagerun.nativerun(os.path.join(nativebin, "conics"), "".join(FILMKEYS) + "\n\ne")
+    pictures = sorted(native["pictures"])
+    if not pictures:
+        return ["the native run left no picture"]
+    faults = []
+    with pagerun.devtools() as b:
+        b.goto(pagerun.pageurl(pagerun.fileurl(site), "conics", FILMKEYS[0]))
+        if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
+            return ["conics did not reach its menu"]
+        press = "[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Aufnahme')"
+        b.evaluate(press + ".click()")
+        if b.evaluate(press + ".getAttribute('aria-pressed')") != "true":
+            faults.append("the button does not show that it records")
+        typekeys(b, FILMKEYS[1])
+        # Done when the screen has stood still for two seconds.
+        shown, since = None, time.monotonic()
+        deadline = since + 120
+        while time.monotonic() < deadline and time.monotonic() - since < 2:
+            now = b.evaluate(SCREENSHOWN)
+            if now != shown:
+                shown, since = now, time.monotonic()
+            time.sleep(0.2)
+        b.evaluate(press + ".click()")
+        films = b.waitfor("document.querySelector('#downloads a[download^=film]') && true") and downloads(b, r"film-\d+\.gif")
+        if not films:
+            return faults + ["no film was downloaded"]
+        if sorted(films) != ["film-001.gif"]:
+            faults.append("downloaded %s, not film-001.gif" % sorted(films))
+        if b.evaluate(press + ".getAttribute('aria-pressed')") != "false":
+            faults.append("the button still shows a recording")
+    data = list(films.values())[0]
+    try:
+        w, h, times, loops, rows = pagerun.decodegif(data)
+    except (AssertionError, ValueError, IndexError) as e:
+        return faults + ["the film is no GIF of the suite's: %s" % e]
+    print("     %s: %d bytes, %d frames, %.1f s" % (sorted(films)[0], len(data), len(times), sum(times) / 100))
+    pw, ph, picture = pagerun.decodepng(native["pictures"][pictures[-1]])
+    if (w, h) != (pw, ph) or rows != picture:
+        faults.append("the film's last frame is not the construction's picture")
+    if not loops or len(times) < 10 or min(times) < 2:
+        faults.append("the film loops %s with %d frames, the shortest %s" % (loops, len(times), min(times or [0])))
+    return faults
+
+
+
 # --- the site alone ---
 
 
@@ -439,6 +491,7 @@ def main():
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
+              ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/film.h"
 #include "platform/palette.h"
 #include "platform/pendingfile.h"
 #include "platform/png.h"
@@ -222,11 +223,11 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     h.threads = s.threads;
+    if (s.film) h.filmpath = *s.film;
     h.seed = s.seednumber("1").value_or(1);
     return h;
 }
 
-void headlesshost::begin() { signalledhost.store(this); }
 
 void headlesshost::show() {
     framewanted.store(false, std::memory_order_relaxed);
@@ -247,12 +248,31 @@ int headlesshost::peekkey() {
     return -1;
 }
 
+void headlesshost::begin() {
+    signalledhost.store(this);
+    film.reset();
+    if (filmpath.empty()) return;
+    filmoptions o;
+    o.notice = [this](const std::string& what, const std::string& path) {
+        notice(path.empty() ? what : what + ": " + path);
+    };
+    film = std::make_shared<filmrecorder>(filmpath, std::move(o));
+}
+
+// A film takes the screen where a pupil would see a step: at each delay for
+// its time, and while the program waits for a key as a still of a second.
+constexpr long stillms = 1000;
+
 int headlesshost::takekey() {
     endifasked();
+    // A key the program saw coming, or the second byte of an extended key, was no wait.
+    if (film && !keyahead) film->addscreen(stillms);
     if (keys.empty()) halt(3);
     emptypolls = 0;
     scriptkey k = popkey(keys, clean);
-    return k.print ? printkey : k.code;
+    int code = k.print ? printkey : k.code;
+    keyahead = code == 0;
+    return code;
 }
 
 bool headlesshost::takeescape() {
@@ -265,9 +285,11 @@ bool headlesshost::keyready() {
     endifasked();
     if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
         emptypolls = 0;
+        keyahead = true;
         return true;
     }
     if (!keys.empty()) --keys.front().idle;
+    if (film && idlepoll() == waitingpolls) film->addscreen(stillms);
     if (++emptypolls >= maxemptypolls && keys.empty()) halt(3);
     return false;
 }
@@ -287,9 +309,11 @@ void headlesshost::nosound() {
 void headlesshost::delay(int ms) {
     endifasked();
     now += ms;
+    if (film) film->addscreen(ms);
 }
 
 void headlesshost::leavinggraphics() {
+    if (film) film->addscreen(0);
     snapshot(last);
     picture p;
     p.width = last.width;
@@ -329,6 +353,8 @@ void headlesshost::finish(const runresult& r) {
     // The signal has ended its run; a run after it in the same process starts afresh.
     if (endsignal.exchange(0) != 0) alarm(0);
     nosound();
+    if (film) film->finish();
+    film.reset();
     exitcode = r.exitcode;
     transcript = r.transcript;
     printer = r.printer;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "platform/host.h"
 
 namespace mw {
+
+class filmrecorder;
 
 struct scriptkey {
     uint8_t code;
@@ -62,6 +65,7 @@ public:
     uint32_t seed = 1;
     size_t transcriptlimit = runsetup{}.transcriptlimit;
     std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
+    std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
 
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
@@ -105,6 +109,8 @@ private:
     frame last;
     bool finished = false;
     frame ending;  // the screen at the end of the run
+    std::shared_ptr<filmrecorder> film;  // the run's film, while MW_FILM records one
+    bool keyahead = false;  // the next key was seen waiting: taking it is no wait
     void writedumps() const;
 };
 

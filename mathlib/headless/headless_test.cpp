@@ -293,6 +293,64 @@ TEST(Headless, AnExceptionEndsTheRunWithItsDumpsAndCodeOne) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Headless, AFilmTakesTheScreenAtEachDelayAndKeyWait) {
+    mw::testing::tempdir dir;
+    headlesshost h("ab{idle 1200}c{left}");
+    h.filmpath = dir.path + "/film.gif";
+    int code = runprogram(h, [] {
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        for (int i = 0; i < 5; ++i) {
+            Line(0, i * 10, 100, i * 10);
+            Delay(100);
+        }
+        Delay(300);  // nothing new: the last step is shown longer
+        ReadKey();   // a still of a second
+        RestoreCrtMode();
+        WriteLn("Zwischentext");  // no part of the film
+        ReadKey();
+        SetGraphMode(VGAHi);
+        Circle(320, 240, 50);
+        while (!KeyPressed()) {  // long enough to be a wait: a still
+        }
+        ReadKey();  // seen coming: no wait
+        ReadKey();  // a still
+        ReadKey();  // the second byte of the cursor key: no wait
+        Bar(0, 0, 9, 9);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(h.notices.empty());
+    mw::testing::film got = mw::testing::readfilm(h.filmpath);
+    ASSERT_TRUE(got.read) << got.error;
+    std::vector<int> times;
+    for (const auto& f : got.frames) times.push_back(f.centiseconds);
+    // Four steps, the fifth with its pause and the still; the circle's two
+    // stills; the bar the run ended with, at the shortest time.
+    EXPECT_EQ(times, (std::vector<int>{10, 10, 10, 10, 140, 200, 2}));
+    ASSERT_FALSE(h.pictures.empty());
+    EXPECT_EQ(got.frames.back().screen.pixels, h.pictures.back().pixels);
+}
+
+TEST(Headless, AFilmThatCannotBeWrittenIsSaidOnceAndTheProgramGoesOn) {
+    mw::testing::tempdir dir;
+    headlesshost h("x");
+    h.filmpath = "/proc/mw-film/film.gif";
+    int code = runprogram(h, [] {
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        for (int i = 0; i < 3; ++i) {
+            Line(0, i, 100, i);
+            Delay(100);
+        }
+        ReadKey();
+        return 4;
+    });
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(h.notices, std::vector<std::string>{"Film nicht gespeichert: /proc/mw-film/film.gif"});
+    EXPECT_EQ(h.pictures.size(), 1u);
+}
+
 TEST(Headless, SIGTERMAndSIGINTEndTheRunWithItsFiles) {
     endonsignals();
     // A long drawing that never looks at the keyboard, and a loop that only polls it.

@@ -53,6 +53,7 @@ hostsettings hostsettings::fromenvironment() {
     s.seed = get("MW_SEED");
     s.record = get("MW_RECORD");
     s.threads = get("MW_THREADS");
+    s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
     return s;
 }

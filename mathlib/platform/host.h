@@ -83,6 +83,7 @@ struct runsetup {
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
+    std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number

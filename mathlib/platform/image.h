@@ -9,6 +9,7 @@ namespace mw {
 
 struct rgb {
     uint8_t r, g, b;
+    bool operator==(const rgb&) const = default;
 };
 
 // One byte per pixel, row by row: a colour number, or 1 for ink and 0 for paper.

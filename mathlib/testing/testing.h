@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "filmreader.h"
 #include "headless/headless.h"
 #include "scriptedrun.h"
 #include "testrun.h"

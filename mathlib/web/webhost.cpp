@@ -23,6 +23,7 @@
 
 #include "headless/headless.h"
 #include "platform/cp437.h"
+#include "platform/film.h"
 #include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/png.h"
@@ -40,6 +41,7 @@ EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
+EM_JS(void, mw_filming, (int on), { Module.mw.filming(on); });
 EM_JS(void, mw_notice, (const char* text), { Module.mw.notice(UTF8ToString(text)); });
 EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
 EM_JS(void, mw_ended, (int code, const char* dumpdir), {
@@ -185,6 +187,7 @@ public:
     void finish(const runresult& result) override {
         shown = result.screen;
         paint();
+        if (film) togglefilm();
         offernewfiles();
         mw_syncfs();
     }
@@ -214,7 +217,36 @@ public:
         }
     }
 
+    // "Aufnahme" or Shift+Alt+F10: a film of the screen as the page shows it,
+    // offered as film-NNN.gif when it stops.
+    void togglefilm() {
+        if (film) {
+            std::string path = film->finish(static_cast<long>(emscripten_get_now()));
+            std::unique_ptr<filmrecorder> ended = std::move(film);
+            mw_filming(0);
+            if (!path.empty()) {
+                mw_offer(path.c_str());
+                notice(ended->endnotice(path));
+            }
+            return;
+        }
+        filmoptions o;
+        o.shortestms = static_cast<long>(frameinterval);
+        o.numbered = true;
+        o.notice = [this](const std::string& what, const std::string& where) {
+            if (!film || !film->full()) notice(where.empty() ? what : what + ": " + where);
+        };
+        film = std::make_unique<filmrecorder>(picturedir, std::move(o));
+        if (!film->recording()) {
+            film.reset();
+            return;
+        }
+        film->shown(shown, static_cast<long>(emscripten_get_now()));
+        mw_filming(1);
+    }
+
 private:
+    std::unique_ptr<filmrecorder> film;
     double last = 0;
     unsigned long draws = 0, polls = 0, looks = 0;
     size_t clean = 0;  // see takeescapefrom
@@ -260,6 +292,10 @@ private:
 
     void paint() {
         painted = true;
+        if (film) {
+            film->shown(shown, static_cast<long>(emscripten_get_now()));
+            if (!film->recording()) togglefilm();  // grown to its limit
+        }
         int w = 0, h = 0;
         renderframe(shown, false, rgbpixels, w, h);
         // The canvas takes R, G, B, A bytes: on this little-endian machine a
@@ -386,5 +422,9 @@ EMSCRIPTEN_KEEPALIVE void mw_printkey() {
 
 EMSCRIPTEN_KEEPALIVE void mw_screenshot() {
     if (mw::current) mw::current->screenshot();
+}
+
+EMSCRIPTEN_KEEPALIVE void mw_film() {
+    if (mw::current) mw::current->togglefilm();
 }
 }

@@ -79,6 +79,9 @@ keyinput translatekey(const SDL_Event& e) {
         case SDLK_F9:
             if ((mod & KMOD_SHIFT) && (mod & KMOD_ALT)) return command(keyinput::screenshot);
             break;
+        case SDLK_F10:
+            if ((mod & KMOD_SHIFT) && (mod & KMOD_ALT)) return command(keyinput::film);
+            break;
         case SDLK_RETURN: case SDLK_KP_ENTER: return bytes("\r");
         case SDLK_BACKSPACE: return bytes("\b");
         case SDLK_ESCAPE: return bytes("\x1b");

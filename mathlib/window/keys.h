@@ -8,7 +8,7 @@
 namespace mw {
 
 struct keyinput {
-    enum command { none, fullscreen, screenshot, print };
+    enum command { none, fullscreen, screenshot, film, print };
     command what = none;
     // For the program: characters, Enter 13, Backspace 8, Escape 27, Tab 9,
     // extended keys as 0 and their scan code.

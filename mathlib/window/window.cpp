@@ -28,6 +28,7 @@
 
 #include "catalogue.h"
 #include "keys.h"
+#include "platform/film.h"
 #include "platform/folders.h"
 #include "platform/palette.h"
 #include "platform/pendingfile.h"
@@ -370,6 +371,12 @@ std::string savescreenshot(const frame& f) {
     return "Bild gespeichert: " + shownpath(placed[0]);
 }
 
+// Where Shift+Alt+F10 puts its films: where the screenshots go.
+std::string filmfolder() { return picturefolder(); }
+
+// The film being recorded, finished also when the display goes away.
+std::atomic<filmrecorder*> recordingfilm{nullptr};
+
 // --- the screen ---
 
 // The window's title: the program's German name and the suite's (the
@@ -418,6 +425,7 @@ int xerror(Display* d, XErrorEvent* e) {
 }
 
 int xconnectionlost(Display*) {
+    if (filmrecorder* f = recordingfilm.exchange(nullptr)) f->finish();
     if (windowhost* h = current.load()) {
         h->silent.store(true);
         h->quit();
@@ -538,7 +546,17 @@ public:
     // What the title says now, for the window's tests.
     std::string text() const {
         std::lock_guard<std::mutex> g(lock);
-        return current.empty() ? base : base + " – " + current;
+        const std::string shown = state.empty() ? base : state + " – " + base;
+        return current.empty() ? shown : shown + " – " + current;
+    }
+    // What stays before the name while it lasts ("● Aufnahme"), where a
+    // task bar that shortens the title still shows it; empty for nothing.
+    void mark(const std::string& m) {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            state = m;
+        }
+        window.settitle(text());
     }
     void say(const std::string& notice) {
         // A flood of notices must not hold the title for long.
@@ -566,7 +584,7 @@ public:
 
 private:
     screen& window;
-    std::string base, current;
+    std::string base, state, current;
     std::deque<std::string> waiting;
     clock::time_point since{};
     mutable std::mutex lock;
@@ -621,6 +639,8 @@ public:
             title.update(clock::now());
             if (!closing) bringup(clock::now());
         }
+        // A film under way is finished before anything else ends.
+        if (film) stopfilm();
         // Closing the window ends the program at once.
         host.quit();
         for (int i = 0; i < 100 && !programdone.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
@@ -652,6 +672,42 @@ private:
     bool redraw = true;
     bool closing = false;
     bool lingering = false;  // the program ended with a message the user must be able to read
+    std::unique_ptr<filmrecorder> film;  // Shift+Alt+F10's recording, while it runs
+
+    long filmclock() const {
+        return static_cast<long>(std::chrono::duration_cast<milliseconds>(clock::now() - blinkorigin).count());
+    }
+
+    // Shift+Alt+F10 starts a film of the screen as the window shows it, and stops it.
+    void togglefilm() {
+        if (film) {
+            stopfilm();
+            return;
+        }
+        filmoptions o;
+        o.shortestms = 40;  // at most 25 frames a second
+        o.numbered = true;
+        // A film grown to its limit is said when it is in place, with its name.
+        o.notice = [this](const std::string& what, const std::string& path) {
+            if (!film || !film->full()) title.say(path.empty() ? what : what + ": " + shownpath(path));
+        };
+        film = std::make_unique<filmrecorder>(filmfolder(), std::move(o));
+        if (!film->recording()) {
+            film.reset();
+            return;
+        }
+        recordingfilm.store(film.get());
+        film->shown(onscreen, filmclock());
+        title.mark("● Aufnahme");
+    }
+
+    void stopfilm() {
+        recordingfilm.store(nullptr);
+        std::string path = film->finish(filmclock());
+        std::unique_ptr<filmrecorder> ended = std::move(film);
+        title.mark("");
+        if (!path.empty()) title.say(ended->endnotice(shownpath(path)));
+    }
 
     // How long the loop may sleep, in milliseconds; -1 until an event comes,
     // when nothing is to be shown or asked of the program.
@@ -690,6 +746,7 @@ private:
                     host.shownfull.store(window.isfull());
                     break;
                 case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
+                case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
                     if (!k.bytes.empty()) host.pushkeys(k.bytes);
@@ -715,6 +772,11 @@ private:
         lastblink = blink;
         redraw = false;
         if (fresh) host.presents.fetch_add(1);
+        if (fresh && film) {
+            film->shown(onscreen, filmclock());
+            // Grown to its limit: the film is finished and the notice says so.
+            if (!film->recording()) stopfilm();
+        }
     }
 };
 

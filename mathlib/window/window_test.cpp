@@ -84,6 +84,8 @@ TEST(Windowkeys, EventsBecomeCodePage437Bytes) {
         {keyevent(SDLK_PRINTSCREEN, KMOD_LSHIFT), "", keyinput::print},
         {keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT), "", keyinput::screenshot},
         {keyevent(SDLK_F9), std::string("\0\x43", 2), keyinput::none},  // F9 alone is the program's
+        {keyevent(SDLK_F10, KMOD_RSHIFT | KMOD_LALT), "", keyinput::film},
+        {keyevent(SDLK_F10, KMOD_LALT), std::string("\0\x44", 2), keyinput::none},
     };
     for (const row& r : rows) {
         keyinput k = translatekey(r.event);
@@ -427,4 +429,99 @@ TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0], "window_test – Mathe-Werkstatt – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
     EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
+}
+
+namespace {
+
+// The films of Shift+Alt+F10 land in the pictures folder: the test's own
+// home's, ~/Fotos, while it runs.
+struct pictureshome {
+    mw::testing::tempdir home;
+    std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    std::string films = home.path + "/Fotos/Mathe-Werkstatt/Bilder";
+    pictureshome() {
+        setenv("HOME", home.path.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_PICTURES_DIR");
+        std::filesystem::create_directories(home.path + "/.config");
+        std::ofstream(home.path + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    }
+    ~pictureshome() { setenv("HOME", oldhome.c_str(), 1); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        std::error_code e;
+        for (const auto& f : std::filesystem::directory_iterator(films, e)) out.push_back(f.path().filename().string());
+        return out;
+    }
+};
+
+void startgraphics() {
+    int driver = VGA, mode = VGAHi;
+    InitGraph(driver, mode, "");
+}
+
+// Waits until the window shows what was drawn, so that the film sees each step.
+void seen(int x, int y) {
+    for (int i = 0; i < 200; ++i) {
+        frame f;
+        if (windowframe(f) && f.graphics && f.pixels[static_cast<size_t>(y) * f.width + x] != 0) return;
+        Delay(10);
+    }
+}
+
+}  // namespace
+
+TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
+    pictureshome dir;
+    std::string during, after;
+    frame last;
+    int code = runoffscreen([&] {
+        startgraphics();
+        push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
+        for (int i = 0; i < 5; ++i) {
+            Bar(i * 20, 0, i * 20 + 9, 9);
+            Delay(100);
+            seen(i * 20, 0);
+        }
+        during = windowtitle();
+        snapshot(last);
+        push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
+        for (int i = 0; i < 200 && windowtitle() == during; ++i) Delay(10);
+        after = windowtitle();
+        Bar(300, 300, 310, 310);  // after the film
+        Delay(200);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(during, "● Aufnahme – window_test – Mathe-Werkstatt");
+    EXPECT_EQ(after, "window_test – Mathe-Werkstatt – Film gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/film-001.gif");
+    ASSERT_EQ(dir.names(), std::vector<std::string>{"film-001.gif"});
+    mw::testing::film film = mw::testing::readfilm(dir.films + "/film-001.gif");
+    ASSERT_TRUE(film.read) << film.error;
+    EXPECT_GE(film.frames.size(), 5u);
+    EXPECT_EQ(film.frames.back().screen.pixels, last.pixels);
+    // Frames by the clock: five pauses of at least 100 ms, at most 25 frames a second.
+    EXPECT_GE(film.totalcentiseconds(), 45);
+    for (const auto& f : film.frames) EXPECT_GE(f.centiseconds, 4);
+}
+
+TEST(Windowhost, ClosingTheWindowFinishesTheFilm) {
+    pictureshome dir;
+    int code = runoffscreen([&] {
+        startgraphics();
+        push(keyevent(SDLK_F10, KMOD_LSHIFT | KMOD_LALT));
+        for (int i = 0; i < 3; ++i) {
+            Bar(i * 20, 0, i * 20 + 9, 9);
+            Delay(60);
+            seen(i * 20, 0);
+        }
+        push(SDL_Event{SDL_QUIT});
+        ReadKey();
+        return 5;
+    });
+    EXPECT_EQ(code, 0);
+    mw::testing::film film = mw::testing::readfilm(dir.films + "/film-001.gif");
+    ASSERT_TRUE(film.read) << film.error;
+    ASSERT_FALSE(film.frames.empty());
+    EXPECT_EQ(film.frames.back().screen.at(40, 0), 15);
 }

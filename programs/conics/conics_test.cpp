@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conicstest.h"
+#include "platform/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 
@@ -119,4 +120,27 @@ TEST(Conics, ScriptedRunDrawsTheSineAndPrintsOnD) {
     scriptedrun bad = runbinary(PROGRAM_BIN, "\n4abc\n30\n\n\ne");
     EXPECT_EQ(bad.exitcode, 0);
     EXPECT_EQ(bad.sound, "220 200\n");
+}
+
+TEST(Conics, AScriptedFilmOfTheStringConstructionEndsOnTheRunsLastPicture) {
+    // The string construction at the default pace of 100 ms: 72 positions of
+    // the string, each shown for two pauses (the turn between them draws
+    // nothing), then the finished ellipse and the prompt below it, a still of
+    // a second each while the program waits for Enter.
+    scriptedrun r = runbinary(PROGRAM_BIN, "\n\nf\n\n\ne", {"MW_FILM=film.gif"});
+    EXPECT_EQ(r.exitcode, 0);
+    ASSERT_EQ(r.picturecount, 2);
+    mw::testing::film film = mw::testing::readfilm(r.dir + "/film.gif");
+    ASSERT_TRUE(film.read) << film.error;
+    EXPECT_EQ(film.frames.size(), 72u + 2);
+    EXPECT_EQ(film.totalcentiseconds(), (72 * 2 * 100 + 2 * 1000) / 10);
+    for (size_t i = 0; i < 72; ++i) EXPECT_EQ(film.frames[i].centiseconds, 20) << i;
+    pngimage last;
+    ASSERT_TRUE(readpng(r.dir + "/picture-002.png", last));
+    ASSERT_EQ(film.width, last.width);
+    ASSERT_EQ(film.height, last.height);
+    EXPECT_TRUE(mw::testing::coloursof(film.frames.back().screen, film.palette) == mw::testing::coloursof(last, last.palette));
+    // Only what changed is written: no position of the string after the first is the whole screen.
+    for (size_t i = 1; i < 72; ++i)
+        EXPECT_LT(film.frames[i].width * film.frames[i].height, 640 * 480 / 2) << i;
 }

@@ -178,6 +178,13 @@ void failedprint(const std::string& what) {
     std::fprintf(stderr, "print file %s could not be written\n", what.c_str());
 }
 
+// A print of which no file was written: a user at the desktop never sees
+// standard error, and would look for it in the folder.
+void lostprint() {
+    failedprint(jobdir() + "/druck-NNN");
+    if (!plat.p.printdir.empty()) host().notice("Ausdruck nicht gespeichert: " + shownpath(jobdir()));
+}
+
 }  // namespace
 
 void LstOpen() {}
@@ -219,7 +226,7 @@ std::string endprintjob() {
     const std::string& pdf = placed[0];
     const std::string& other = placed[1];
     if (other.empty()) {
-        failedprint(jobdir() + "/druck-NNN");
+        lostprint();
         return {};
     }
     if (pdf.empty() && pdfpages()) failedprint(other.substr(0, other.size() - 4) + ".pdf");
@@ -231,8 +238,11 @@ std::string printcolourpage(const image& page, const rgb* palette, int palettesi
     endprintjob();
     if (jobdir().empty()) return {};
     std::vector<std::string> placed = printpagefiles(page, palette, palettesize);
+    if (placed[0].empty() && placed[1].empty()) {
+        lostprint();
+        return {};
+    }
     if ((placed[0].empty() && pdfpages()) || placed[1].empty()) failedprint(jobdir() + "/druck-NNN");
-    if (placed[0].empty() && placed[1].empty()) return {};
     delivered(placed[0], placed[1]);
     return placed[1];
 }

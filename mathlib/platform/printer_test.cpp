@@ -22,6 +22,7 @@
 #include "graph.h"
 #include "hardcopy.h"
 #include "headless/headless.h"
+#include "palette.h"
 #include "png.h"
 #include "testing.h"
 
@@ -148,12 +149,15 @@ TEST(Printfiles, AFileThatCannotBeWrittenDoesNotStopTheProgram) {
         int driver = VGA, mode = VGAHi;
         InitGraph(driver, mode, "");
         hardcopy(false);
+        printcolourpage(image(8, 8), standardpalette, 16);
         WriteLn("weiter");
         return 0;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(h.printer.size(), 7u + 230885);
     EXPECT_NE(h.transcript.find("weiter"), std::string::npos);
+    // Each lost print is said where the user looks, with the folder it could not reach.
+    EXPECT_EQ(h.notices, std::vector<std::string>(3, "Ausdruck nicht gespeichert: " + h.printdir));
 }
 
 TEST(Printfiles, HeadlessRunsWriteThemOnlyWhereAsked) {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "cp437.h"
+#include "folders.h"
 #include "pendingfile.h"
 
 namespace mw {
@@ -160,6 +161,10 @@ void fillfromsettingsfile(hostsettings& s, const std::string& path) {
     if (!s.printer && !f.printer.empty()) s.printer = f.printer;
     if (!s.printdir && !f.printdir.empty()) s.printdir = f.printdir;
     if (!s.fullscreen) s.fullscreen = f.fullscreen ? "1" : "0";
+}
+
+std::string windowprintfolder(const hostsettings& s) {
+    return s.printdir && !s.printdir->empty() ? *s.printdir : printfolder();
 }
 
 bool settingon(const std::optional<std::string>& v) {

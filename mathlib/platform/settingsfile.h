@@ -43,6 +43,9 @@ bool writesettingsfile(const std::string& path, const savedsettings& s);
 // unset from the settings file; a file passed over is said once on standard error.
 void fillfromsettingsfile(hostsettings& s, const std::string& path);
 
+// The folder a window's prints go to with these settings.
+std::string windowprintfolder(const hostsettings& s);
+
 // Whether a full-screen setting ("1", "yes", "ja", "true", "on") asks for it.
 bool settingon(const std::optional<std::string>& value);
 

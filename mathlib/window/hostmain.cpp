@@ -68,11 +68,14 @@ std::string usage(const programinfo& info) {
         std::string name = e ? e->name : info.name;
         text = name + " – Mathe-Werkstatt" + (e ? "\n" + e->description : std::string()) + "\n\n" +
                "Aufruf: mathe-werkstatt " + info.name + "   (oder aus dem Startmenü mathe-werkstatt)\n" +
-               "        " + info.name + " [--help | --version]\n";
+               "        mathe-werkstatt " + info.name + " [--help | --version]\n";
     }
     text += settingstext(e);
+    // Where a window's prints go now, as the environment and the settings say.
+    hostsettings settings = hostsettings::fromenvironment();
+    fillfromsettingsfile(settings, settingsfilepath());
     text += "\nDateien:\n"
-            "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(printfolder()) + "\n"
+            "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(windowprintfolder(settings)) + "\n"
             "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
             "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)

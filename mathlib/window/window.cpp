@@ -164,7 +164,7 @@ public:
     windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
         // No raw printer unless one is asked for: the print files are the prints.
         wanted.printer = s.printer.value_or("");
-        wanted.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : printfolder();
+        wanted.printdir = windowprintfolder(s);
         wanted.threads = s.threads;
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it

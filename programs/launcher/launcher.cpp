@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "launcher.h"
 #include "platform/folders.h"
@@ -21,10 +22,12 @@ std::string programdirectory() {
     return std::filesystem::is_directory(installed, e) ? installed.string() : self.parent_path().string();
 }
 
-int startdirectly(const entry& e) {
+int startdirectly(const entry& e, int argc, char** argv) {
     std::string path = programdirectory() + "/" + e.executable;
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    execv(path.c_str(), argv);
+    std::vector<char*> args{const_cast<char*>(path.c_str())};
+    args.insert(args.end(), argv, argv + argc);
+    args.push_back(nullptr);
+    execv(path.c_str(), args.data());
     std::fprintf(stderr, "mathe-werkstatt: %s konnte nicht gestartet werden (%s: %s)\n", e.executable.c_str(),
                  path.c_str(), std::strerror(errno));
     return 1;

@@ -51,8 +51,10 @@ int run();
 // PREFIX/bin/mathe-werkstatt, else the directory of the running executable.
 std::string programdirectory();
 
-// mathe-werkstatt NAME: the program NAME in place of the menu. Returns only
-// when it could not be started (exit code 1, said on standard error).
-int startdirectly(const entry& e);
+// mathe-werkstatt NAME [ARGUMENT]: the program NAME in place of the menu, with
+// the arguments after its name (so that "mathe-werkstatt mandel --help" is
+// mandel's help). Returns only when it could not be started (exit code 1,
+// said on standard error).
+int startdirectly(const entry& e, int argc, char** argv);
 
 }  // namespace launcher

@@ -230,6 +230,53 @@ TEST(Commandline, TheMenuStartsAProgramByItsName) {
     EXPECT_NE(wrong.err.find("unbekanntes Argument \"mandelbrot\""), std::string::npos) << wrong.err;
 }
 
+TEST(Commandline, TheHelpNamesTheFolderThePrintsGoTo) {
+    // A teacher who chose a folder in the settings asks where the prints are.
+    mw::testing::tempdir config;
+    std::filesystem::create_directories(config.path + "/mathe-werkstatt");
+    std::ofstream(config.path + "/mathe-werkstatt/einstellungen") << "printdir=/srv/klasse-7b\n";
+    struct row {
+        std::string environment, folder;
+    };
+    const row rows[] = {
+        {"XDG_CONFIG_HOME='" + config.path + "'", "/srv/klasse-7b"},
+        {"XDG_CONFIG_HOME='" + config.path + "' MW_PRINTDIR=/srv/gleich", "/srv/gleich"},
+        {"HOME=/srv/lehrer XDG_CONFIG_HOME=/nirgends XDG_DOCUMENTS_DIR=/srv/lehrer/Texte",
+         "~/Texte/Mathe-Werkstatt/Ausdrucke"},
+    };
+    for (const row& r : rows)
+        for (const char* exe : {"mathe-werkstatt", "recfrac"}) {
+            commandrun got = runcommand("'" + bindir + "/" + exe + "' --help", r.environment);
+            EXPECT_NE(got.out.find("  Drucke (druck-NNN.pdf, .png, .txt) in " + r.folder + "\n"), std::string::npos)
+                << exe << " " << r.environment << "\n" << got.out;
+        }
+}
+
+TEST(Commandline, TheOneCommandHandsWhatFollowsTheNameToTheProgram) {
+    // Installed, mathe-werkstatt is the only command: a program's help must be
+    // reachable through it, and the help must name a command that exists.
+    struct row {
+        const char* args;
+        int code;
+        const char* out;  // how standard output begins
+        const char* err;  // found in standard error
+    };
+    const row rows[] = {
+        {"mandel --help", 0, "Apfelmännchen – Mathe-Werkstatt\n", ""},
+        {"greeting --version", 0, "mathe-werkstatt " MW_VERSION "\n", ""},
+        {"greeting --hilfe", 2, "", "greeting: unbekanntes Argument \"--hilfe\""},
+        {"greeting --help --version", 2, "", "greeting: unbekanntes Argument \"--help\""},
+    };
+    for (const row& r : rows) {
+        commandrun got = runcommand("'" + bindir + "/mathe-werkstatt' " + r.args);
+        EXPECT_EQ(got.code, r.code) << r.args << "\n" << got.err;
+        EXPECT_TRUE(got.out.starts_with(r.out)) << r.args << "\n" << got.out;
+        EXPECT_NE(got.err.find(r.err), std::string::npos) << r.args << "\n" << got.err;
+    }
+    commandrun help = runcommand("'" + bindir + "/mathe-werkstatt' mandel --help");
+    EXPECT_NE(help.out.find("        mathe-werkstatt mandel [--help | --version]\n"), std::string::npos) << help.out;
+}
+
 TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
     // No library may say first why it found no display of its kind.
     struct row {

@@ -57,7 +57,7 @@ std::optional<std::string> chooseprinter(const destinationsfn& destinations, std
     for (size_t i = 0; i < found.size() && i < listed; ++i)
         line(row++, "  <" + std::to_string(i + 1) + ">  " + found[i].name + (found[i].isdefault ? "   (Standard)" : ""));
     if (found.empty()) line(row++, "       (Der Druckserver nennt keine Drucker.)");
-    if (found.size() > listed) line(row++, "       … und " + std::to_string(found.size() - listed) + " weitere: mit <n> den Namen eingeben");
+    if (found.size() > listed) line(row++, "       ... und " + std::to_string(found.size() - listed) + " weitere: mit <n> den Namen eingeben");
     line(row++, "  <n>  ein Drucker des Systems, mit Namen");
     line(row++, "  <d>  eine Datei oder ein Gerät für die Druckerbytes (ESC/P)");
     line(23, "Taste der Wahl;  Esc zurück, ohne etwas zu ändern.");
@@ -77,9 +77,9 @@ std::optional<std::string> chooseprinter(const destinationsfn& destinations, std
             return std::nullopt;
         }
         if (k.ch == 'd') {
-            std::optional<std::string> p = typedfolder(asktyped(row + 1, "Datei oder Gerät (vollständiger Pfad, /… oder ~/…):"));
+            std::optional<std::string> p = typedfolder(asktyped(row + 1, "Datei oder Gerät (vollständiger Pfad, /... oder ~/...):"));
             if (p) return *p;
-            status = "Bitte einen vollständigen Pfad eingeben (/… oder ~/…).";
+            status = "Bitte einen vollständigen Pfad eingeben (/... oder ~/...).";
             return std::nullopt;
         }
     }
@@ -134,13 +134,13 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             line(2, "                           Ordner für Ausdrucke");
             line(5, "  Jetzt: " + shownpath(s.printdir.empty() ? printfolder() : s.printdir));
             line(6, "  Leer (nur Enter): die Vorgabe " + shownpath(printfolder()));
-            std::string typed = asktyped(8, "  Neuer Ordner (vollständiger Pfad, /… oder ~/…):");
+            std::string typed = asktyped(8, "  Neuer Ordner (vollständiger Pfad, /... oder ~/...):");
             if (typed.find_first_not_of(' ') == std::string::npos) {
                 next.printdir.clear();
             } else if (std::optional<std::string> p = typedfolder(typed)) {
                 next.printdir = *p;
             } else {
-                status = "Bitte einen vollständigen Pfad eingeben (/… oder ~/…).";
+                status = "Bitte einen vollständigen Pfad eingeben (/... oder ~/...).";
                 continue;
             }
         } else if (k.ch == '3') {
@@ -157,7 +157,8 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             s = next;
             status = "Gespeichert.";
         } else {
-            status = "Die Einstellungen konnten nicht gespeichert werden (" + shownpath(path) + ").";
+            // The path on a line of its own, so that the screen's width does not cut it.
+            status = "Die Einstellungen konnten nicht gespeichert werden:\n" + shownpath(path);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "launcher.h"
@@ -79,4 +80,24 @@ TEST(Settingsscreen, ListsThePrintersWithTheDefaultAndSaysWhatWasWrong) {
     ASSERT_TRUE(read.settings) << read.problem;
     EXPECT_TRUE(read.settings->fullscreen);
     EXPECT_EQ(read.settings->printer, "");
+}
+
+TEST(Settingsscreen, EveryTextHasItsGlyphsOnTheTextScreen) {
+    // The screen knows only code page 437: a character outside it would show as "?".
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/einstellungen";
+    for (const char* keys : {"s", "s1", "s1d", "s2", "s2Dokumente\n", "s1dlp0\n"}) {
+        const std::string screen = settingsrun(keys, path).screentext();
+        EXPECT_EQ(screen.find('?'), std::string::npos) << keys << "\n" << screen;
+    }
+}
+
+TEST(Settingsscreen, ASettingsFileThatCannotBeWrittenIsNamedWhole) {
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/mathe-werkstatt/einstellungen";
+    std::filesystem::create_directories(path);  // a folder where the file belongs
+    const std::string screen = settingsrun("s3", path).screentext();
+    EXPECT_NE(screen.find("Die Einstellungen konnten nicht gespeichert werden:\n" + path + "\n"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("Vollbild beim Start  : nein"), std::string::npos) << screen;
 }

@@ -99,3 +99,7 @@ function(mw_write_catalogue_source out)
   file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/programs/catalogue.txt)
 endfunction()
+
+# The suite's own icon is mandel's default picture: this square holds the
+# whole set and leaves out the screen's bottom line of key hints.
+set(MW_SUITEICONAREA "100 0 460 460")

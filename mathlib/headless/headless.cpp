@@ -56,24 +56,9 @@ constexpr long maxemptypolls = 1000000;
 
 // Only a regular file: a device or a pipe would never end or never start.
 std::optional<std::string> readscript(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st;
-    std::string bytes;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    while (ok) {
-        char buffer[65536];
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return bytes;
+    wholefile f = readwhole(path);
+    if (f.state != wholefile::status::read) return std::nullopt;
+    return std::move(f.bytes);
 }
 
 // The signal that asks the run to end, and the run to tell: a handler can

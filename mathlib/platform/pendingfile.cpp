@@ -219,4 +219,30 @@ bool writewhole(const std::string& path, std::string_view bytes) {
     return f.write(bytes) && f.commit();
 }
 
+wholefile readwhole(const std::string& path, size_t limit) {
+    wholefile f;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        f.error = errno;
+        f.state = errno == ENOENT || errno == ENOTDIR ? wholefile::status::missing : wholefile::status::cannotopen;
+        return f;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        f.state = wholefile::status::notregular;
+        return f;
+    }
+    while (f.bytes.size() <= limit) {
+        char buffer[65536];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) f.state = wholefile::status::unreadable;
+        if (n <= 0) break;
+        f.bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return f;
+}
+
 }  // namespace mw

@@ -62,6 +62,16 @@ std::vector<std::string> placenumbered(const std::string& dir, const std::string
 // The whole file at once, in the same way.
 bool writewhole(const std::string& path, std::string_view bytes);
 
+// A file the suite reads whole (a key script, the settings file): only a
+// regular file, opened without waiting, so that a pipe or a device put in its
+// place never holds the program; reading stops once more than limit bytes are there.
+struct wholefile {
+    enum class status { read, missing, cannotopen, notregular, unreadable } state = status::read;
+    int error = 0;  // errno where the file could not be opened
+    std::string bytes;
+};
+wholefile readwhole(const std::string& path, size_t limit = static_cast<size_t>(-1));
+
 // Removes what runs that were killed while writing left in dir: hidden files
 // of the suite's own pattern (".NAME.mw-XXXXXX") older than a minute that no
 // running program is writing. Each pendingfile does it for its directory.

@@ -107,40 +107,15 @@ settingsread parsesettings(std::string_view bytes) {
 
 settingsread readsettingsfile(const std::string& path) {
     settingsread r;
-    // Without waiting: a pipe or a device put in its place must not hold the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            r.settings = savedsettings{};
-        } else {
-            r.problem = std::strerror(errno);
-        }
-        return r;
+    wholefile f = readwhole(path, settingsfilelimit);
+    switch (f.state) {
+        case wholefile::status::read: return parsesettings(f.bytes);
+        case wholefile::status::missing: r.settings = savedsettings{}; break;
+        case wholefile::status::cannotopen: r.problem = std::strerror(f.error); break;
+        case wholefile::status::notregular: r.problem = "no regular file"; break;
+        case wholefile::status::unreadable: r.problem = "cannot be read"; break;
     }
-    struct stat st;
-    std::string bytes;
-    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool ok = regular;
-    while (ok && bytes.size() <= settingsfilelimit) {
-        char buffer[4096];
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!regular) {
-        r.problem = "no regular file";
-        return r;
-    }
-    if (!ok) {
-        r.problem = "cannot be read";
-        return r;
-    }
-    return parsesettings(bytes);
+    return r;
 }
 
 std::string formatsettings(const savedsettings& s) {

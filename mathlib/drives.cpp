@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string getenvstring(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
 // The entry of dir whose name matches name without regard to case: the name as
 // it stands first, so that of two spellings the exact one wins. An entry whose
 // name has no spelling in code page 437 cannot be typed; its "?" stands for
@@ -95,10 +90,10 @@ bool namesmatch(std::string_view a, std::string_view b) {
 std::string drivedirectory(char letter) {
     letter = static_cast<char>(foldcase(static_cast<uint8_t>(letter)));
     if (letter < 'A' || letter > 'Z') return {};
-    std::string set = getenvstring((std::string("MW_DRIVE_") + letter).c_str());
+    std::string set = environment((std::string("MW_DRIVE_") + letter).c_str());
     if (!set.empty()) return set;
     if (letter > 'C') return {};
-    std::string base = getenvstring("XDG_DATA_HOME");
+    std::string base = environment("XDG_DATA_HOME");
     if (base.empty() || base.front() != '/') {
         std::string home = homedirectory();
         base = home.empty() ? std::string() : home + "/.local/share";

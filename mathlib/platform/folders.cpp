@@ -11,12 +11,12 @@ namespace mw {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string environment(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
+
+namespace {
 
 std::string confighome() {
     std::string c = environment("XDG_CONFIG_HOME");

@@ -6,6 +6,9 @@
 
 namespace mw {
 
+// A variable of the environment that names a folder; empty when it is not set.
+std::string environment(const char* name);
+
 // $HOME, else the home directory of the user database; empty when there is none.
 std::string homefolder();
 

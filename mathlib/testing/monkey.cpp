@@ -8,7 +8,9 @@
 //   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 100);
 //                            MW_MONKEY_SECONDS per run (default 60);
 //                            MW_MONKEY_FINDINGS: where failing runs are kept
-//                            (default monkey-findings in the current directory)
+//                            (default monkey-findings in the current directory);
+//                            MW_MONKEY_KEEP: a folder that keeps every run's dump
+//                            and exit code, for comparing two builds' runs
 //
 // Contents: the key scripts, one run, the verdict, main.
 #include <fcntl.h>
@@ -264,6 +266,7 @@ int main(int argc, char** argv) {
     int runs = envnumber("MW_MONKEY_RUNS", argc == 3 ? std::atoi(argv[2]) : 100);
     int seconds = envnumber("MW_MONKEY_SECONDS", 60);
     const char* keep = std::getenv("MW_MONKEY_FINDINGS");
+    const char* keepall = std::getenv("MW_MONKEY_KEEP");
     fs::path findings = fs::absolute(keep && *keep ? keep : "monkey-findings");
     std::string name = fs::path(program).filename().string();
 
@@ -312,6 +315,13 @@ int main(int argc, char** argv) {
             std::printf("%s\n", head.c_str());
         }
         std::error_code ec;
+        if (keepall && *keepall) {
+            fs::path kept = fs::absolute(keepall) / (name + "-" + std::to_string(seed));
+            fs::remove_all(kept, ec);
+            fs::create_directories(kept, ec);
+            fs::copy(dir / "dump", kept / "dump", fs::copy_options::recursive, ec);
+            std::ofstream(kept / "exitcode") << o.exitcode << ' ' << o.signal << '\n';
+        }
         fs::remove_all(dir, ec);
     }
     std::error_code ec;

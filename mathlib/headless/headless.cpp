@@ -134,8 +134,8 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                     long v = number(name.substr(1));
                     if (v >= 0 && v <= 255) add(static_cast<int>(v)), known = true;
                 }
-                if (!known && name == "print") {
-                    out.push_back({0, idle, true});
+                if (!known && (name == "print" || name == "shot")) {
+                    out.push_back({0, idle, name == "print", name == "shot"});
                     idle = 0;
                     known = true;
                 }
@@ -164,7 +164,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
 bool takeescapefrom(std::deque<scriptkey>& keys, size_t& clean) {
     size_t i = clean;
     while (i < keys.size() && keys[i].idle <= 0) {
-        int b = keys[i].print ? -1 : keys[i].code;
+        int b = keys[i].special() ? -1 : keys[i].code;
         if (b == 27) {
             keys.erase(keys.begin() + static_cast<long>(i));
             clean = i;
@@ -185,7 +185,7 @@ scriptkey popkey(std::deque<scriptkey>& keys, size_t& clean) {
     if (clean > 0)
         --clean;
     else
-        clean = !k.print && k.code == 0 && !keys.empty() ? 1 : 0;
+        clean = !k.special() && k.code == 0 && !keys.empty() ? 1 : 0;
     return k;
 }
 
@@ -209,6 +209,8 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     h.threads = s.threads;
     if (s.film) h.filmpath = *s.film;
+    if (s.pictureformat)
+        if (std::optional<pictureformat> f = pictureformatnamed(*s.pictureformat)) h.shotformat = *f;
     h.seed = s.seednumber("1").value_or(1);
     return h;
 }
@@ -226,10 +228,17 @@ bool headlesshost::printrequested() {
     return true;
 }
 
+bool headlesshost::shotrequested() {
+    endifasked();
+    if (keys.empty() || !keys.front().shot || keys.front().idle > 0) return false;
+    popkey(keys, clean);
+    return true;
+}
+
 int headlesshost::peekkey() {
     endifasked();
     for (const scriptkey& k : keys)
-        if (!k.print) return k.code;
+        if (!k.special()) return k.code;
     return -1;
 }
 
@@ -255,7 +264,7 @@ int headlesshost::takekey() {
     if (keys.empty()) halt(3);
     emptypolls = 0;
     scriptkey k = popkey(keys, clean);
-    int code = k.print ? printkey : k.code;
+    int code = k.print ? printkey : k.shot ? shotkey : k.code;
     keyahead = code == 0;
     return code;
 }
@@ -268,7 +277,7 @@ bool headlesshost::takeescape() {
 
 bool headlesshost::keyready() {
     endifasked();
-    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
+    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().special()) {
         emptypolls = 0;
         keyahead = true;
         return true;

@@ -19,11 +19,13 @@ struct scriptkey {
     uint8_t code;
     long idle;  // empty KeyPressed answers owed before KeyPressed may see this key
     bool print = false;  // no key but the print key (its idle count delays it as it would a key)
+    bool shot = false;   // no key but the screenshot key, the same way
+    bool special() const { return print || shot; }
 };
 
 // Key script: UTF-8 text, each character one key in code page 437; a line feed
 // is Enter, a carriage return is dropped; named keys in braces ({enter}, {up},
-// {f1}, {#N}, {{, {idle N}, {print}). An unknown name is taken as plain text.
+// {f1}, {#N}, {{, {idle N}, {print}, {shot}). An unknown name is taken as plain text.
 std::vector<scriptkey> parsekeys(std::string_view script);
 
 // Takes the first Escape out of the keys of a script that have come: those in
@@ -66,6 +68,7 @@ public:
     size_t transcriptlimit = runsetup{}.transcriptlimit;
     std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
     std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
+    pictureformat shotformat = pictureformat::pngsvg;  // MW_BILDFORMAT: what {shot} writes into the dump directory
 
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
@@ -81,7 +84,8 @@ public:
 
     // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
     runsetup setup() const override {
-        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
+        return {printerpath,     printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin",
+                threads,         dumpdir,  shotformat};
     }
     void begin() override;
     void show() override;
@@ -91,6 +95,7 @@ public:
     // Ends the run with exit code 3 when the keys are used up: nothing can stop the work any more.
     bool takeescape() override;
     bool printrequested() override;
+    bool shotrequested() override;
     void sound(int hz) override;
     void nosound() override;
     void delay(int ms) override;

@@ -7,6 +7,7 @@
 
 #include "hardcopy.h"
 #include "printer.h"
+#include "screenshot.h"
 #include "state.h"
 
 namespace mw {
@@ -149,7 +150,14 @@ std::string fmtreal(double value, int width, int decimals) {
 // The print key is served wherever the program reads or polls the keyboard,
 // and never reaches it as a key.
 void serveprintkey() {
-    while (host().printrequested()) printscreen();
+    for (;;) {
+        if (host().printrequested())
+            printscreen();
+        else if (host().shotrequested())
+            takescreenshot();
+        else
+            break;
+    }
 }
 
 // The next key byte, the print key served on the way.
@@ -160,8 +168,12 @@ int nextkey() {
         int k = host().takekey();
         // A key taken is no idle poll: the loop that waits starts counting afresh.
         plat.idlepolls = 0;
-        if (k != printkey) return k & 0xFF;
-        printscreen();
+        if (k == printkey)
+            printscreen();
+        else if (k == shotkey)
+            takescreenshot();
+        else
+            return k & 0xFF;
     }
 }
 

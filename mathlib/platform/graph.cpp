@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
 #include "crt.h"
+#include "drawlist.h"
 #include "fonts.h"
 #include "state.h"
 
@@ -29,6 +31,8 @@ inline void need() {
 struct cliprect {
     int x1, y1, x2, y2;
 };
+
+inline drawclip asclip(const cliprect& r) { return drawclip{r.x1, r.y1, r.x2, r.y2}; }
 
 inline cliprect limits() {
     const graphstate& g = G();
@@ -64,6 +68,12 @@ const uint8_t fillpatterns[12][8] = {
 inline const uint8_t* currentfill() {
     const graphstate& g = G();
     return g.fillstyle == UserFill ? g.userfill : fillpatterns[g.fillstyle];
+}
+
+drawfill currentdrawfill() {
+    drawfill f{static_cast<uint8_t>(G().fillcolour & 15), {}};
+    std::memcpy(f.rows.data(), currentfill(), 8);
+    return f;
 }
 
 // One horizontal run of the fill, absolute coordinates. Pattern bits that are
@@ -128,6 +138,7 @@ void lineabs(int x1, int y1, int x2, int y2) {
     } else {
         thinline(r, x1, y1, x2, y2, c, g.linepattern);
     }
+    drawlist::line(*g.list, asclip(r), x1, y1, x2, y2, c, g.linepattern, g.thickness);
 }
 
 // Points of the ellipse around (cx, cy) in absolute coordinates, by the
@@ -211,6 +222,7 @@ void ellipsearc(int x, int y, int start, int end, int rx, int ry) {
     if (static_cast<long long>(cx) + rx < r.x1 || static_cast<long long>(cx) - rx > r.x2 ||
         static_cast<long long>(cy) + ry < r.y1 || static_cast<long long>(cy) - ry > r.y2)
         return;
+    drawlist::ellipse(*g.list, asclip(r), cx, cy, rx, ry, start, end, c, g.thickness);
     int rings = g.thickness == ThickWidth ? 1 : 0;
     for (int k = -rings; k <= rings; ++k) {
         int ax = std::max(rx + k, 0), ay = std::max(ry + k, 0);
@@ -253,9 +265,15 @@ void setmode(int driver, int mode) {
     fresh.vx2 = w - 1;
     fresh.vy2 = h - 1;
     fresh.xasp = xasp;
-    for (int p = 0; p < pages; ++p) fresh.pages[p].assign(static_cast<size_t>(w) * h, 0);
+    for (int p = 0; p < pages; ++p) {
+        fresh.pages[p].assign(static_cast<size_t>(w) * h, 0);
+        fresh.drawings[p].width = w;
+        fresh.drawings[p].height = h;
+        fresh.drawings[p].font = font8x8;
+    }
     g = std::move(fresh);
     g.draw = g.pages[0].data();
+    g.list = &g.drawings[0];
 }
 
 bool validmode(int driver, int mode) {
@@ -307,6 +325,8 @@ void CloseGraph() {
     g.initialised = false;
     g.pages[0].clear();
     g.pages[1].clear();
+    cleardrawing(g.drawings[0]);
+    cleardrawing(g.drawings[1]);
     g.draw = nullptr;
     host().show();
 }
@@ -354,8 +374,10 @@ void PutPixel(int x, int y, int colour) {
     y += g.vy1;
     bool inside = g.clip ? (x >= g.vx1 && x <= g.vx2 && y >= g.vy1 && y <= g.vy2) : true;
     if (inside && static_cast<unsigned>(x) < static_cast<unsigned>(g.width) &&
-        static_cast<unsigned>(y) < static_cast<unsigned>(g.height))
+        static_cast<unsigned>(y) < static_cast<unsigned>(g.height)) {
         g.draw[y * g.width + x] = static_cast<uint8_t>(colour & 15);
+        drawlist::pixel(*g.list, x, y, static_cast<uint8_t>(colour & 15));
+    }
     drawn();
 }
 
@@ -437,6 +459,10 @@ void ClearViewPort() {
     need();
     graphstate& g = G();
     for (int y = g.vy1; y <= g.vy2; ++y) std::fill(g.draw + y * g.width + g.vx1, g.draw + y * g.width + g.vx2 + 1, 0);
+    if (g.vx1 == 0 && g.vy1 == 0 && g.vx2 == g.width - 1 && g.vy2 == g.height - 1)
+        cleardrawing(*g.list);
+    else
+        drawlist::clear(*g.list, drawclip{0, 0, g.width - 1, g.height - 1}, g.vx1, g.vy1, g.vx2, g.vy2);
     g.cpx = g.cpy = 0;
     drawn();
 }
@@ -445,6 +471,7 @@ void ClearDevice() {
     need();
     graphstate& g = G();
     std::fill(g.draw, g.draw + static_cast<size_t>(g.width) * g.height, 0);
+    cleardrawing(*g.list);
     g.cpx = g.cpy = 0;
     drawn();
 }
@@ -489,6 +516,7 @@ void Bar(int x1, int y1, int x2, int y2) {
     if (y1 > y2) std::swap(y1, y2);
     cliprect r = limits();
     for (int y = y1; y <= y2; ++y) fillspan(r, g.vy1 + y, g.vx1 + x1, g.vx1 + x2);
+    drawlist::bar(*g.list, asclip(r), g.vx1 + x1, g.vy1 + y1, g.vx1 + x2, g.vy1 + y2, currentdrawfill());
     drawn();
 }
 
@@ -501,6 +529,7 @@ void FillPoly(int n, const PointType* p) {
     for (int i = 1; i < n; ++i) ymin = std::min(ymin, p[i].y), ymax = std::max(ymax, p[i].y);
     // Even-odd scanline fill through the pixel centres; the outline drawn
     // afterwards covers the boundary pixels.
+    drawlist::poly(*g.list, asclip(r), p, n, g.vx1, g.vy1, currentdrawfill());
     std::vector<double> xs;
     for (int y = std::max(ymin, r.y1 - g.vy1); y <= std::min(ymax, r.y2 - g.vy1); ++y) {
         xs.clear();
@@ -539,6 +568,7 @@ void OutTextXY(int x, int y, std::string_view text) {
     uint8_t c = static_cast<uint8_t>(g.colour);
     int s = g.textsize, n = static_cast<int>(text.size());
     int ox = g.vx1 + x, oy = g.vy1 + y;
+    drawlist::text(*g.list, asclip(r), ox, oy, text, c, g.textdir, s);
     for (int i = 0; i < n; ++i) {
         const uint8_t* glyph = font8x8[static_cast<unsigned char>(text[i])];
         for (int gy = 0; gy < 8; ++gy) {
@@ -574,6 +604,7 @@ void SetActivePage(int page) {
     if (page < 0 || page >= g.pagecount || !g.initialised) return;
     g.activepage = page;
     g.draw = g.pages[page].data();
+    g.list = &g.drawings[page];
 }
 
 void SetVisualPage(int page) {

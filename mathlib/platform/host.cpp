@@ -55,7 +55,23 @@ hostsettings hostsettings::fromenvironment() {
     s.threads = get("MW_THREADS");
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
+    s.pictureformat = get("MW_BILDFORMAT");
     return s;
+}
+
+std::optional<pictureformat> pictureformatnamed(const std::string& word) {
+    if (word == "png") return pictureformat::png;
+    if (word == "png+svg") return pictureformat::pngsvg;
+    if (word == "pdf") return pictureformat::pdf;
+    return std::nullopt;
+}
+
+const char* pictureformatword(pictureformat f) {
+    switch (f) {
+        case pictureformat::png: return "png";
+        case pictureformat::pdf: return "pdf";
+        default: return "png+svg";
+    }
 }
 
 std::optional<uint32_t> hostsettings::seednumber(const char* fallback) const {
@@ -123,6 +139,8 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.p.recording = s.recording;
         plat.p.recordpath = s.printerrecord;
         plat.threads = s.threads;
+        plat.picturedir = s.picturedir;
+        plat.pictures = s.pictures;
     }
     if (h) h->framewanted.store(false, std::memory_order_relaxed);
 }

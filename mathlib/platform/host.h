@@ -43,6 +43,8 @@ struct programinfo {
     std::string name = "program";
     std::string driverpath;  // where InitGraph looks for drivers (built in on every host)
     halfrounding rounding = halfrounding::toeven;
+    std::string title;     // the German name, UTF-8, for the files it writes; empty: the name
+    std::string software = "Mathe-Werkstatt";  // what made the files, with the version where known
 };
 
 // The turtle has no position of its own: it walks from the graphics current
@@ -61,6 +63,14 @@ turtlestate& runturtle();
 // has its drivers built in and looks at neither.
 inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
 
+// What the screenshot key writes: the picture as shown (PNG), with it the
+// picture drawn from its shapes (SVG), or that as a PDF page alone.
+enum class pictureformat { png, pngsvg, pdf };
+
+// The settings' words: "png", "png+svg", "pdf"; nothing for any other.
+std::optional<pictureformat> pictureformatnamed(const std::string& word);
+const char* pictureformatword(pictureformat f);
+
 // What a host asks of a run's printer and screen: the platform applies it
 // after the reset, so no host writes into the platform's state.
 struct runsetup {
@@ -75,6 +85,9 @@ struct runsetup {
     // How many threads a program may compute with, as MW_THREADS says it (the
     // program judges the value); none: as many as the machine has.
     std::optional<std::string> threads;
+    // Where the screenshot key puts its files, and which; empty: nowhere.
+    std::string picturedir;
+    pictureformat pictures = pictureformat::pngsvg;
 };
 
 // The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
@@ -85,6 +98,7 @@ struct hostsettings {
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
+    std::optional<std::string> pictureformat;  // MW_BILDFORMAT: what a screenshot writes
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number
     // from 0 to 4294967295, which is said once on standard error with the
@@ -108,6 +122,8 @@ struct runresult {
 
 // What takekey gives for the print key: no key byte, a request to print the screen.
 constexpr int printkey = 0x100;
+// And for the screenshot key, served like it where the program next looks at the keyboard.
+constexpr int shotkey = 0x101;
 
 // The first Escape among keys typed ahead, or last. byte gives a key's byte,
 // -1 for the print key; an extended key's scan code (27 for Alt+]) is no Escape.
@@ -165,6 +181,8 @@ public:
     // The print key is next, due when the program polls the keyboard: true
     // once for each press. A read that waits gets it from takekey instead.
     virtual bool printrequested() { return false; }
+    // The same for the screenshot key.
+    virtual bool shotrequested() { return false; }
     // Whether the program is shown in full screen now (so that the start menu
     // can start its programs the same way).
     virtual bool fullscreen() { return false; }

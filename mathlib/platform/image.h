@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mw {
@@ -26,6 +27,16 @@ struct image {
 // The visual graphics page as it was shown: pixel value 0 was shown in bkcolour.
 struct picture : image {
     int bkcolour = 0;
+};
+
+// What made a picture, carried in the files it leaves as (PNG text chunks,
+// SVG title and description, PDF document information); UTF-8. Empty
+// fields are left out.
+struct picturenotes {
+    std::string title;        // the program's German name
+    std::string description;  // its parameters as its dialogs state them, lines ending in "\n"
+    std::string software;     // the suite and its version
+    bool empty() const { return title.empty() && description.empty() && software.empty(); }
 };
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing.h"
 #include "image.h"
 #include "palette.h"
 
@@ -13,6 +14,11 @@ namespace mw {
 // possibly cut short) as one PDF page per sheet, the dots at their printed
 // size. Pixel values index the palette. False when the file cannot be written.
 bool writepdfimage(const std::string& path, const image& page, const rgb* palette, int palettesize, int dotsperinch);
+
+// A graphics page as one PDF page of its size in points, drawn from its
+// shapes (its pixels where the record gave up); palette as on the screen.
+bool writepdfpicture(const std::string& path, const drawing& page, const uint8_t* pixels, const rgb palette[16],
+                     const picturenotes& notes);
 
 // A listing written as it arrives, page after page, so that a long one needs
 // no more memory than a page: UTF-8 text, "\n" ends a line, "\f" starts a

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image.h"
@@ -16,9 +17,22 @@ bool writepng(const std::string& path, const image& img, const rgb* palette, int
 bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
               int palettesize, int dotsperinch = 0);
 
+// What a PNG may carry beyond its pixels.
+struct pngextras {
+    int dotsperinch = 0;
+    int transparent = -1;  // the palette index that lets what is below show; -1: none
+    const picturenotes* notes = nullptr;  // as "Title", "Description", "Software" text chunks
+};
+
+// The PNG file's bytes; empty when it could not be made.
+std::string encodepng(int width, int height, const uint8_t* pixels, const rgb* palette, int palettesize,
+                      const pngextras& extras);
+bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, const pngextras& extras);
+
 struct pngimage : image {
     std::vector<rgb> palette;
     int dotsperinch = 0;  // 0 when the file gives no resolution in metres
+    std::vector<std::pair<std::string, std::string>> texts;  // text chunks, keyword and UTF-8 text
 };
 
 // Reads an 8-bit indexed PNG file (what writepng writes). False on anything else.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing.h"
 #include "host.h"
 
 namespace mw {
@@ -21,6 +22,8 @@ struct graphstate {
     std::vector<uint8_t> pages[2];
     int activepage = 0, visualpage = 0;
     uint8_t* draw = nullptr;  // the active page
+    drawing drawings[2];      // what was drawn on each page, for export
+    drawing* list = nullptr;  // the active page's
     int colour = 15, bkcolour = 0;
     int cpx = 0, cpy = 0;
     int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 479;
@@ -82,6 +85,9 @@ struct platformstate {
     unsigned long drawsatpoll = 0;  // drawcounter at the last keyboard poll
     long idlepolls = 0;             // polls in a row with nothing drawn
     std::optional<std::string> threads;
+    std::string picturedir;  // where screenshots go; empty: nowhere
+    pictureformat pictures = pictureformat::pngsvg;
+    std::string described[2];  // each page's picture in its program's words, code page 437
     std::vector<std::shared_ptr<void>> runslots;  // runscoped's records, by slot
 };
 

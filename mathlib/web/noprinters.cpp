@@ -8,6 +8,7 @@ namespace mw {
 const char* const pdffontfamily = "";
 bool pdfpages() { return false; }
 bool writepdfimage(const std::string&, const image&, const rgb*, int, int) { return false; }
+bool writepdfpicture(const std::string&, const drawing&, const uint8_t*, const rgb*, const picturenotes&) { return false; }
 bool writepdftext(const std::string&, std::string_view) { return false; }
 pdflisting::pdflisting(const std::string&) {}
 pdflisting::~pdflisting() {}

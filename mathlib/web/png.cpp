@@ -81,11 +81,34 @@ std::string zlibstored(int width, int height, const uint8_t* pixels) {
     return z;
 }
 
+// Latin-1 text where it has nothing else (tEXt), else UTF-8 (iTXt).
+void textchunk(std::string& png, const char* keyword, const std::string& utf8) {
+    if (utf8.empty()) return;
+    std::string latin1;
+    bool fits = true;
+    for (size_t i = 0; i < utf8.size() && fits;) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            latin1 += static_cast<char>(c);
+            ++i;
+        } else if ((c & 0xE0) == 0xC0 && c <= 0xC3 && i + 1 < utf8.size()) {
+            latin1 += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            i += 2;
+        } else {
+            fits = false;
+        }
+    }
+    if (fits)
+        chunk(png, "tEXt", std::string(keyword) + '\0' + latin1);
+    else
+        chunk(png, "iTXt", std::string(keyword) + std::string(5, '\0') + utf8);
+}
+
 }  // namespace
 
-bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
-              int palettesize, int dotsperinch) {
-    if (width <= 0 || height <= 0 || palettesize <= 0 || palettesize > 256) return false;
+std::string encodepng(int width, int height, const uint8_t* pixels, const rgb* palette, int palettesize,
+                      const pngextras& extras) {
+    if (width <= 0 || height <= 0 || palettesize <= 0 || palettesize > 256) return {};
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string ihdr;
     put32(ihdr, static_cast<uint32_t>(width));
@@ -99,25 +122,54 @@ bool writepng(const std::string& path, int width, int height, const uint8_t* pix
         plte += static_cast<char>(palette[i].b);
     }
     chunk(png, "PLTE", plte);
-    if (dotsperinch > 0) {
-        auto permetre = static_cast<uint32_t>(dotsperinch / 0.0254 + 0.5);
+    if (extras.transparent >= 0 && extras.transparent < palettesize) {
+        std::string alpha(static_cast<size_t>(extras.transparent + 1), '\xff');
+        alpha.back() = '\0';
+        chunk(png, "tRNS", alpha);
+    }
+    if (extras.dotsperinch > 0) {
+        auto permetre = static_cast<uint32_t>(extras.dotsperinch / 0.0254 + 0.5);
         std::string phys;
         put32(phys, permetre);
         put32(phys, permetre);
         phys += '\1';  // metres
         chunk(png, "pHYs", phys);
     }
+    if (extras.notes) {
+        textchunk(png, "Title", extras.notes->title);
+        textchunk(png, "Description", extras.notes->description);
+        textchunk(png, "Software", extras.notes->software);
+    }
     chunk(png, "IDAT", zlibstored(width, height, pixels));
     chunk(png, "IEND", "");
+    return png;
+}
 
+namespace {
+
+bool writebytes(const std::string& path, const std::string& png) {
+    if (png.empty()) return false;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && ok;
 }
 
+}  // namespace
+
+bool writepng(const std::string& path, int width, int height, const uint8_t* pixels, const rgb* palette,
+              int palettesize, int dotsperinch) {
+    pngextras e;
+    e.dotsperinch = dotsperinch;
+    return writebytes(path, encodepng(width, height, pixels, palette, palettesize, e));
+}
+
 bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, int dotsperinch) {
     return writepng(path, img.width, img.height, img.pixels.data(), palette, palettesize, dotsperinch);
+}
+
+bool writepng(const std::string& path, const image& img, const rgb* palette, int palettesize, const pngextras& extras) {
+    return writebytes(path, encodepng(img.width, img.height, img.pixels.data(), palette, palettesize, extras));
 }
 
 bool readpng(const std::string&, pngimage&) { return false; }

@@ -40,6 +40,7 @@ std::string settingstext(const catalogueentry* e) {
         }
     }
     return "\nUmgebungsvariablen (sie gehen den Einstellungen des Startmenüs vor):\n"
+           "  MW_BILDFORMAT=png+svg  was ein Bildschirmfoto schreibt: png, png+svg oder pdf\n"
            "  MW_FULLSCREEN=1    im Vollbild starten, 0 im Fenster (F11 schaltet um)\n"
            "  MW_PRINTER=cups    auf den Standarddrucker drucken; cups:NAME auf den Drucker NAME;\n"
            "                     eine Datei oder ein Gerät erhält die ESC/P-Bytes\n"
@@ -76,7 +77,7 @@ std::string usage(const programinfo& info) {
     fillfromsettingsfile(settings, settingsfilepath());
     text += "\nDateien:\n"
             "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(windowprintfolder(settings)) + "\n"
-            "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
+            "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png, .svg, .pdf) in " + shownpath(picturefolder()) + "\n"
             "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)
         text += "  gespeicherte Dateien auf den Laufwerken A: bis C: (Verzeichnisse wie oben)\n";
@@ -111,14 +112,24 @@ std::optional<int> commandline(int argc, char** argv, const programinfo& info) {
 
 }  // namespace
 
-int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
-    if (std::optional<int> answered = commandline(argc, argv, info)) return *answered;
+int hostmain(int argc, char** argv, const programinfo& given, const programfn& program) {
+    if (std::optional<int> answered = commandline(argc, argv, given)) return *answered;
+    // What the files a run writes say made them.
+    programinfo info = given;
+    if (const catalogueentry* e = findprogram(info.name)) info.title = e->name;
+    else if (info.name == "mathe-werkstatt") info.title = "Mathe-Werkstatt";
+    info.software = "Mathe-Werkstatt " MW_VERSION;
     preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
     if (!fullscreenvalue(settings.fullscreen)) {
         std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
                      settings.fullscreen->c_str());
         return 2;
+    }
+    if (settings.pictureformat && !pictureformatnamed(*settings.pictureformat)) {
+        std::fprintf(stderr, "%s: MW_BILDFORMAT=%s is none of png, png+svg, pdf; screenshots are png+svg\n",
+                     info.name.c_str(), settings.pictureformat->c_str());
+        settings.pictureformat.reset();
     }
     const std::string which = settings.host.value_or("");
     if (which == "headless") {

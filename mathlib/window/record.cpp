@@ -55,14 +55,16 @@ std::string keyscriptwriter::idletext() {
 std::string keyscriptwriter::took(int key) {
     if (zero) {
         zero = false;
-        const char* name = key == printkey ? nullptr : extendedname(key);
+        const char* name = key >= printkey ? nullptr : extendedname(key);
         if (name) return std::string("{") + name + "}";
         std::string s = code(0);
         if (key == printkey) return s + idletext() + "{print}";
+        if (key == shotkey) return s + idletext() + "{shot}";
         return s + code(key & 0xFF);
     }
     std::string s = idletext();
     if (key == printkey) return s + "{print}";
+    if (key == shotkey) return s + "{shot}";
     if (key == 0) {
         // The idle count goes before the pair, where the script keeps it.
         zero = true;

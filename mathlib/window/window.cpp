@@ -166,6 +166,9 @@ public:
         wanted.printer = s.printer.value_or("");
         wanted.printdir = windowprintfolder(s);
         wanted.threads = s.threads;
+        wanted.picturedir = picturefolder();
+        if (s.pictureformat)
+            if (std::optional<pictureformat> f = pictureformatnamed(*s.pictureformat)) wanted.pictures = *f;
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
@@ -190,6 +193,11 @@ public:
     void pushprint() {
         std::lock_guard<std::mutex> g(lock);
         keys.push_back(printkey);
+        keyarrived.notify_one();
+    }
+    void pushshot() {
+        std::lock_guard<std::mutex> g(lock);
+        keys.push_back(shotkey);
         keyarrived.notify_one();
     }
     void quit() {
@@ -241,7 +249,7 @@ public:
         if (quitting.load()) halt(0);
         std::lock_guard<std::mutex> g(lock);
         for (int k : keys)
-            if (k != printkey) return k;
+            if (k < printkey) return k;
         return -1;
     }
 
@@ -249,7 +257,7 @@ public:
         if (quitting.load()) halt(0);
         {
             std::lock_guard<std::mutex> g(lock);
-            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k == printkey ? -1 : k; });
+            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k >= printkey ? -1 : k; });
             if (esc == keys.end()) {
                 // A replay finds the Escape after as many looks as this session made.
                 if (recorder) recorder->emptypoll();
@@ -272,12 +280,23 @@ public:
         return true;
     }
 
+    bool shotrequested() override {
+        if (quitting.load()) halt(0);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (keys.empty() || keys.front() != shotkey) return false;
+            keys.pop_front();
+        }
+        if (recorder) recorder->took(shotkey);
+        return true;
+    }
+
     bool keyready() override {
         if (quitting.load()) halt(0);
         std::unique_lock<std::mutex> g(lock);
         // A print key that came after the program served the last one is due
         // at its next poll; until then it is no key that would stop a drawing.
-        if (!keys.empty()) return keys.front() != printkey;
+        if (!keys.empty()) return keys.front() < printkey;
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.
@@ -353,23 +372,6 @@ private:
 };
 
 std::atomic<windowhost*> current{nullptr};  // the run in progress, for the counters and the X handlers
-
-// Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
-// folder. Returns the notice for the title.
-std::string savescreenshot(const frame& f) {
-    image index = renderindexed(f);
-    const std::string dir = picturefolder();
-    // Put in place only when complete, and never over a file that took the name meanwhile.
-    pendingfile file(dir + "/bild.png");
-    std::vector<std::string> placed;
-    if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
-        placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
-    if (placed.empty() || placed[0].empty()) {
-        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
-        return "Bild nicht gespeichert: " + shownpath(dir);
-    }
-    return "Bild gespeichert: " + shownpath(placed[0]);
-}
 
 // Where Shift+Alt+F10 puts its films: where the screenshots go.
 std::string filmfolder() { return picturefolder(); }
@@ -745,7 +747,7 @@ private:
                     window.togglefullscreen();
                     host.shownfull.store(window.isfull());
                     break;
-                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
+                case keyinput::screenshot: host.pushshot(); break;
                 case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:

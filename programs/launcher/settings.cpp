@@ -85,6 +85,14 @@ std::optional<std::string> chooseprinter(const destinationsfn& destinations, std
     }
 }
 
+const char* pictureformatname(pictureformat f) {
+    switch (f) {
+        case pictureformat::png: return "PNG";
+        case pictureformat::pdf: return "PDF";
+        default: return "PNG und SVG";
+    }
+}
+
 void showsettings(const savedsettings& s, const std::string& path, const std::string& status) {
     ClrScr();
     line(2, "                              Einstellungen");
@@ -93,9 +101,10 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
     line(7, "  <2>  Ordner für Ausdrucke : " + shownpath(s.printdir.empty() ? printfolder() : s.printdir) +
                 (s.printdir.empty() ? "  (Vorgabe)" : ""));
     line(8, "  <3>  Vollbild beim Start  : " + std::string(s.fullscreen ? "ja" : "nein"));
-    line(10, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
-    line(11, "  gespeichert in           : " + shownpath(path));
-    line(23, "<1>, <2> oder <3> ändert;  <z> oder Esc zurück zum Startmenü.");
+    line(9, "  <4>  Bildformat           : " + std::string(pictureformatname(s.pictures)));
+    line(11, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
+    line(12, "  gespeichert in           : " + shownpath(path));
+    line(23, "<1> bis <4> ändert;  <z> oder Esc zurück zum Startmenü.");
     // Two lines at most, each cut to the width of the screen.
     size_t cut = status.find('\n');
     if (!status.empty()) line(24, status.substr(0, cut));
@@ -145,6 +154,11 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             }
         } else if (k.ch == '3') {
             next.fullscreen = !s.fullscreen;
+        } else if (k.ch == '4') {
+            // PNG und SVG, PDF, PNG, and round again.
+            next.pictures = s.pictures == pictureformat::pngsvg ? pictureformat::pdf
+                            : s.pictures == pictureformat::pdf  ? pictureformat::png
+                                                                : pictureformat::pngsvg;
         } else {
             continue;
         }

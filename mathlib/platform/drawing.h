@@ -1,0 +1,100 @@
+// What was drawn on a graphics page since it was last cleared, in drawing
+// order, so that a picture can leave the suite as shapes (SVG, PDF) and not
+// only as pixels. The page's pixels stay the truth for everything a program
+// reads back and for every dump; this record only serves export.
+//
+// Coordinates are absolute screen pixels; an item that was clipped names
+// its clip rectangle, so that the exporter cuts it as the screen did.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+enum class drawkind : uint8_t {
+    line,     // a, b to c, d; pattern and thickness
+    ellipse,  // centre a, b, radii c, d; angles e to f (full when f - e >= 360)
+    bar,      // a, b to c, d inclusive, filled
+    poly,     // points [e, e + f) of the points list: filled, then its outline
+    text,     // top left a, b; bytes [e, e + f) of the texts; direction and size
+    pixels,   // the run e of the runs list: consecutive PutPixels
+    clear,    // a, b to c, d inclusive set to 0 (the background)
+};
+
+struct drawitem {
+    drawkind kind;
+    uint8_t colour = 15;  // 0..15; 0 shows the background colour
+    uint8_t thickness = 1;
+    uint8_t fill = 0;      // bar, poly: index into the fills list
+    uint8_t direction = 0;  // text: 0 across, 1 upwards
+    uint8_t size = 1;       // text: the font's enlargement
+    uint16_t pattern = 0xFFFF;  // line: the 16-bit style, the first step the top bit
+    uint16_t clip = 0;      // index into the clips list
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    int32_t e = 0, f = 0;
+};
+
+struct drawclip {
+    int x1, y1, x2, y2;  // inclusive; the whole screen when nothing was clipped
+    bool operator==(const drawclip&) const = default;
+};
+
+// A fill: the colour of its set pattern bits and the 8x8 pattern (bit 7 the
+// leftmost column, rows by y & 7 and columns by x & 7 of the screen); clear
+// bits paint the background.
+struct drawfill {
+    uint8_t colour;
+    std::array<uint8_t, 8> rows;
+    bool operator==(const drawfill&) const = default;
+};
+
+// Consecutive PutPixels: few as a list, many as a page-sized layer in which
+// 0xFF marks a pixel the run did not touch.
+struct pixelrun {
+    int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;  // the touched box
+    std::vector<uint32_t> few;  // (y * width + x) << 4 | colour, in order
+    std::vector<uint8_t> layer;
+    bool empty() const { return x2 < x1; }
+};
+
+struct drawing {
+    int width = 640, height = 480;
+    const uint8_t (*font)[8] = nullptr;  // the 8x8 glyphs the texts were drawn in
+    std::vector<drawitem> items;
+    std::vector<drawclip> clips;
+    std::vector<drawfill> fills;
+    std::vector<int32_t> points;  // x, y pairs
+    std::string texts;            // code page 437
+    std::vector<pixelrun> runs;
+    size_t bytes = 0;    // memory held, roughly
+    bool full = false;   // past the bound: the page exports as its pixels
+};
+
+// The most a page's record may hold; beyond it the record gives up.
+constexpr size_t drawinglimit = size_t(64) << 20;
+
+// The colours of a run's pixels for its box [x1, x2] x [y1, y2], row by
+// row, the last PutPixel of a place winning; 0xFF where the run left the
+// pixel alone.
+inline std::vector<uint8_t> runpixels(const drawing& d, const pixelrun& run) {
+    if (run.empty()) return {};
+    const int w = run.x2 - run.x1 + 1, h = run.y2 - run.y1 + 1;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h, 0xFF);
+    if (!run.layer.empty()) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out[static_cast<size_t>(y) * w + x] = run.layer[static_cast<size_t>(run.y1 + y) * d.width + run.x1 + x];
+        return out;
+    }
+    for (uint32_t p : run.few) {
+        uint32_t at = p >> 4;
+        int x = static_cast<int>(at % static_cast<uint32_t>(d.width)), y = static_cast<int>(at / static_cast<uint32_t>(d.width));
+        out[static_cast<size_t>(y - run.y1) * w + (x - run.x1)] = static_cast<uint8_t>(p & 15);
+    }
+    return out;
+}
+
+}  // namespace mw

@@ -1,0 +1,85 @@
+#include "screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "cp437.h"
+#include "folders.h"
+#include "palette.h"
+#include "pdfpage.h"
+#include "pendingfile.h"
+#include "png.h"
+#include "render.h"
+#include "state.h"
+#include "svg.h"
+
+namespace mw {
+
+picturenotes currentnotes() {
+    picturenotes n;
+    n.title = plat.program.title.empty() ? plat.program.name : plat.program.title;
+    n.software = plat.program.software;
+    const graphstate& g = plat.g;
+    if (g.active) n.description = cp437toutf8(plat.described[g.visualpage & 1]);
+    return n;
+}
+
+screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
+    screenshotresult r;
+    frame f;
+    snapshot(f);
+    const graphstate& g = plat.g;
+    const picturenotes notes = currentnotes();
+    // A text screen has no shapes: it is its pixels alone.
+    if (!f.graphics || (format == pictureformat::pdf && !pdfpages())) format = f.graphics ? pictureformat::pngsvg : pictureformat::png;
+    std::error_code e;
+    std::filesystem::create_directories(dir, e);
+    pendingfile png(dir + "/bild.png"), svg(dir + "/bild.svg"), pdf(dir + "/bild.pdf");
+    std::vector<numberedfile> files;
+    bool ok = true;
+    if (format != pictureformat::pdf) {
+        image index = renderindexed(f);
+        pngextras x;
+        x.notes = &notes;
+        ok = !png.failed() && writepng(png.temppath(), index, standardpalette, 16, x);
+        if (ok) files.push_back({&png, ".png"});
+    }
+    if (f.graphics && format != pictureformat::png) {
+        rgb palette[16];
+        screenpalette(g.bkcolour, palette);
+        const drawing& page = g.drawings[g.visualpage & 1];
+        const uint8_t* pixels = g.pages[g.visualpage & 1].data();
+        if (format == pictureformat::pngsvg) {
+            if (!svg.failed() && svg.write(svgpicture(page, pixels, palette, notes)))
+                files.push_back({&svg, ".svg"});
+            else
+                ok = false;
+        } else {
+            bool pdfok = !pdf.failed() && writepdfpicture(pdf.temppath(), page, pixels, palette, notes);
+            if (pdfok) files.push_back({&pdf, ".pdf"});
+            else ok = false;
+        }
+    }
+    std::vector<std::string> placed;
+    if (!files.empty()) placed = placenumbered(dir, "bild-", {".png", ".svg", ".pdf"}, files);
+    for (const std::string& p : placed)
+        if (!p.empty()) r.paths.push_back(p);
+        else ok = false;
+    if (r.paths.empty()) {
+        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
+        r.notice = "Bild nicht gespeichert: " + shownpath(dir);
+        return r;
+    }
+    if (!ok) std::fprintf(stderr, "screenshot in %s could not be written whole\n", dir.c_str());
+    r.notice = "Bild gespeichert: " + shownpath(r.paths[0]);
+    for (size_t i = 1; i < r.paths.size(); ++i)
+        r.notice += ", " + std::filesystem::path(r.paths[i]).filename().string();
+    return r;
+}
+
+void takescreenshot() {
+    if (plat.picturedir.empty()) return;
+    host().notice(savescreenshot(plat.picturedir, plat.pictures).notice);
+}
+
+}  // namespace mw

@@ -1,0 +1,458 @@
+// Each item of the page's record becomes an element in the order it was
+// drawn, so that later ones cover earlier ones as on the screen. Pixel
+// coordinates name a pixel's top left corner; a line or outline runs
+// through the pixels' centres, half a pixel further.
+#include "svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "png.h"
+
+namespace mw {
+
+namespace {
+
+void num(std::string& out, double v) {
+    char buf[32];
+    double r = std::round(v * 1000) / 1000;
+    if (r == std::floor(r) && std::fabs(r) < 1e15)
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(r));
+    else
+        std::snprintf(buf, sizeof buf, "%.3f", r);
+    // No trailing zeros: the file stays small.
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    out += s;
+}
+
+void num(std::string& out, long long v) { out += std::to_string(v); }
+
+std::string colour(const rgb& c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+std::string escaped(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                // Control characters other than the line feed have no place in XML.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\n')
+                    out += ' ';
+                else
+                    out += c;
+        }
+    }
+    return out;
+}
+
+std::string base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
+                     static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                     static_cast<unsigned char>(bytes[i + 2]);
+        out += digits[v >> 18], out += digits[(v >> 12) & 63], out += digits[(v >> 6) & 63], out += digits[v & 63];
+    }
+    if (i < bytes.size()) {
+        uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        out += digits[v >> 18], out += digits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// An embedded image of w x h pixels (colour numbers; 16 lets below show) at x, y.
+void imageelement(std::string& out, int x, int y, int w, int h, const uint8_t* pixels, const rgb palette[16],
+                  bool transparent) {
+    rgb pal[17];
+    std::copy(palette, palette + 16, pal);
+    pal[16] = {0, 0, 0};
+    pngextras e;
+    if (transparent) e.transparent = 16;
+    std::string png = encodepng(w, h, pixels, pal, transparent ? 17 : 16, e);
+    out += "<image x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) +
+           "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\" "
+           "xlink:href=\"data:image/png;base64," +
+           base64(png) + "\"/>\n";
+}
+
+struct writer {
+    const drawing& d;
+    const rgb* palette;
+    std::string defs, body;
+    std::vector<bool> clipmade, fillmade, glyphmade;
+    int openclip = -1;  // the clip group open in the body, -1 none
+
+    writer(const drawing& d, const rgb* palette)
+        : d(d), palette(palette), clipmade(d.clips.size()), fillmade(d.fills.size()), glyphmade(256) {}
+
+    bool wholescreen(const drawclip& c) const { return c.x1 <= 0 && c.y1 <= 0 && c.x2 >= d.width - 1 && c.y2 >= d.height - 1; }
+
+    void clipfor(const drawitem& it) {
+        int want = it.clip < d.clips.size() && !wholescreen(d.clips[it.clip]) ? it.clip : -1;
+        if (want == openclip) return;
+        if (openclip >= 0) body += "</g>\n";
+        openclip = want;
+        if (want < 0) return;
+        if (!clipmade[want]) {
+            clipmade[want] = true;
+            const drawclip& c = d.clips[want];
+            defs += "<clipPath id=\"k" + std::to_string(want) + "\"><rect x=\"" + std::to_string(c.x1) + "\" y=\"" +
+                    std::to_string(c.y1) + "\" width=\"" + std::to_string(c.x2 - c.x1 + 1) + "\" height=\"" +
+                    std::to_string(c.y2 - c.y1 + 1) + "\"/></clipPath>\n";
+        }
+        body += "<g clip-path=\"url(#k" + std::to_string(want) + ")\">\n";
+    }
+
+    // The paint of a fill: a colour where it is plain, else its pattern.
+    std::string paint(uint8_t index) {
+        const drawfill& f = d.fills[index];
+        bool all = std::all_of(f.rows.begin(), f.rows.end(), [](uint8_t r) { return r == 0xFF; });
+        bool none = std::all_of(f.rows.begin(), f.rows.end(), [](uint8_t r) { return r == 0; });
+        if (all) return colour(palette[f.colour & 15]);
+        if (none) return colour(palette[0]);
+        if (!fillmade[index]) {
+            fillmade[index] = true;
+            std::string p;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8;) {
+                    if (!(f.rows[y] & (0x80 >> x))) {
+                        ++x;
+                        continue;
+                    }
+                    int n = 0;
+                    while (x + n < 8 && (f.rows[y] & (0x80 >> (x + n)))) ++n;
+                    p += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(n) + "v1h-" +
+                         std::to_string(n) + "z";
+                    x += n;
+                }
+            defs += "<pattern id=\"f" + std::to_string(index) +
+                    "\" patternUnits=\"userSpaceOnUse\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"" +
+                    colour(palette[0]) + "\"/><path fill=\"" + colour(palette[f.colour & 15]) + "\" d=\"" + p +
+                    "\"/></pattern>\n";
+        }
+        return "url(#f" + std::to_string(index) + ")";
+    }
+
+    std::string glyph(unsigned char ch) {
+        std::string id = "g" + std::to_string(ch);
+        if (glyphmade[ch]) return id;
+        glyphmade[ch] = true;
+        std::string p;
+        const uint8_t* rows = d.font[ch];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8;) {
+                if (!(rows[y] & (0x80 >> x))) {
+                    ++x;
+                    continue;
+                }
+                int n = 0;
+                while (x + n < 8 && (rows[y] & (0x80 >> (x + n)))) ++n;
+                p += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(n) + "v1h-" +
+                     std::to_string(n) + "z";
+                x += n;
+            }
+        defs += "<path id=\"" + id + "\" d=\"" + p + "\"/>\n";
+        return id;
+    }
+
+    void rect(int x1, int y1, int x2, int y2, const std::string& fill) {
+        if (x2 < x1 || y2 < y1) return;
+        body += "<rect x=\"" + std::to_string(x1) + "\" y=\"" + std::to_string(y1) + "\" width=\"" +
+                std::to_string(x2 - x1 + 1) + "\" height=\"" + std::to_string(y2 - y1 + 1) + "\" fill=\"" + fill +
+                "\"/>\n";
+    }
+
+    static bool sameline(const drawitem& a, const drawitem& b) {
+        return b.kind == drawkind::line && a.colour == b.colour && a.thickness == b.thickness && a.pattern == b.pattern &&
+               a.clip == b.clip && !(b.a == b.c && b.b == b.d);
+    }
+
+    // Half a step of the longer axis along the segment from (x1, y1) to (x2, y2).
+    static void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
+        double dx = x2 - x1, dy = y2 - y1;
+        double n = std::max(std::fabs(dx), std::fabs(dy));
+        hx = n > 0 ? dx / n / 2 : 0;
+        hy = n > 0 ? dy / n / 2 : 0;
+    }
+
+    // A point as a line draws it: one pixel, or three across for a thick one.
+    void dot(const drawitem& it) {
+        std::string c = colour(palette[it.colour & 15]);
+        if (it.thickness == 3)
+            rect(it.a, it.b - 1, it.a, it.b + 1, c);
+        else
+            rect(it.a, it.b, it.a, it.b, c);
+    }
+
+    // Solid lines one after another in one style: one path, the joined ones
+    // as polylines. Returns the index after the last line taken.
+    size_t lines(size_t i) {
+        const drawitem& first = d.items[i];
+        std::string p;
+        size_t j = i;
+        while (j < d.items.size() && (j == i || sameline(first, d.items[j]))) {
+            // A polyline: as long as each segment starts where the last one ended.
+            size_t k = j;
+            while (k + 1 < d.items.size() && sameline(first, d.items[k + 1]) && d.items[k + 1].a == d.items[k].c &&
+                   d.items[k + 1].b == d.items[k].d)
+                ++k;
+            const drawitem& a = d.items[j];
+            const drawitem& b = d.items[k];
+            double hx, hy;
+            halfstep(a.a, a.b, a.c, a.d, hx, hy);
+            p += "M";
+            num(p, a.a + 0.5 - hx);
+            p += " ";
+            num(p, a.b + 0.5 - hy);
+            for (size_t m = j; m < k; ++m) {
+                p += "L";
+                num(p, d.items[m].c + 0.5);
+                p += " ";
+                num(p, d.items[m].d + 0.5);
+            }
+            halfstep(b.a, b.b, b.c, b.d, hx, hy);
+            p += "L";
+            num(p, b.c + 0.5 + hx);
+            p += " ";
+            num(p, b.d + 0.5 + hy);
+            j = k + 1;
+        }
+        body += "<path fill=\"none\" stroke=\"" + colour(palette[first.colour & 15]) + "\"" +
+                (first.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-linejoin=\"round\" d=\"" + p + "\"/>\n";
+        return j;
+    }
+
+    // A styled line: the mask walked from its start, one bit a step of the longer axis.
+    void dashed(const drawitem& it) {
+        uint16_t mask = it.pattern;
+        if (mask == 0) return;
+        int k = 0;
+        while (!(mask & (0x8000 >> k))) ++k;
+        std::vector<int> runs;
+        bool on = true;
+        int run = 0;
+        for (int j = 0; j < 16; ++j) {
+            bool bit = mask & (0x8000 >> ((k + j) & 15));
+            if (bit == on) {
+                ++run;
+            } else {
+                runs.push_back(run);
+                on = bit;
+                run = 1;
+            }
+        }
+        runs.push_back(run);
+        if (runs.size() % 2) runs.push_back(0);
+        double dx = it.c - it.a, dy = it.d - it.b;
+        double n = std::max(std::fabs(dx), std::fabs(dy));
+        double step = std::hypot(dx, dy) / n;
+        double hx, hy;
+        halfstep(it.a, it.b, it.c, it.d, hx, hy);
+        std::string p = "M";
+        num(p, it.a + 0.5 - hx);
+        p += " ";
+        num(p, it.b + 0.5 - hy);
+        p += "L";
+        num(p, it.c + 0.5 + hx);
+        p += " ";
+        num(p, it.d + 0.5 + hy);
+        std::string dash;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r) dash += " ";
+            num(dash, runs[r] * step);
+        }
+        std::string offset;
+        num(offset, ((16 - k) % 16) * step);
+        body += "<path fill=\"none\" stroke=\"" + colour(palette[it.colour & 15]) + "\"" +
+                (it.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-dasharray=\"" + dash +
+                "\" stroke-dashoffset=\"" + offset + "\" d=\"" + p + "\"/>\n";
+    }
+
+    void ellipse(const drawitem& it) {
+        std::string stroke = colour(palette[it.colour & 15]);
+        int rx = it.c, ry = it.d;
+        if (rx <= 0 || ry <= 0) {
+            // Flat: its axes as the screen draws them.
+            if (rx >= 0) rect(it.a - rx, it.b, it.a + rx, it.b, stroke);
+            if (ry >= 0) rect(it.a, it.b - ry, it.a, it.b + ry, stroke);
+            return;
+        }
+        bool full = std::abs(it.f - it.e) >= 360;
+        double s = std::fmod(it.e, 360.0);
+        if (s < 0) s += 360;
+        double e = std::fmod(it.f, 360.0);
+        if (e < 0) e += 360;
+        if (e < s) e += 360;
+        if (!full && e == s && it.f != it.e) full = true;
+        const std::string width = it.thickness == 3 ? " stroke-width=\"3\"" : "";
+        double cx = it.a + 0.5, cy = it.b + 0.5;
+        if (full) {
+            body += "<ellipse fill=\"none\" stroke=\"" + stroke + "\"" + width + " cx=\"";
+            num(body, cx);
+            body += "\" cy=\"";
+            num(body, cy);
+            body += "\" rx=\"" + std::to_string(rx) + "\" ry=\"" + std::to_string(ry) + "\"/>\n";
+            return;
+        }
+        if (e == s) return;
+        const double rad = std::numbers::pi / 180;
+        std::string p = "M";
+        num(p, cx + rx * std::cos(s * rad));
+        p += " ";
+        num(p, cy - ry * std::sin(s * rad));
+        p += "A" + std::to_string(rx) + " " + std::to_string(ry) + " 0 " + (e - s > 180 ? "1" : "0") + " 0 ";
+        num(p, cx + rx * std::cos(e * rad));
+        p += " ";
+        num(p, cy - ry * std::sin(e * rad));
+        body += "<path fill=\"none\" stroke=\"" + stroke + "\"" + width + " d=\"" + p + "\"/>\n";
+    }
+
+    void poly(const drawitem& it) {
+        if (it.f < 2) return;
+        std::string p;
+        for (int i = 0; i < it.f; ++i) {
+            p += i ? "L" : "M";
+            num(p, static_cast<long long>(d.points[2 * (it.e + i)]));
+            p += " ";
+            num(p, static_cast<long long>(d.points[2 * (it.e + i) + 1]));
+        }
+        body += "<path fill-rule=\"evenodd\" fill=\"" + paint(it.fill) + "\" d=\"" + p + "Z\"/>\n";
+    }
+
+    void text(const drawitem& it) {
+        const int n = it.f, s = it.size;
+        if (n <= 0 || !d.font) return;
+        std::string uses;
+        for (int i = 0; i < n; ++i) {
+            unsigned char ch = static_cast<unsigned char>(d.texts[it.e + i]);
+            const uint8_t* rows = d.font[ch];
+            if (std::all_of(rows, rows + 8, [](uint8_t r) { return r == 0; })) continue;
+            uses += "<use xlink:href=\"#" + glyph(ch) + "\" x=\"" + std::to_string(8 * i) + "\"/>";
+        }
+        if (uses.empty()) return;
+        // Glyph units to the screen: across, or a quarter turn reading upwards.
+        std::string m = it.direction == 1 ? "0 " + std::to_string(-s) + " " + std::to_string(s) + " 0 " +
+                                                std::to_string(it.a) + " " + std::to_string(it.b + 8 * n * s)
+                                          : std::to_string(s) + " 0 0 " + std::to_string(s) + " " +
+                                                std::to_string(it.a) + " " + std::to_string(it.b);
+        body += "<g fill=\"" + colour(palette[it.colour & 15]) + "\" transform=\"matrix(" + m + ")\">" + uses + "</g>\n";
+    }
+
+    // A run of PutPixels: as squares where they are few, else as an image.
+    void pixels(const drawitem& it) {
+        const pixelrun& run = d.runs[it.e];
+        if (run.empty()) return;
+        std::vector<uint8_t> px = runpixels(d, run);
+        const int w = run.x2 - run.x1 + 1, h = run.y2 - run.y1 + 1;
+        std::string paths[16];
+        size_t squares = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w;) {
+                uint8_t c = px[static_cast<size_t>(y) * w + x];
+                if (c == 0xFF) {
+                    ++x;
+                    continue;
+                }
+                int n = 1;
+                while (x + n < w && px[static_cast<size_t>(y) * w + x + n] == c) ++n;
+                std::string& p = paths[c & 15];
+                p += "M" + std::to_string(run.x1 + x) + " " + std::to_string(run.y1 + y) + "h" + std::to_string(n) +
+                     "v1h-" + std::to_string(n) + "z";
+                squares += 1;
+                x += n;
+            }
+        std::string asshapes;
+        for (int c = 0; c < 16; ++c)
+            if (!paths[c].empty()) asshapes += "<path fill=\"" + colour(palette[c]) + "\" d=\"" + paths[c] + "\"/>\n";
+        // An image costs its header, whatever it holds; a few squares are cheaper.
+        if (squares < 64) {
+            body += asshapes;
+            return;
+        }
+        for (uint8_t& c : px) c = c == 0xFF ? 16 : (c & 15);
+        std::string asimage;
+        imageelement(asimage, run.x1, run.y1, w, h, px.data(), palette, true);
+        body += asimage.size() < asshapes.size() ? asimage : asshapes;
+    }
+};
+
+}  // namespace
+
+std::string svgpicture(const drawing& page, const uint8_t* pixels, const rgb palette[16], const picturenotes& notes) {
+    const int w = page.width, h = page.height;
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+           std::to_string(h) + "\">\n";
+    if (!notes.title.empty()) out += "<title>" + escaped(notes.title) + "</title>\n";
+    if (!notes.description.empty()) out += "<desc>" + escaped(notes.description) + "</desc>\n";
+    if (!notes.empty()) {
+        out += "<metadata><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><rdf:Description rdf:about=\"\">";
+        if (!notes.title.empty()) out += "<dc:title>" + escaped(notes.title) + "</dc:title>";
+        if (!notes.description.empty()) out += "<dc:description>" + escaped(notes.description) + "</dc:description>";
+        if (!notes.software.empty()) out += "<dc:creator>" + escaped(notes.software) + "</dc:creator>";
+        out += "<dc:format>image/svg+xml</dc:format></rdf:Description></rdf:RDF></metadata>\n";
+    }
+    const std::string background = "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                                   "\" fill=\"" + colour(palette[0]) + "\"/>\n";
+    if (page.full || !page.font) {
+        out += background;
+        std::vector<uint8_t> px(pixels, pixels + static_cast<size_t>(w) * h);
+        for (uint8_t& c : px) c &= 15;
+        imageelement(out, 0, 0, w, h, px.data(), palette, false);
+        return out + "</svg>\n";
+    }
+    writer wr(page, palette);
+    for (size_t i = 0; i < page.items.size();) {
+        const drawitem& it = page.items[i];
+        wr.clipfor(it);
+        switch (it.kind) {
+            case drawkind::line:
+                if (it.a == it.c && it.b == it.d) {
+                    if (it.pattern & 0x8000) wr.dot(it);
+                    ++i;
+                } else if (it.pattern == 0xFFFF) {
+                    i = wr.lines(i);
+                } else {
+                    wr.dashed(it);
+                    ++i;
+                }
+                continue;
+            case drawkind::ellipse: wr.ellipse(it); break;
+            case drawkind::bar: wr.rect(it.a, it.b, it.c, it.d, wr.paint(it.fill)); break;
+            case drawkind::poly: wr.poly(it); break;
+            case drawkind::text: wr.text(it); break;
+            case drawkind::pixels: wr.pixels(it); break;
+            case drawkind::clear: wr.rect(it.a, it.b, it.c, it.d, colour(palette[0])); break;
+        }
+        ++i;
+    }
+    if (wr.openclip >= 0) wr.body += "</g>\n";
+    if (!wr.defs.empty()) out += "<defs>\n" + wr.defs + "</defs>\n";
+    return out + background + wr.body + "</svg>\n";
+}
+
+}  // namespace mw

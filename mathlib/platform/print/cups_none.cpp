@@ -1,6 +1,6 @@
 // The browser has no PDF writer and no print server: its prints are the PNG
 // and text files it offers as downloads.
-#include "cupsprint.h"
+#include "cups.h"
 #include "pdfpage.h"
 
 namespace mw {

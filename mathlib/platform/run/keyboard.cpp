@@ -108,7 +108,7 @@ std::string nextword() {
 }  // namespace
 
 bool ReadInt(long& value) { return texttoint(nextword(), value); }
-bool ReadReal(double& value) { return texttoreal(nextword(), value); }
+bool ReadReal(double& value) { return typedreal(nextword(), value); }
 
 void ReadLn() {
     if (plat.t.haspending)

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "kit.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/platform.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "prompt.h"
 
 namespace launcher {

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "headless/headless.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "testing.h"
 
 using namespace mw;

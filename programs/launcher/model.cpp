@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "launcher.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 
 extern char** environ;
 

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "drives.h"
-#include "platform/folders.h"
-#include "platform/pendingfile.h"
+#include "platform/files/folders.h"
+#include "platform/files/pendingfile.h"
 #include "wireworld.h"
 
 namespace wireworld {

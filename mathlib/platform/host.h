@@ -85,6 +85,8 @@ struct runsetup {
     // How many threads a program may compute with, as MW_THREADS says it (the
     // program judges the value); none: as many as the machine has.
     std::optional<std::string> threads;
+    // A comma stands for the decimal point in every real number typed.
+    bool decimalcomma = false;
     // Where the screenshot key puts its files, and which; empty: nowhere.
     std::string picturedir;
     pictureformat pictures = pictureformat::pngsvg;
@@ -98,6 +100,7 @@ struct hostsettings {
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
+    std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
     std::optional<std::string> pictureformat;  // MW_BILDFORMAT: what a screenshot writes
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number

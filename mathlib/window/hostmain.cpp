@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "catalogue.h"
+#include "drives.h"
 #include "headless/headless.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/host.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "window.h"
 
 namespace mw {
@@ -22,9 +23,10 @@ std::string ownsetting(std::string_view name) {
     if (name == "MW_SEED")
         return "  MW_SEED=N          Startwert der Zufallszahlen (Vorgabe: die Uhr, 1 beim Aufzeichnen)\n";
     if (name.starts_with("MW_DRIVE_") && name.size() == 10) {
-        std::string letter(1, name.back()), lower(1, static_cast<char>(name.back() - 'A' + 'a'));
-        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter +
-               ": (Vorgabe: ~/.local/share/mathe-werkstatt/laufwerk-" + lower + ")\n";
+        std::string letter(1, name.back());
+        std::string now = drivedirectory(name.back());
+        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter + ":" +
+               (now.empty() ? std::string() : " (jetzt " + shownpath(now) + ")") + "\n";
     }
     return "";
 }
@@ -44,7 +46,8 @@ std::string settingstext(const catalogueentry* e) {
            "  MW_FULLSCREEN=1    im Vollbild starten, 0 im Fenster (F11 schaltet um)\n"
            "  MW_PRINTER=cups    auf den Standarddrucker drucken; cups:NAME auf den Drucker NAME;\n"
            "                     eine Datei oder ein Gerät erhält die ESC/P-Bytes\n"
-           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n" +
+           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n"
+           "  MW_KOMMA=1         ein Komma gilt in Zahlen als Dezimalpunkt (0,5 wie 0.5)\n" +
            own +
            "  MW_RECORD=DATEI    schreibt jede getippte Taste als Tastenskript\n"
            "  MW_HOST=headless   läuft ohne Fenster, mit MW_KEYS=TASTENSKRIPT und MW_DUMP=VERZ\n";
@@ -78,7 +81,10 @@ std::string usage(const programinfo& info) {
     text += "\nDateien:\n"
             "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(windowprintfolder(settings)) + "\n"
             "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png, .svg, .pdf) in " + shownpath(picturefolder()) + "\n"
-            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
+            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n"
+            "  aus dem Startmenü oder einem Desktop-Eintrag gestartet, arbeitet das Programm im Ordner " +
+            shownpath(workfolder()) + "\n"
+            "  (aus einem Terminal mit mathe-werkstatt NAME im Ordner des Terminals)\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)
         text += "  gespeicherte Dateien auf den Laufwerken A: bis C: (Verzeichnisse wie oben)\n";
     return text + "Mehr in man mathe-werkstatt.\n";
@@ -126,10 +132,16 @@ int hostmain(int argc, char** argv, const programinfo& given, const programfn& p
                      settings.fullscreen->c_str());
         return 2;
     }
+    if (!fullscreenvalue(settings.komma)) {
+        std::fprintf(stderr, "%s: MW_KOMMA=%s is neither 1 (a comma is the decimal point) nor 0\n", info.name.c_str(),
+                     settings.komma->c_str());
+        return 2;
+    }
+    // A misspelt format would otherwise leave a teacher without the SVG or PDF looked for.
     if (settings.pictureformat && !pictureformatnamed(*settings.pictureformat)) {
-        std::fprintf(stderr, "%s: MW_BILDFORMAT=%s is none of png, png+svg, pdf; screenshots are png+svg\n",
-                     info.name.c_str(), settings.pictureformat->c_str());
-        settings.pictureformat.reset();
+        std::fprintf(stderr, "%s: MW_BILDFORMAT=%s is none of png, png+svg, pdf\n", info.name.c_str(),
+                     settings.pictureformat->c_str());
+        return 2;
     }
     const std::string which = settings.host.value_or("");
     if (which == "headless") {

@@ -7,6 +7,7 @@
 //                path of a file or device that receives the printer bytes
 //   printdir=    absolute folder for the print files; empty: the default
 //   fullscreen=  yes or no
+//   dezimalkomma= ja or nein: a comma typed in a real number stands for the point
 //   bildformat=  what a screenshot writes: png, png+svg or pdf
 #pragma once
 #include <optional>
@@ -21,6 +22,7 @@ struct savedsettings {
     std::string printer;
     std::string printdir;
     bool fullscreen = false;
+    bool decimalcomma = false;
     pictureformat pictures = pictureformat::pngsvg;
     bool operator==(const savedsettings&) const = default;
 };
@@ -41,7 +43,7 @@ std::string formatsettings(const savedsettings& s);
 // Written beside the file and renamed over it; false when that failed.
 bool writesettingsfile(const std::string& path, const savedsettings& s);
 
-// Fills the printer, print folder, full screen and picture format that the environment left
+// Fills the printer, print folder, full screen, decimal comma and picture format that the environment left
 // unset from the settings file; a file passed over is said once on standard error.
 void fillfromsettingsfile(hostsettings& s, const std::string& path);
 

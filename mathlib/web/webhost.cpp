@@ -26,6 +26,7 @@
 #include "platform/media/film.h"
 #include "platform/host.h"
 #include "platform/palette.h"
+#include "platform/run/screenshot.h"
 #include "platform/files/settingsfile.h"
 #include "platform/media/png.h"
 #include "platform/screen/render.h"
@@ -194,29 +195,12 @@ public:
         mw_syncfs();
     }
 
-    // Shift+Alt+F9: the screen as shown, as bild-NNN.png.
+    // Shift+Alt+F9: the screen as it is, as bild-NNN.png and, for a graphics
+    // screen, bild-NNN.svg drawn from its shapes; both offered as downloads.
     void screenshot() {
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        renderframe(shown, false, pixels, w, h);
-        image index(w, h);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            for (int c = 0; c < 16; ++c) {
-                const rgb& s = standardpalette[c];
-                if (((uint32_t(s.r) << 16) | (uint32_t(s.g) << 8) | s.b) == pixels[i]) index.pixels[i] = static_cast<uint8_t>(c);
-            }
-        std::error_code e;
-        std::filesystem::create_directories(picturedir, e);
-        for (int n = 1; n < 1000; ++n) {
-            std::string name = std::string(picturedir) + "/bild-" + (n < 10 ? "00" : n < 100 ? "0" : "") +
-                               std::to_string(n) + ".png";
-            if (std::filesystem::exists(name, e)) continue;
-            if (writepng(name, index, standardpalette, 16)) {
-                mw_offer(name.c_str());
-                notice("Bild gespeichert: " + name);
-            }
-            return;
-        }
+        screenshotresult r = savescreenshot(picturedir, pictureformat::pngsvg);
+        for (const std::string& path : r.paths) mw_offer(path.c_str());
+        notice(r.notice);
     }
 
     // "Aufnahme" or Shift+Alt+F10: a film of the screen as the page shows it,

@@ -11,7 +11,7 @@ function mwbase64(bytes) {
 }
 
 function mwmime(name) {
-  return name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
+  return name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif' : name.endsWith('.svg') ? 'image/svg+xml' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
 }
 
 // --- PNG files ---

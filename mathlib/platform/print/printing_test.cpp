@@ -301,7 +301,7 @@ TEST(Printfiles, ProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
 TEST(Settingsfile, AGoodFileIsReadBackAsWritten) {
     tempdir dir;
     const std::string path = dir.path + "/conf/einstellungen";
-    const savedsettings want{"cups:Raum_204", "/home/lehrer/Ausdrucke mit Blank", true, true};
+    const savedsettings want{"cups:Raum_204", "/home/lehrer/Ausdrucke mit Blank", true, true, pictureformat::pdf};
     ASSERT_TRUE(writesettingsfile(path, want));
     settingsread r = readsettingsfile(path);
     ASSERT_TRUE(r.settings) << r.problem;
@@ -331,6 +331,8 @@ TEST(Settingsfile, NonsenseIsPassedOverWithOneLineAndTheDefaults) {
         {"fullscreen=\n", "fullscreen"},
         {"dezimalkomma=yes\n", "dezimalkomma"},
         {"dezimalkomma=ja\ndezimalkomma=nein\n", "twice"},
+        {"bildformat=svg\n", "bildformat"},
+        {"bildformat=PNG\n", "bildformat"},
         {"printer=laser\n", "printer"},
         {"printer=cups:zwei Worte\n", "printer"},
         {"printer=cups:\n", "printer"},
@@ -355,9 +357,10 @@ TEST(Settingsfile, NonsenseIsPassedOverWithOneLineAndTheDefaults) {
 TEST(Settingsfile, FillsOnlyWhatTheEnvironmentLeavesOpen) {
     tempdir dir;
     const std::string path = dir.path + "/einstellungen";
-    ASSERT_TRUE(writesettingsfile(path, {"cups:Raum_204", "/srv/druck", true, true}));
+    ASSERT_TRUE(writesettingsfile(path, {"cups:Raum_204", "/srv/druck", true, true, pictureformat::png}));
     hostsettings fromfile;
     fillfromsettingsfile(fromfile, path);
+    EXPECT_EQ(fromfile.pictureformat, "png");
     EXPECT_EQ(fromfile.printer, "cups:Raum_204");
     EXPECT_EQ(fromfile.printdir, "/srv/druck");
     EXPECT_TRUE(settingon(fromfile.fullscreen));
@@ -367,7 +370,9 @@ TEST(Settingsfile, FillsOnlyWhatTheEnvironmentLeavesOpen) {
     given.printdir = "/tmp/hier";
     given.fullscreen = "0";
     given.komma = "0";
+    given.pictureformat = "pdf";
     fillfromsettingsfile(given, path);
+    EXPECT_EQ(given.pictureformat, "pdf");
     EXPECT_FALSE(settingon(given.komma));
     EXPECT_EQ(given.printer, "");
     EXPECT_EQ(given.printdir, "/tmp/hier");

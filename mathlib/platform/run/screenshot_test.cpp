@@ -1,0 +1,173 @@
+// What a graphics page keeps of its drawing, and the SVG drawn from it: one
+// screen with every kind of drawing call, held against its own pixels.
+#include "screenshot.h"
+
+#include <gtest/gtest.h>
+#include <libpng16/png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "graph.h"
+#include "headless/headless.h"
+#include "palette.h"
+#include "png.h"
+#include "state.h"
+#include "svg.h"
+#include "testing.h"
+
+using namespace mw;
+
+namespace {
+
+std::string readfile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Every kind of drawing the record keeps, in styles and places that ask for care.
+void everykind() {
+    SetBkColor(1);
+    SetColor(14);
+    Line(10, 10, 300, 40);  // a slant
+    LineTo(100, 100);       // joined to the current position
+    LineRel(50, 0);
+    SetLineStyle(DottedLn, 0, NormWidth);
+    Line(20, 200, 300, 200);
+    SetLineStyle(DashedLn, 0, ThickWidth);
+    Line(20, 220, 300, 230);
+    SetLineStyle(UserBitLn, 0x0FF0, NormWidth);  // a pattern that starts with gaps
+    Line(30, 250, 30, 400);
+    SetLineStyle(SolidLn, 0, ThickWidth);
+    Rectangle(350, 20, 450, 80);
+    SetLineStyle(SolidLn, 0, NormWidth);
+    SetColor(12);
+    Circle(500, 120, 40);
+    Arc(500, 120, 30, 200, 25);
+    Ellipse(400, 300, 0, 360, 60, 20);
+    SetFillStyle(HatchFill, 10);
+    Bar(100, 300, 200, 360);
+    SetFillStyle(SolidFill, 13);
+    Bar(210, 300, 240, 340);
+    SetFillStyle(XHatchFill, 3);
+    const PointType tri[4] = {{300, 420}, {400, 350}, {450, 470}, {300, 420}};
+    FillPoly(4, tri);
+    SetColor(15);
+    OutTextXY(10, 450, "Stufe 3: \x84\x94\x81");
+    SetTextStyle(DefaultFont, VertDir, 2);
+    OutTextXY(600, 200, "hoch");
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    for (int i = 0; i < 2000; ++i) PutPixel(520 + (i * 7) % 100, 380 + (i * 13) % 90, i & 15);
+    PutPixel(5, 5, 4);  // a few pixels alone
+    PutPixel(6, 5, 4);
+    SetColor(0);  // erasing
+    Line(0, 120, 639, 120);
+    SetViewPort(300, 150, 420, 260, true);  // clipped
+    SetColor(11);
+    Line(-100, 0, 300, 100);
+    Circle(60, 55, 70);
+    SetFillStyle(SolidFill, 0);
+    Bar(10, 10, 30, 30);
+    ClearViewPort();
+    SetColor(2);
+    Line(0, 0, 120, 110);
+    SetViewPort(0, 0, 639, 479, true);
+}
+
+}  // namespace
+
+TEST(Pagedrawing, KeptPerPageAndClearedWithIt) {
+    headlesshost h;
+    std::string svg;
+    bool full = false;
+    runprogram(h, [&] {
+        int driver = VGA, mode = VGAMed;
+        InitGraph(driver, mode, "");
+        Line(0, 0, 10, 10);
+        SetActivePage(1);
+        Circle(100, 100, 10);
+        Circle(100, 100, 20);
+        EXPECT_EQ(plat.g.drawings[0].items.size(), 1u);
+        EXPECT_EQ(plat.g.drawings[1].items.size(), 2u);
+        ClearDevice();
+        EXPECT_TRUE(plat.g.drawings[1].items.empty());
+        EXPECT_EQ(plat.g.drawings[0].items.size(), 1u);
+        // Clearing a part is a drawing of its own; clearing the whole screen's viewport forgets.
+        SetViewPort(10, 10, 50, 50, true);
+        ClearViewPort();
+        EXPECT_EQ(plat.g.drawings[1].items.size(), 1u);
+        SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+        ClearViewPort();
+        EXPECT_TRUE(plat.g.drawings[1].items.empty());
+        SetGraphMode(VGAMed);
+        EXPECT_TRUE(plat.g.drawings[0].items.empty());
+        // Past its bound a page keeps nothing more and exports as its pixels.
+        SetActivePage(0);
+        for (int i = 0; !plat.g.drawings[0].full && i < 4000000; ++i) Line(i % 640, 0, 639 - i % 640, 349);
+        full = plat.g.drawings[0].full;
+        EXPECT_LT(plat.g.drawings[0].bytes, drawinglimit);
+        rgb palette[16];
+        screenpalette(0, palette);
+        svg = svgpicture(plat.g.drawings[0], plat.g.pages[0].data(), palette, {});
+        ClearDevice();
+        EXPECT_FALSE(plat.g.drawings[0].full);
+        return 0;
+    });
+    ASSERT_TRUE(full);
+    EXPECT_EQ(mw::testing::count(svg, "<image "), 1);
+    EXPECT_EQ(mw::testing::count(svg, "<path"), 0);
+}
+
+TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is missing (scripts/setup test installs librsvg2-bin)";
+    mw::testing::tempdir dir;
+    headlesshost h;
+    screenshotresult shot;
+    runprogram(h, [&] {
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        everykind();
+        shot = savescreenshot(dir.path, pictureformat::pngsvg);
+        return 0;
+    });
+    ASSERT_EQ(shot.paths.size(), 2u) << shot.notice;
+    EXPECT_EQ(shot.paths[1], dir.path + "/bild-001.svg");
+    const std::string svg = readfile(shot.paths[1]);
+    for (const char* part : {"stroke-dasharray", "stroke-width=\"3\"", "<pattern", "clip-path", "<image ", "<use ",
+                             "<ellipse", "A25 25 0 "})
+        EXPECT_NE(svg.find(part), std::string::npos) << part;
+    pngimage screen;
+    ASSERT_TRUE(readpng(shot.paths[0], screen));
+    const std::string drawn = dir.path + "/drawn.png";
+    ASSERT_EQ(std::system(("rsvg-convert -o '" + drawn + "' '" + shot.paths[1] + "'").c_str()), 0);
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, drawn.c_str()));
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    png_image_free(&img);
+    ASSERT_EQ(static_cast<int>(img.width), screen.width);
+    long equal = 0, pure = 0, pureequal = 0;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const uint8_t* d = &px[(static_cast<size_t>(y) * screen.width + x) * 3];
+            rgb got{d[0], d[1], d[2]};
+            bool same = got == screen.palette[screen.at(x, y)];
+            bool inpalette = false;
+            for (const rgb& c : standardpalette) inpalette = inpalette || c == got;
+            equal += same;
+            pure += inpalette;
+            pureequal += same && inpalette;
+        }
+    const double all = static_cast<double>(screen.width) * screen.height;
+    EXPECT_GE(equal / all, 0.985);
+    EXPECT_GE(static_cast<double>(pureequal) / pure, 0.998);
+    std::printf("     every kind: %.4f of the pixels equal, %.5f of those in the 16 colours\n", equal / all,
+                static_cast<double>(pureequal) / pure);
+}

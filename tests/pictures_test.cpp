@@ -1,0 +1,221 @@
+// The screenshot key's pictures of the suite's screens, as a teacher takes
+// them for a worksheet: each SVG drawn by librsvg and by Chromium at the
+// screen's own size must show the screen's pixels. Shapes are drawn with
+// smoothed edges there, so a pixel a line crosses at a slant comes out as a
+// blend of its colours; every pixel drawn in one of the 16 colours must be
+// the screen's, and the share of blends stays what was measured for the
+// screen. The PDF format's page is drawn by poppler the same way, and every
+// file names the program that made it.
+#include <gtest/gtest.h>
+#include <libpng16/png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/media/png.h"
+#include "platform/palette.h"
+#include "scriptedrun.h"
+#include "testing.h"
+
+namespace {
+
+// Waits for the end of a drawing: the screenshot key comes after this many empty looks at the keyboard.
+const std::string afterdrawing = "{idle 99999999}";
+
+struct screencase {
+    const char* name;
+    const char* program;
+    std::string keys;  // the screenshot key on the finished screen
+    double share;      // the least share of the pixels equal to the screen's
+    const char* title;
+};
+
+// The shares are those measured, less a point: a screen of many slanting lines has many blends.
+const screencase cases[] = {
+    {"recfrac_fir", "recfrac", "rt3\n" + afterdrawing + "{shot}x", 0.93, "Fraktal-Galerie"},
+    {"lsystem_figure", "lsystem", "\n\n+3z" + afterdrawing + "{shot}\n", 0.96, nullptr},
+    {"conics_construction", "conics", "\n\nt" + afterdrawing + "{shot}", 0.87, nullptr},
+    {"odesolve_comparison", "odesolve", "x\n\n2\na\n\n\n\n\n\nxa" + afterdrawing + "{shot}\n", 0.92, nullptr},
+    {"mandel_with_panel", "mandel", "xa\n\n\n\n" + afterdrawing + "{shot} we", 0.99, nullptr},
+    {"chaosgame", "chaosgame", "xw{idle 10}\nzxw{idle 20000}\n{shot}e", 0.99, nullptr},
+    {"life_board", "life", "\nn{right} {down} {down}{left}{left}{left}   {shot}m", 0.99, "Lebensspiel"},
+};
+
+void PrintTo(const screencase& c, std::ostream* os) { *os << c.name; }
+
+std::string bin(const char* program) { return std::string(PROGRAMS_DIR) + "/" + program; }
+
+bool have(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// What a command writes on standard output.
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::string shellword(const std::string& s) { return "'" + s + "'"; }
+
+std::string readfile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct rgbimage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // three bytes a pixel
+};
+
+// Any PNG file, as RGB on black.
+bool readrgb(const std::string& path, rgbimage& out) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    img.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.rgb.assign(PNG_IMAGE_SIZE(img), 0);
+    png_color black{0, 0, 0};
+    bool ok = png_image_finish_read(&img, &black, out.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&img);
+    return ok;
+}
+
+struct likeness {
+    double equal = 0;      // share of all pixels equal to the screen's
+    double pureequal = 0;  // share of the pixels drawn in one of the 16 colours that equal the screen's
+};
+
+likeness compare(const mw::pngimage& screen, const rgbimage& drawn) {
+    likeness l;
+    if (drawn.width != screen.width || drawn.height != screen.height) return l;
+    long equal = 0, pure = 0, pureequal = 0;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const mw::rgb& s = screen.palette[screen.at(x, y)];
+            const uint8_t* d = &drawn.rgb[(static_cast<size_t>(y) * drawn.width + x) * 3];
+            mw::rgb got{d[0], d[1], d[2]};
+            bool same = got == s;
+            equal += same;
+            bool inpalette = false;
+            for (const mw::rgb& c : mw::standardpalette) inpalette = inpalette || c == got;
+            pure += inpalette;
+            pureequal += inpalette && same;
+        }
+    l.equal = static_cast<double>(equal) / (static_cast<double>(screen.width) * screen.height);
+    l.pureequal = pure ? static_cast<double>(pureequal) / pure : 0;
+    return l;
+}
+
+std::string chromiumshot(const std::string& file, int w, int h, const std::string& out) {
+    mw::testing::tempdir profile("mw-chromium");
+    std::string flags = "chromium --headless --disable-gpu --no-first-run --disable-background-networking "
+                        "--disable-component-update --disable-sync --hide-scrollbars --user-data-dir=" +
+                        shellword(profile.path) + (geteuid() == 0 ? " --no-sandbox" : "");
+    run(flags + " --window-size=" + std::to_string(w) + "," + std::to_string(h) + " --screenshot=" + shellword(out) +
+        " " + shellword("file://" + file));
+    return out;
+}
+
+class Pictures : public ::testing::TestWithParam<screencase> {};
+
+}  // namespace
+
+TEST_P(Pictures, SvgShowsTheScreenInLibrsvgAndChromium) {
+    const screencase& c = GetParam();
+    if (!std::filesystem::exists(bin(c.program))) GTEST_SKIP() << c.program << " is not built";
+    if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is missing (scripts/setup test installs librsvg2-bin)";
+    mw::testing::tempdir drives;
+    const mw::scriptedrun r =
+        mw::runbinary(bin(c.program), c.keys, {"MW_DRIVE_C=" + drives.path, "MW_BILDFORMAT=png+svg", "HOME=" + drives.path});
+    const std::string png = r.dir + "/bild-001.png", svg = r.dir + "/bild-001.svg";
+    mw::pngimage screen;
+    ASSERT_TRUE(mw::readpng(png, screen)) << r.screen;
+    ASSERT_TRUE(std::filesystem::exists(svg));
+    EXPECT_FALSE(std::filesystem::exists(r.dir + "/bild-002.png"));
+
+    // Well-formed XML, the screen's size as its view box.
+    EXPECT_EQ(run("python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' " + shellword(svg)), 0);
+    const std::string text = readfile(svg);
+    const std::string box = "viewBox=\"0 0 " + std::to_string(screen.width) + " " + std::to_string(screen.height) + "\"";
+    EXPECT_NE(text.find(box), std::string::npos);
+
+    // What made it, in the SVG and in the PNG.
+    EXPECT_NE(text.find("<dc:creator>Mathe-Werkstatt "), std::string::npos);
+    std::string pngtitle, software;
+    for (const auto& [key, value] : screen.texts) {
+        if (key == "Title") pngtitle = value;
+        if (key == "Software") software = value;
+    }
+    EXPECT_EQ(software.rfind("Mathe-Werkstatt ", 0), 0u) << software;
+    EXPECT_FALSE(pngtitle.empty());
+    EXPECT_NE(text.find("<title>" + pngtitle + "</title>"), std::string::npos);
+    if (c.title) {
+        EXPECT_EQ(pngtitle, c.title);
+    }
+
+    const std::string drawn = r.dir + "/rsvg.png";
+    ASSERT_EQ(run("rsvg-convert -w " + std::to_string(screen.width) + " -h " + std::to_string(screen.height) + " -o " +
+                  shellword(drawn) + " " + shellword(svg)),
+              0);
+    rgbimage rsvg;
+    ASSERT_TRUE(readrgb(drawn, rsvg));
+    likeness l = compare(screen, rsvg);
+    EXPECT_GE(l.equal, c.share) << "librsvg";
+    EXPECT_GE(l.pureequal, 0.998) << "librsvg";
+    std::printf("     %s: librsvg %.4f of the pixels equal, %.5f of those in the 16 colours; SVG %zu bytes\n", c.name,
+                l.equal, l.pureequal, text.size());
+
+    if (!have("chromium")) GTEST_SKIP() << "chromium is missing: the SVG was not opened in a browser";
+    rgbimage browser;
+    ASSERT_TRUE(readrgb(chromiumshot(svg, screen.width, screen.height, r.dir + "/chromium.png"), browser));
+    l = compare(screen, browser);
+    EXPECT_GE(l.equal, c.share - 0.01) << "chromium";
+    EXPECT_GE(l.pureequal, 0.99) << "chromium";
+    std::printf("     %s: chromium %.4f equal, %.5f of those in the 16 colours\n", c.name, l.equal, l.pureequal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, Pictures, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<screencase>& i) { return std::string(i.param.name); });
+
+// The PDF format: one page of the screen's size in points, drawn from the
+// shapes, with the program in its document information; no PNG beside it.
+TEST(Pictures, PdfFormatIsThePageAlone) {
+    if (!std::filesystem::exists(bin("recfrac"))) GTEST_SKIP() << "recfrac is not built";
+    if (!have("pdftoppm") || !have("pdfinfo")) GTEST_SKIP() << "poppler-utils are missing";
+    const mw::scriptedrun r = mw::runbinary(bin("recfrac"), cases[0].keys, {"MW_BILDFORMAT=pdf"});
+    const mw::scriptedrun shown = mw::runbinary(bin("recfrac"), cases[0].keys, {});
+    const std::string pdf = r.dir + "/bild-001.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(r.dir + "/bild-001.png"));
+    EXPECT_FALSE(std::filesystem::exists(r.dir + "/bild-001.svg"));
+    const std::string info = capture("pdfinfo " + shellword(pdf));
+    EXPECT_NE(info.find("Title:           Fraktal-Galerie"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Mathe-Werkstatt "), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       640 x 480 pts"), std::string::npos) << info;
+    ASSERT_EQ(run("pdftoppm -r 72 -png -singlefile " + shellword(pdf) + " " + shellword(r.dir + "/page")), 0);
+    mw::pngimage screen;
+    ASSERT_TRUE(mw::readpng(shown.dir + "/bild-001.png", screen));
+    rgbimage page;
+    ASSERT_TRUE(readrgb(r.dir + "/page.png", page));
+    likeness l = compare(screen, page);
+    EXPECT_GE(l.equal, cases[0].share);
+    EXPECT_GE(l.pureequal, 0.998);
+    std::printf("     PDF at 72 dpi: %.4f of the pixels equal, %.5f of those in the 16 colours\n", l.equal, l.pureequal);
+}

@@ -15,7 +15,8 @@
 namespace mw {
 
 enum class drawkind : uint8_t {
-    line,     // a, b to c, d; pattern and thickness
+    line,     // a polyline: points [e, e + f) of the points list, each segment
+              // drawn as a line of its own (its pattern starts afresh); pattern and thickness
     ellipse,  // centre a, b, radii c, d; angles e to f (full when f - e >= 360)
     bar,      // a, b to c, d inclusive, filled
     poly,     // points [e, e + f) of the points list: filled, then its outline
@@ -66,12 +67,33 @@ struct drawing {
     std::vector<drawitem> items;
     std::vector<drawclip> clips;
     std::vector<drawfill> fills;
-    std::vector<int32_t> points;  // x, y pairs
+    std::vector<uint64_t> points;  // x in the low half, y in the high (packpoint)
     std::string texts;            // code page 437
     std::vector<pixelrun> runs;
-    size_t bytes = 0;    // memory held, roughly
+    size_t bytes = 0;    // memory held, roughly, beside the points
     bool full = false;   // past the bound: the page exports as its pixels
+    // The open polyline (the last item, its last point the last of the
+    // points): its style and clip, so that the next segment from its end
+    // adds one point. Its count of points is settled when it is closed.
+    uint32_t endstyle = 0;  // colour, thickness and pattern; 0: none open
+    drawclip endclip{};
+    size_t held() const { return bytes + points.size() * sizeof(uint64_t); }
+    // The points of item i (a polyline or polygon).
+    int count(size_t i) const {
+        return endstyle && i + 1 == items.size() ? static_cast<int>(points.size() - items[i].e) : items[i].f;
+    }
 };
+
+inline uint64_t packpoint(int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+}
+inline int32_t pointx(uint64_t p) { return static_cast<int32_t>(static_cast<uint32_t>(p)); }
+inline int32_t pointy(uint64_t p) { return static_cast<int32_t>(static_cast<uint32_t>(p >> 32)); }
+
+// A polyline's style as drawlist keeps it open (never 0).
+inline uint32_t linestyle(uint8_t colour, int thickness, uint16_t pattern) {
+    return 0x80000000u | static_cast<uint32_t>(colour) << 24 | static_cast<uint32_t>(thickness) << 16 | pattern;
+}
 
 // The most a page's record may hold; beyond it the record gives up.
 constexpr size_t drawinglimit = size_t(64) << 20;

@@ -186,7 +186,18 @@ struct writer {
 
     static bool sameline(const drawitem& a, const drawitem& b) {
         return b.kind == drawkind::line && a.colour == b.colour && a.thickness == b.thickness && a.pattern == b.pattern &&
-               a.clip == b.clip && !(b.a == b.c && b.b == b.d);
+               a.clip == b.clip;
+    }
+
+    int n(const drawitem& it) const { return d.count(static_cast<size_t>(&it - d.items.data())); }
+    int px(const drawitem& it, int k) const { return pointx(d.points[it.e + k]); }
+    int py(const drawitem& it, int k) const { return pointy(d.points[it.e + k]); }
+
+    // Whether every point of the polyline is the same: a dot.
+    bool dotonly(const drawitem& it) const {
+        for (int k = 1; k < n(it); ++k)
+            if (px(it, k) != px(it, 0) || py(it, k) != py(it, 0)) return false;
+        return true;
     }
 
     // Half a step of the longer axis along the segment from (x1, y1) to (x2, y2).
@@ -200,51 +211,60 @@ struct writer {
     // A point as a line draws it: one pixel, or three across for a thick one.
     void dot(const drawitem& it) {
         std::string c = colour(palette[it.colour & 15]);
+        int x = px(it, 0), y = py(it, 0);
         if (it.thickness == 3)
-            rect(it.a, it.b - 1, it.a, it.b + 1, c);
+            rect(x, y - 1, x, y + 1, c);
         else
-            rect(it.a, it.b, it.a, it.b, c);
+            rect(x, y, x, y, c);
     }
 
-    // Solid lines one after another in one style: one path, the joined ones
-    // as polylines. Returns the index after the last line taken.
+    // The polyline through the pixels' centres, its ends half a step beyond
+    // the end points so that they are covered as on the screen.
+    void subpath(std::string& p, const drawitem& it) {
+        int first = 1, last = n(it) - 1;
+        while (first < n(it) && px(it, first) == px(it, 0) && py(it, first) == py(it, 0)) ++first;
+        while (last > 0 && px(it, last - 1) == px(it, n(it) - 1) && py(it, last - 1) == py(it, n(it) - 1)) --last;
+        double hx, hy;
+        halfstep(px(it, 0), py(it, 0), px(it, first), py(it, first), hx, hy);
+        p += "M";
+        num(p, px(it, 0) + 0.5 - hx);
+        p += " ";
+        num(p, py(it, 0) + 0.5 - hy);
+        for (int k = first; k < last; ++k) {
+            if (px(it, k) == px(it, k - 1) && py(it, k) == py(it, k - 1)) continue;
+            p += "L";
+            num(p, px(it, k) + 0.5);
+            p += " ";
+            num(p, py(it, k) + 0.5);
+        }
+        halfstep(px(it, last - 1), py(it, last - 1), px(it, n(it) - 1), py(it, n(it) - 1), hx, hy);
+        p += "L";
+        num(p, px(it, n(it) - 1) + 0.5 + hx);
+        p += " ";
+        num(p, py(it, n(it) - 1) + 0.5 + hy);
+    }
+
+    // Solid polylines one after another in one style: one path. Returns the
+    // index after the last one taken.
     size_t lines(size_t i) {
         const drawitem& first = d.items[i];
         std::string p;
         size_t j = i;
-        while (j < d.items.size() && (j == i || sameline(first, d.items[j]))) {
-            // A polyline: as long as each segment starts where the last one ended.
-            size_t k = j;
-            while (k + 1 < d.items.size() && sameline(first, d.items[k + 1]) && d.items[k + 1].a == d.items[k].c &&
-                   d.items[k + 1].b == d.items[k].d)
-                ++k;
-            const drawitem& a = d.items[j];
-            const drawitem& b = d.items[k];
-            double hx, hy;
-            halfstep(a.a, a.b, a.c, a.d, hx, hy);
-            p += "M";
-            num(p, a.a + 0.5 - hx);
-            p += " ";
-            num(p, a.b + 0.5 - hy);
-            for (size_t m = j; m < k; ++m) {
-                p += "L";
-                num(p, d.items[m].c + 0.5);
-                p += " ";
-                num(p, d.items[m].d + 0.5);
+        for (; j < d.items.size() && (j == i || sameline(first, d.items[j])); ++j) {
+            if (dotonly(d.items[j])) {
+                if (!p.empty()) break;  // in its place among the lines
+                dot(d.items[j]);
+                return j + 1;
             }
-            halfstep(b.a, b.b, b.c, b.d, hx, hy);
-            p += "L";
-            num(p, b.c + 0.5 + hx);
-            p += " ";
-            num(p, b.d + 0.5 + hy);
-            j = k + 1;
+            subpath(p, d.items[j]);
         }
         body += "<path fill=\"none\" stroke=\"" + colour(palette[first.colour & 15]) + "\"" +
                 (first.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-linejoin=\"round\" d=\"" + p + "\"/>\n";
         return j;
     }
 
-    // A styled line: the mask walked from its start, one bit a step of the longer axis.
+    // A styled line: each segment walks the mask from its start, one bit a
+    // step of the longer axis.
     void dashed(const drawitem& it) {
         uint16_t mask = it.pattern;
         if (mask == 0) return;
@@ -265,29 +285,36 @@ struct writer {
         }
         runs.push_back(run);
         if (runs.size() % 2) runs.push_back(0);
-        double dx = it.c - it.a, dy = it.d - it.b;
-        double n = std::max(std::fabs(dx), std::fabs(dy));
-        double step = std::hypot(dx, dy) / n;
-        double hx, hy;
-        halfstep(it.a, it.b, it.c, it.d, hx, hy);
-        std::string p = "M";
-        num(p, it.a + 0.5 - hx);
-        p += " ";
-        num(p, it.b + 0.5 - hy);
-        p += "L";
-        num(p, it.c + 0.5 + hx);
-        p += " ";
-        num(p, it.d + 0.5 + hy);
-        std::string dash;
-        for (size_t r = 0; r < runs.size(); ++r) {
-            if (r) dash += " ";
-            num(dash, runs[r] * step);
+        for (int s = 0; s + 1 < n(it); ++s) {
+            const int x1 = px(it, s), y1 = py(it, s), x2 = px(it, s + 1), y2 = py(it, s + 1);
+            if (x1 == x2 && y1 == y2) {
+                if (mask & 0x8000) rect(x1, y1 - (it.thickness == 3), x1, y1 + (it.thickness == 3), colour(palette[it.colour & 15]));
+                continue;
+            }
+            double dx = x2 - x1, dy = y2 - y1;
+            double n = std::max(std::fabs(dx), std::fabs(dy));
+            double step = std::hypot(dx, dy) / n;
+            double hx, hy;
+            halfstep(x1, y1, x2, y2, hx, hy);
+            std::string p = "M";
+            num(p, x1 + 0.5 - hx);
+            p += " ";
+            num(p, y1 + 0.5 - hy);
+            p += "L";
+            num(p, x2 + 0.5 + hx);
+            p += " ";
+            num(p, y2 + 0.5 + hy);
+            std::string dash;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                if (r) dash += " ";
+                num(dash, runs[r] * step);
+            }
+            std::string offset;
+            num(offset, ((16 - k) % 16) * step);
+            body += "<path fill=\"none\" stroke=\"" + colour(palette[it.colour & 15]) + "\"" +
+                    (it.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-dasharray=\"" + dash +
+                    "\" stroke-dashoffset=\"" + offset + "\" d=\"" + p + "\"/>\n";
         }
-        std::string offset;
-        num(offset, ((16 - k) % 16) * step);
-        body += "<path fill=\"none\" stroke=\"" + colour(palette[it.colour & 15]) + "\"" +
-                (it.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-dasharray=\"" + dash +
-                "\" stroke-dashoffset=\"" + offset + "\" d=\"" + p + "\"/>\n";
     }
 
     void ellipse(const drawitem& it) {
@@ -334,9 +361,9 @@ struct writer {
         std::string p;
         for (int i = 0; i < it.f; ++i) {
             p += i ? "L" : "M";
-            num(p, static_cast<long long>(d.points[2 * (it.e + i)]));
+            num(p, static_cast<long long>(pointx(d.points[it.e + i])));
             p += " ";
-            num(p, static_cast<long long>(d.points[2 * (it.e + i) + 1]));
+            num(p, static_cast<long long>(pointy(d.points[it.e + i])));
         }
         body += "<path fill-rule=\"evenodd\" fill=\"" + paint(it.fill) + "\" d=\"" + p + "Z\"/>\n";
     }
@@ -431,10 +458,7 @@ std::string svgpicture(const drawing& page, const uint8_t* pixels, const rgb pal
         wr.clipfor(it);
         switch (it.kind) {
             case drawkind::line:
-                if (it.a == it.c && it.b == it.d) {
-                    if (it.pattern & 0x8000) wr.dot(it);
-                    ++i;
-                } else if (it.pattern == 0xFFFF) {
+                if (it.pattern == 0xFFFF) {
                     i = wr.lines(i);
                 } else {
                     wr.dashed(it);

@@ -85,8 +85,8 @@ struct painter {
         cairo_fill(cr);
     }
 
-    static void halfstep(const drawitem& it, double& hx, double& hy) {
-        double dx = it.c - it.a, dy = it.d - it.b;
+    static void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
+        double dx = x2 - x1, dy = y2 - y1;
         double n = std::max(std::fabs(dx), std::fabs(dy));
         hx = n > 0 ? dx / n / 2 : 0;
         hy = n > 0 ? dy / n / 2 : 0;
@@ -94,7 +94,17 @@ struct painter {
 
     static bool sameline(const drawitem& a, const drawitem& b) {
         return b.kind == drawkind::line && a.colour == b.colour && a.thickness == b.thickness && a.pattern == b.pattern &&
-               a.clip == b.clip && !(b.a == b.c && b.b == b.d);
+               a.clip == b.clip;
+    }
+
+    int n(const drawitem& it) const { return d.count(static_cast<size_t>(&it - d.items.data())); }
+    int px(const drawitem& it, int k) const { return pointx(d.points[it.e + k]); }
+    int py(const drawitem& it, int k) const { return pointy(d.points[it.e + k]); }
+
+    bool dotonly(const drawitem& it) const {
+        for (int k = 1; k < n(it); ++k)
+            if (px(it, k) != px(it, 0) || py(it, k) != py(it, 0)) return false;
+        return true;
     }
 
     void stroke(const drawitem& style) {
@@ -105,21 +115,38 @@ struct painter {
         cairo_stroke(cr);
     }
 
+    void subpath(const drawitem& it) {
+        int first = 1, last = n(it) - 1;
+        while (first < n(it) && px(it, first) == px(it, 0) && py(it, first) == py(it, 0)) ++first;
+        while (last > 0 && px(it, last - 1) == px(it, n(it) - 1) && py(it, last - 1) == py(it, n(it) - 1)) --last;
+        double hx, hy;
+        halfstep(px(it, 0), py(it, 0), px(it, first), py(it, first), hx, hy);
+        cairo_move_to(cr, px(it, 0) + 0.5 - hx, py(it, 0) + 0.5 - hy);
+        for (int k = first; k < last; ++k) cairo_line_to(cr, px(it, k) + 0.5, py(it, k) + 0.5);
+        halfstep(px(it, last - 1), py(it, last - 1), px(it, n(it) - 1), py(it, n(it) - 1), hx, hy);
+        cairo_line_to(cr, px(it, n(it) - 1) + 0.5 + hx, py(it, n(it) - 1) + 0.5 + hy);
+    }
+
+    void dot(const drawitem& it, int x, int y) {
+        source(cr, colours[it.colour & 15]);
+        if (it.thickness == 3)
+            rect(x, y - 1, x, y + 1);
+        else
+            rect(x, y, x, y);
+    }
+
     size_t lines(size_t i) {
         const drawitem& first = d.items[i];
         size_t j = i;
-        while (j < d.items.size() && (j == i || sameline(first, d.items[j]))) {
-            size_t k = j;
-            while (k + 1 < d.items.size() && sameline(first, d.items[k + 1]) && d.items[k + 1].a == d.items[k].c &&
-                   d.items[k + 1].b == d.items[k].d)
-                ++k;
-            double hx, hy;
-            halfstep(d.items[j], hx, hy);
-            cairo_move_to(cr, d.items[j].a + 0.5 - hx, d.items[j].b + 0.5 - hy);
-            for (size_t m = j; m < k; ++m) cairo_line_to(cr, d.items[m].c + 0.5, d.items[m].d + 0.5);
-            halfstep(d.items[k], hx, hy);
-            cairo_line_to(cr, d.items[k].c + 0.5 + hx, d.items[k].d + 0.5 + hy);
-            j = k + 1;
+        bool any = false;
+        for (; j < d.items.size() && (j == i || sameline(first, d.items[j])); ++j) {
+            if (dotonly(d.items[j])) {
+                if (any) break;
+                dot(d.items[j], px(d.items[j], 0), py(d.items[j], 0));
+                return j + 1;
+            }
+            subpath(d.items[j]);
+            any = true;
         }
         stroke(first);
         return j;
@@ -145,24 +172,24 @@ struct painter {
         }
         runs.push_back(run);
         if (runs.size() % 2) runs.push_back(0);
-        double dx = it.c - it.a, dy = it.d - it.b;
-        double step = std::hypot(dx, dy) / std::max(std::fabs(dx), std::fabs(dy));
-        for (double& r : runs) r *= step;
-        double hx, hy;
-        halfstep(it, hx, hy);
-        cairo_move_to(cr, it.a + 0.5 - hx, it.b + 0.5 - hy);
-        cairo_line_to(cr, it.c + 0.5 + hx, it.d + 0.5 + hy);
-        cairo_set_dash(cr, runs.data(), static_cast<int>(runs.size()), ((16 - k) % 16) * step);
-        stroke(it);
-        cairo_set_dash(cr, nullptr, 0, 0);
-    }
-
-    void dot(const drawitem& it) {
-        source(cr, colours[it.colour & 15]);
-        if (it.thickness == 3)
-            rect(it.a, it.b - 1, it.a, it.b + 1);
-        else
-            rect(it.a, it.b, it.a, it.b);
+        for (int s = 0; s + 1 < n(it); ++s) {
+            const int x1 = px(it, s), y1 = py(it, s), x2 = px(it, s + 1), y2 = py(it, s + 1);
+            if (x1 == x2 && y1 == y2) {
+                if (mask & 0x8000) dot(it, x1, y1);
+                continue;
+            }
+            double dx = x2 - x1, dy = y2 - y1;
+            double step = std::hypot(dx, dy) / std::max(std::fabs(dx), std::fabs(dy));
+            std::vector<double> scaled = runs;
+            for (double& r : scaled) r *= step;
+            double hx, hy;
+            halfstep(x1, y1, x2, y2, hx, hy);
+            cairo_move_to(cr, x1 + 0.5 - hx, y1 + 0.5 - hy);
+            cairo_line_to(cr, x2 + 0.5 + hx, y2 + 0.5 + hy);
+            cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), ((16 - k) % 16) * step);
+            stroke(it);
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
     }
 
     void ellipse(const drawitem& it) {
@@ -199,7 +226,7 @@ struct painter {
     void poly(const drawitem& it) {
         if (it.f < 2) return;
         for (int i = 0; i < it.f; ++i) {
-            double x = d.points[2 * (it.e + i)], y = d.points[2 * (it.e + i) + 1];
+            double x = pointx(d.points[it.e + i]), y = pointy(d.points[it.e + i]);
             if (i)
                 cairo_line_to(cr, x, y);
             else
@@ -281,10 +308,7 @@ void drawshapes(cairo_t* cr, const drawing& d, const uint8_t* pixels, const rgb 
         }
         switch (it.kind) {
             case drawkind::line:
-                if (it.a == it.c && it.b == it.d) {
-                    if (it.pattern & 0x8000) p.dot(it);
-                    ++i;
-                } else if (it.pattern == 0xFFFF) {
+                if (it.pattern == 0xFFFF) {
                     i = p.lines(i);
                 } else {
                     p.dashed(it);

@@ -109,7 +109,7 @@ TEST(Pagedrawing, KeptPerPageAndClearedWithIt) {
         SetActivePage(0);
         for (int i = 0; !plat.g.drawings[0].full && i < 4000000; ++i) Line(i % 640, 0, 639 - i % 640, 349);
         full = plat.g.drawings[0].full;
-        EXPECT_LT(plat.g.drawings[0].bytes, drawinglimit);
+        EXPECT_LE(plat.g.drawings[0].held(), drawinglimit);
         rgb palette[16];
         screenpalette(0, palette);
         svg = svgpicture(plat.g.drawings[0], plat.g.pages[0].data(), palette, {});

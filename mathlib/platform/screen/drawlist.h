@@ -3,6 +3,7 @@
 // inline, as it runs with every line and pixel.
 #pragma once
 #include <cstring>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
@@ -10,20 +11,32 @@
 
 namespace mw {
 
-// Forgets what was drawn; the size and font stay.
+// Forgets what was drawn; the size and font stay, and so does the room of
+// the lists (within the bound), so that a page drawn again and again does
+// not take its memory afresh each time.
 inline void cleardrawing(drawing& d) {
-    drawing fresh;
-    fresh.width = d.width;
-    fresh.height = d.height;
-    fresh.font = d.font;
-    d = std::move(fresh);
+    auto empty = [](auto& v) {
+        if (v.capacity() * sizeof(v[0]) > drawinglimit)
+            std::remove_reference_t<decltype(v)>().swap(v);
+        else
+            v.clear();
+    };
+    empty(d.items);
+    empty(d.points);
+    d.clips.clear();
+    d.fills.clear();
+    d.texts.clear();
+    d.runs.clear();
+    d.bytes = 0;
+    d.full = false;
+    d.endstyle = 0;
 }
 
 namespace drawlist {
 
 // Past the bound the record is dropped: the page exports as its pixels.
 inline bool room(drawing& d) {
-    if (d.bytes <= drawinglimit) return !d.full;
+    if (d.held() <= drawinglimit) return !d.full;
     cleardrawing(d);
     d.full = true;
     return false;
@@ -55,6 +68,10 @@ inline int fillindex(drawing& d, const drawfill& f) {
 }
 
 inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& clip) {
+    if (d.endstyle) {
+        d.items.back().f = static_cast<int32_t>(d.points.size() - d.items.back().e);
+        d.endstyle = 0;
+    }
     drawitem it{};
     it.kind = kind;
     it.colour = colour;
@@ -64,13 +81,34 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     return d.items.back();
 }
 
-inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
-                 int thickness) {
+namespace detail {
+[[gnu::noinline]] inline void startline(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2,
+                                        uint8_t colour, uint16_t pattern, int thickness, uint32_t style) {
     if (!room(d)) return;
     drawitem& it = add(d, drawkind::line, colour, clip);
-    it.a = x1, it.b = y1, it.c = x2, it.d = y2;
     it.pattern = pattern;
     it.thickness = static_cast<uint8_t>(thickness);
+    it.e = static_cast<int32_t>(d.points.size());
+    it.f = 2;
+    d.points.push_back(packpoint(x1, y1));
+    d.points.push_back(packpoint(x2, y2));
+    d.endstyle = style;
+    d.endclip = clip;
+}
+}  // namespace detail
+
+// A line: one more point of the open polyline when it starts where that
+// ended, in its style and clip (the turtle's way), else a new polyline.
+inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
+                 int thickness) {
+    const uint32_t style = linestyle(colour, thickness, pattern);
+    if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) [[likely]] {
+        d.points.push_back(packpoint(x2, y2));
+        if (d.points.size() > drawinglimit / sizeof(uint64_t)) [[unlikely]]
+            room(d);
+        return;
+    }
+    detail::startline(d, clip, x1, y1, x2, y2, colour, pattern, thickness, style);
 }
 
 inline void ellipse(drawing& d, const drawclip& clip, int cx, int cy, int rx, int ry, int start, int end, uint8_t colour,
@@ -105,13 +143,9 @@ void poly(drawing& d, const drawclip& clip, const Points& p, int n, int ox, int 
     if (f < 0) return;
     drawitem& it = add(d, drawkind::poly, fill.colour, clip);
     it.fill = static_cast<uint8_t>(f);
-    it.e = static_cast<int32_t>(d.points.size() / 2);
+    it.e = static_cast<int32_t>(d.points.size());
     it.f = n;
-    for (int i = 0; i < n; ++i) {
-        d.points.push_back(p[i].x + ox);
-        d.points.push_back(p[i].y + oy);
-    }
-    d.bytes += static_cast<size_t>(n) * 8;
+    for (int i = 0; i < n; ++i) d.points.push_back(packpoint(p[i].x + ox, p[i].y + oy));
 }
 
 inline void text(drawing& d, const drawclip& clip, int x, int y, std::string_view s, uint8_t colour, int direction,
@@ -156,7 +190,7 @@ inline void pixel(drawing& d, int x, int y, uint8_t colour) {
         d.bytes -= r.few.size() * 4;
         std::vector<uint32_t>().swap(r.few);
         room(d);
-    } else if (d.bytes > drawinglimit) [[unlikely]] {
+    } else if (d.held() > drawinglimit) [[unlikely]] {
         room(d);
     }
 }

@@ -267,6 +267,9 @@ void setmode(int driver, int mode) {
     fresh.xasp = xasp;
     for (int p = 0; p < pages; ++p) {
         fresh.pages[p].assign(static_cast<size_t>(w) * h, 0);
+        // The record's lists keep their room from the last picture.
+        fresh.drawings[p] = std::move(g.drawings[p]);
+        cleardrawing(fresh.drawings[p]);
         fresh.drawings[p].width = w;
         fresh.drawings[p].height = h;
         fresh.drawings[p].font = font8x8;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437.h"
 #include "drawing.h"
 #include "host.h"
 
@@ -103,5 +104,15 @@ inline void drawn() {
     if (h && h->framewanted.load(std::memory_order_relaxed)) h->show();
 }
 void closeprinter();
+
+// What the files of a picture of the page carry: the program, its title and
+// what the program said of the picture (DescribePicture).
+inline picturenotes picturenotesfor(int page) {
+    picturenotes n;
+    n.title = plat.program.title.empty() ? plat.program.name : plat.program.title;
+    n.software = plat.program.software;
+    n.description = cp437toutf8(plat.described[page & 1]);
+    return n;
+}
 
 }  // namespace mw

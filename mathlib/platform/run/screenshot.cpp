@@ -16,11 +16,8 @@
 namespace mw {
 
 picturenotes currentnotes() {
-    picturenotes n;
-    n.title = plat.program.title.empty() ? plat.program.name : plat.program.title;
-    n.software = plat.program.software;
-    const graphstate& g = plat.g;
-    if (g.active) n.description = cp437toutf8(plat.described[g.visualpage & 1]);
+    picturenotes n = picturenotesfor(plat.g.visualpage);
+    if (!plat.g.active) n.description.clear();
     return n;
 }
 

@@ -602,6 +602,8 @@ void OutText(std::string_view text) {
 int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * 8 * G().textsize; }
 int TextHeight(std::string_view) { return 8 * G().textsize; }
 
+void DescribePicture(std::string_view text) { plat.described[G().activepage & 1] = std::string(text); }
+
 void SetActivePage(int page) {
     graphstate& g = G();
     if (page < 0 || page >= g.pagecount || !g.initialised) return;

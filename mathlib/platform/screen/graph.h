@@ -77,6 +77,13 @@ void OutText(std::string_view text);
 int TextWidth(std::string_view text);
 int TextHeight(std::string_view text);
 
+// What the picture on the active page shows, in the program's own words as
+// its dialogs and printouts state them (code page 437, one parameter a line,
+// lines ending in "\n"): the files that a screenshot or print of the page
+// writes carry it. Kept for the page until the next description of it or
+// the end of the run.
+void DescribePicture(std::string_view cp437);
+
 // Two pages in the 640x350 mode.
 void SetActivePage(int page);
 void SetVisualPage(int page);

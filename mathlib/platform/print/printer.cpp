@@ -59,7 +59,7 @@ void refuse(const char* why) {
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
     std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n", p.path.c_str(), why);
-    host().notice("Der Drucker " + p.path + " nimmt den Ausdruck nicht an (" + why + ").");
+    host().notice({noticekind::printerrefused, p.path, why});
 }
 
 void send() {
@@ -139,14 +139,14 @@ void tocups(const std::string& pdf) {
     p.cupsrefused = true;
     std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n",
                  a.destination.c_str(), a.why.c_str());
-    host().notice("Der Drucker " + a.destination + " nimmt den Ausdruck nicht an (" + a.why + ").");
+    host().notice({noticekind::printerrefused, a.destination, a.why});
 }
 
 // Where the print went, in the title; to the system's printer as its PDF.
 void delivered(const std::string& pdf, const std::string& other) {
     printerstate& p = plat.p;
     const bool spooled = p.printdir.empty();
-    if (!spooled) host().notice("Gedruckt: " + shownpath(pdf.empty() ? other : pdf));
+    if (!spooled) host().notice({noticekind::printed, shownpath(pdf.empty() ? other : pdf)});
     if (p.cups && !pdf.empty()) tocups(pdf);
     if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
     // The files of a run without a print folder were made for the printer alone.
@@ -182,7 +182,7 @@ void failedprint(const std::string& what) {
 // standard error, and would look for it in the folder.
 void lostprint() {
     failedprint(jobdir() + "/druck-NNN");
-    if (!plat.p.printdir.empty()) host().notice("Ausdruck nicht gespeichert: " + shownpath(jobdir()));
+    if (!plat.p.printdir.empty()) host().notice({noticekind::printnotsaved, shownpath(jobdir())});
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ struct textstate {
     bool commahinted = false;   // the hint about the comma was given in this run
 };
 
-struct printjob;  // the job under way: its page and its text file (printer.cpp)
+struct printjob;  // the job under way: its page and its text file (print/printjob.cpp)
 class pendingfile;
 
 struct printerstate {

@@ -12,7 +12,7 @@
 
 #include "cp437.h"
 #include "crt.h"
-#include "cupsprint.h"
+#include "cups.h"
 #include "state.h"
 
 namespace mw {
@@ -56,6 +56,7 @@ hostsettings hostsettings::fromenvironment() {
     s.simd = get("MW_SIMD");
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
+    s.komma = get("MW_KOMMA");
     return s;
 }
 
@@ -125,6 +126,7 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.p.recordpath = s.printerrecord;
         plat.threads = s.threads;
         plat.simd = s.simd;
+        plat.t.decimalcomma = s.decimalcomma;
     }
     if (h) h->framewanted.store(false, std::memory_order_relaxed);
 }

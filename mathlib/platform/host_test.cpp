@@ -116,13 +116,14 @@ TEST(Hoststart, AClosedStandardErrorTakesNoFileOfTheRun) {
 }
 
 TEST(Hoststart, AFileSizeLimitFailsTheWritesItStopsAndNothingElse) {
-    // The picture does not fit under the limit, the other dump files do.
+    // The picture does not fit under the limit, the other dump files do; a
+    // dump not written whole is a run that failed.
     auto r = runbinary(PLATFORMDEMO_BIN, "x\n", {}, [](const std::string&) {
         rlimit small{200, 200};
         setrlimit(RLIMIT_FSIZE, &small);
     });
     EXPECT_EQ(r.termsignal, 0);
-    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.exitcode, 1);
     EXPECT_EQ(r.transcript, "\fBitte Taste: x\nfertig\n");
     EXPECT_EQ(r.printer, "Bild\r\n\x01\x02");
     std::vector<std::string> names;

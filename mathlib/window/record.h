@@ -34,6 +34,9 @@ public:
     void emptypoll() { script.emptypoll(); }
     void took(int key) { write(script.took(key)); }
     void end();
+    // Whether the keys go to the file (a target that is no regular file, or
+    // cannot be written, is said once and takes nothing).
+    bool recording() const { return file != nullptr; }
 
 private:
     keyscriptwriter script;

@@ -4,7 +4,13 @@
 #include "window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -169,6 +175,55 @@ TEST(Windowrecord, TheKeysTakenReplayAsTheyCame) {
         EXPECT_EQ(parsed[i].idle, keys[i].idle) << i;
         EXPECT_EQ(parsed[i].print, keys[i].print) << i;
     }
+}
+
+TEST(Windowrecord, ATargetThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    mw::testing::tempdir dir;
+    const std::string fifo = dir.path + "/rohr", file = dir.path + "/tasten.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path + "/ordner");
+    std::ofstream(dir.path + "/alt.txt") << "alte Tasten";
+    std::filesystem::create_symlink("alt.txt", dir.path + "/verweis");
+    struct row {
+        std::string path;
+        bool reader;         // someone reads the pipe
+        bool recorded;       // the keys go to the file
+        std::string target;  // the file that receives them
+    };
+    const row rows[] = {
+        {fifo, false, false, ""},
+        {fifo, true, false, ""},
+        {"/dev/null", false, false, ""},
+        {dir.path + "/ordner", false, false, ""},
+        {file, false, true, file},
+        {dir.path + "/verweis", false, true, dir.path + "/alt.txt"},
+    };
+    for (const row& r : rows) {
+        // The test itself is the pipe's reader.
+        int reader = r.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        pid_t child = fork();
+        if (child == 0) {
+            alarm(5);  // a record that waits for a reader ends here
+            keyrecorder k(r.path);
+            k.took('a');
+            k.took(13);
+            _exit(k.recording() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << r.path << ": the record waited";
+        EXPECT_EQ(WEXITSTATUS(status) == 1, r.recorded) << r.path;
+        if (reader >= 0) {
+            char got[16];
+            EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe received keys";
+            ::close(reader);
+        }
+        if (!r.target.empty()) {
+            std::ifstream in(r.target);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "a\n") << r.path;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path + "/verweis"));
 }
 
 TEST(Windowhost, PushedKeysArriveAsCodePage437Codes) {

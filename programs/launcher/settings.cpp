@@ -125,10 +125,12 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
         if (k.ch == 27 || k.ch == 'z') return;
         savedsettings next = s;
         status.clear();
+        std::string key;
         if (k.ch == '1') {
             std::optional<std::string> printer = chooseprinter(destinations, status);
             if (!printer) continue;
             next.printer = *printer;
+            key = "printer";
         } else if (k.ch == '2') {
             ClrScr();
             line(2, "                           Ordner für Ausdrucke");
@@ -143,8 +145,10 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
                 status = "Bitte einen vollständigen Pfad eingeben (/... oder ~/...).";
                 continue;
             }
+            key = "printdir";
         } else if (k.ch == '3') {
             next.fullscreen = !s.fullscreen;
+            key = "fullscreen";
         } else {
             continue;
         }
@@ -153,8 +157,11 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             status = "Das lässt sich nicht speichern.";
             continue;
         }
-        if (writesettingsfile(path, next)) {
-            s = next;
+        // Only the key changed here is written: what another screen or a hand
+        // edit changed meanwhile stays, and is shown from now on.
+        const std::string value = key == "printer" ? next.printer : key == "printdir" ? next.printdir : next.fullscreen ? "yes" : "no";
+        if (std::optional<savedsettings> saved = changesetting(path, key, value)) {
+            s = *saved;
             status = "Gespeichert.";
         } else {
             // The path on a line of its own, so that the screen's width does not cut it.

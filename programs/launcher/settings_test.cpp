@@ -101,3 +101,23 @@ TEST(Settingsscreen, ASettingsFileThatCannotBeWrittenIsNamedWhole) {
         << screen;
     EXPECT_NE(screen.find("Vollbild beim Start  : nein"), std::string::npos) << screen;
 }
+
+TEST(Settingsscreen, AChangeKeepsWhatAnotherScreenOrAHandEditChangedMeanwhile) {
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/einstellungen";
+    std::ofstream(path) << "# Raum 204\nprinter=cups\nprintdir=/srv/alt\n";
+    // While this screen shows the printers, another screen changes the folder
+    // and a hand edit sets full screen.
+    headlesshost h("s12ze");
+    runprogram(h, launcher::info, [&] {
+        return launcher::menu({}, "/opt/mw/bin", [](const std::string&) { return launcher::ending{}; }, [&] {
+            launcher::settingsscreen(path, [&] {
+                EXPECT_TRUE(changesetting(path, "printdir", "/srv/neu"));
+                std::ofstream(path, std::ios::app) << "fullscreen = yes\n";
+                return printers;
+            });
+        });
+    });
+    EXPECT_EQ(dir.file("einstellungen"),
+              "# Raum 204\nprinter=cups:Lehrerzimmer\nprintdir=/srv/neu\nfullscreen = yes\n");
+}

@@ -486,6 +486,31 @@ TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
     EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
 }
 
+TEST(Windowhost, AFolderWhoseNameIsNoUTF8IsShownWithReplacementCharacters) {
+    mw::testing::tempdir home;
+    const std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_PICTURES_DIR");
+    std::filesystem::create_directories(home.path + "/.config");
+    // Latin-1 from an old file server, and a byte that starts no character.
+    std::ofstream(home.path + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Klasse 7\xe4 \xff\"\n";
+    std::string title;
+    int code = runoffscreen([&] {
+        push(keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT));
+        push(textevent("y"));
+        ReadKey();
+        for (int i = 0; i < 300 && windowtitle().find("Bild") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        title = windowtitle();
+        return 0;
+    });
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.path + "/Klasse 7\xe4 \xff/Mathe-Werkstatt/Bilder/bild-001.png"));
+    EXPECT_EQ(title, "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Klasse 7\uFFFD \uFFFD/Mathe-Werkstatt/Bilder/bild-001.png");
+}
+
 namespace {
 
 // The films of Shift+Alt+F10 land in the pictures folder: the test's own

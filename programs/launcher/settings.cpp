@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "kit.h"
 #include "platform/folders.h"
@@ -92,9 +93,21 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
     line(6, "  <1>  Drucker              : " + printername(s.printer));
     line(7, "  <2>  Ordner für Ausdrucke : " + shownpath(s.printdir.empty() ? printfolder() : s.printdir) +
                 (s.printdir.empty() ? "  (Vorgabe)" : ""));
+    std::error_code e;
+    if (!s.printdir.empty() && std::filesystem::exists(s.printdir, e) && !std::filesystem::is_directory(s.printdir, e))
+        line(9, "       Das ist eine Datei, kein Ordner: dort wird kein Ausdruck gespeichert.");
     line(8, "  <3>  Vollbild beim Start  : " + std::string(s.fullscreen ? "ja" : "nein"));
     line(10, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
-    line(11, "  gespeichert in           : " + shownpath(path));
+    // A long path on lines of its own, as the error line shows it, not cut.
+    const std::string saved = "  gespeichert in           : ", where = shownpath(path);
+    if (utf8tocp437(saved + where).size() < textcols) {
+        line(11, saved + where);
+    } else {
+        line(11, saved);
+        const std::string cp = utf8tocp437(where);
+        for (size_t at = 0, row = 12; at < cp.size() && row <= 14; at += textcols - 1, ++row)
+            line(static_cast<int>(row), cp437toutf8(cp.substr(at, textcols - 1)));
+    }
     line(23, "<1>, <2> oder <3> ändert;  <z> oder Esc zurück zum Startmenü.");
     // Two lines at most, each cut to the width of the screen.
     size_t cut = status.find('\n');

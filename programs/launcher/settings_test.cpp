@@ -121,3 +121,21 @@ TEST(Settingsscreen, AChangeKeepsWhatAnotherScreenOrAHandEditChangedMeanwhile) {
     EXPECT_EQ(dir.file("einstellungen"),
               "# Raum 204\nprinter=cups:Lehrerzimmer\nprintdir=/srv/neu\nfullscreen = yes\n");
 }
+
+TEST(Settingsscreen, ALongPathIsShownWholeAndAPrintFolderThatIsAFileIsSaid) {
+    mw::testing::tempdir dir;
+    const std::string deep = dir.path + "/" + std::string(40, 'a') + "/" + std::string(50, 'b') + "/mathe-werkstatt";
+    const std::string path = deep + "/einstellungen", file = dir.path + "/ausdrucke.pdf";
+    std::filesystem::create_directories(deep);
+    std::ofstream(file) << "%PDF";
+    std::ofstream(path) << "printdir=" << file << "\n";
+    std::string screen = settingsrun("s", path).screentext();
+    // The path wraps at the screen's width on lines of its own: all of it is there, in order.
+    std::string shown;
+    for (size_t row = screen.find('\n', screen.find("gespeichert in")) + 1, end;
+         (end = screen.find('\n', row)) != std::string::npos && end > row; row = end + 1)
+        shown += screen.substr(row, end - row);
+    EXPECT_EQ(shown, path) << screen;
+    EXPECT_NE(screen.find("Das ist eine Datei, kein Ordner: dort wird kein Ausdruck gespeichert."), std::string::npos)
+        << screen;
+}

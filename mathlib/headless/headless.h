@@ -71,6 +71,7 @@ public:
     size_t transcriptlimit = runsetup{}.transcriptlimit;
     std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
     std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
+    bool decimalcomma = false;  // MW_KOMMA
     // Keep every picture and printer byte in memory for a test that reads
     // them after the run. A scripted run of the executable keeps only what it
     // writes: without a dump nothing beyond the screen, with one each page
@@ -93,7 +94,7 @@ public:
     // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
     runsetup setup() const override {
         return {printerpath, printdir, keepall || !dumpdir.empty(), transcriptlimit,
-                dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
+                dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads, decimalcomma};
     }
     void begin() override;
     void show() override;

@@ -343,8 +343,26 @@ bool texttoreal(std::string_view s, double& value) {
     return true;
 }
 
+bool typedreal(std::string_view text, double& value) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return texttoreal(text, value);
+    if (plat.t.decimalcomma) {
+        if (text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos)
+            return false;
+        std::string pointed(text);
+        pointed[comma] = '.';
+        return texttoreal(pointed, value);
+    }
+    // Pupils write 0,5: where that is refused, the title says why, not the screen.
+    if (!plat.t.commahinted) {
+        plat.t.commahinted = true;
+        host().notice("Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten");
+    }
+    return false;
+}
+
 bool ReadInt(long& value) { return texttoint(nextword(), value); }
-bool ReadReal(double& value) { return texttoreal(nextword(), value); }
+bool ReadReal(double& value) { return typedreal(nextword(), value); }
 
 void ReadLn() {
     if (plat.t.haspending)

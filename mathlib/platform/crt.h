@@ -63,6 +63,10 @@ void ReadLn();
 bool texttoint(std::string_view text, long& value);
 bool texttoreal(std::string_view text, double& value);
 constexpr double realmax = 1.7014118346046e38;
+// A real number the user typed: as texttoreal, and where the run takes the
+// decimal comma, one comma in place of the point. A text with a comma that is
+// refused brings the host's hint about it, once a run.
+bool typedreal(std::string_view text, double& value);
 
 void Sound(int hertz);
 void NoSound();

@@ -7,6 +7,7 @@
 //                path of a file or device that receives the printer bytes
 //   printdir=    absolute folder for the print files; empty: the default
 //   fullscreen=  yes or no
+//   dezimalkomma= ja or nein: a comma typed in a real number stands for the point
 #pragma once
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct savedsettings {
     std::string printer;
     std::string printdir;
     bool fullscreen = false;
+    bool decimalcomma = false;
     bool operator==(const savedsettings&) const = default;
 };
 
@@ -39,15 +41,16 @@ std::string formatsettings(const savedsettings& s);
 // Written beside the file and renamed over it; false when that failed.
 bool writesettingsfile(const std::string& path, const savedsettings& s);
 
-// One setting changed ("printer", "printdir", "fullscreen" with "yes" or
-// "no"): the file is read again under a lock on its folder and only that
-// key's line is changed, so that two settings screens, or a screen and a hand
-// edit, both keep their changes; a file that was passed over becomes a good
-// one. A link is written through to its file. The settings the file holds
-// now; nothing when it could not be written or would not read back.
+// One setting changed (its key as in the file: "printer", "printdir",
+// "fullscreen" with "yes" or "no", "dezimalkomma" with "ja" or "nein"): the file
+// is read again under a lock on its folder and only that key's line is
+// changed, so that two settings screens, or a screen and a hand edit, both
+// keep their changes; a file that was passed over becomes a good one. A link
+// is written through to its file. The settings the file holds now; nothing
+// when it could not be written or would not read back.
 std::optional<savedsettings> changesetting(const std::string& path, std::string_view key, std::string_view value);
 
-// Fills the printer, print folder and full screen that the environment left
+// Fills the printer, print folder, full screen and decimal comma that the environment left
 // unset from the settings file; a file passed over is said once on standard error.
 void fillfromsettingsfile(hostsettings& s, const std::string& path);
 

@@ -167,6 +167,7 @@ public:
         wanted.printer = s.printer.value_or("");
         wanted.printdir = windowprintfolder(s);
         wanted.threads = s.threads;
+        wanted.decimalcomma = settingon(s.komma);
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.

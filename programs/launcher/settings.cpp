@@ -93,10 +93,9 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
     line(6, "  <1>  Drucker              : " + printername(s.printer));
     line(7, "  <2>  Ordner für Ausdrucke : " + shownpath(s.printdir.empty() ? printfolder() : s.printdir) +
                 (s.printdir.empty() ? "  (Vorgabe)" : ""));
-    std::error_code e;
-    if (!s.printdir.empty() && std::filesystem::exists(s.printdir, e) && !std::filesystem::is_directory(s.printdir, e))
-        line(9, "       Das ist eine Datei, kein Ordner: dort wird kein Ausdruck gespeichert.");
     line(8, "  <3>  Vollbild beim Start  : " + std::string(s.fullscreen ? "ja" : "nein"));
+    line(9, "  <4>  Dezimalkomma         : " +
+                std::string(s.decimalcomma ? "ja   (0,5 gilt wie 0.5)" : "nein (Zahlen mit Punkt: 0.5)"));
     line(10, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
     // A long path on lines of its own, as the error line shows it, not cut.
     const std::string saved = "  gespeichert in           : ", where = shownpath(path);
@@ -108,7 +107,10 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
         for (size_t at = 0, row = 12; at < cp.size() && row <= 14; at += textcols - 1, ++row)
             line(static_cast<int>(row), cp437toutf8(cp.substr(at, textcols - 1)));
     }
-    line(23, "<1>, <2> oder <3> ändert;  <z> oder Esc zurück zum Startmenü.");
+    std::error_code e;
+    if (!s.printdir.empty() && std::filesystem::exists(s.printdir, e) && !std::filesystem::is_directory(s.printdir, e))
+        line(16, "  Der Ordner für Ausdrucke ist eine Datei: dort wird nichts gespeichert.");
+    line(23, "<1> bis <4> ändert;  <z> oder Esc zurück zum Startmenü.");
     // Two lines at most, each cut to the width of the screen.
     size_t cut = status.find('\n');
     if (!status.empty()) line(24, status.substr(0, cut));
@@ -162,6 +164,9 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
         } else if (k.ch == '3') {
             next.fullscreen = !s.fullscreen;
             key = "fullscreen";
+        } else if (k.ch == '4') {
+            next.decimalcomma = !s.decimalcomma;
+            key = "dezimalkomma";
         } else {
             continue;
         }
@@ -172,7 +177,11 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
         }
         // Only the key changed here is written: what another screen or a hand
         // edit changed meanwhile stays, and is shown from now on.
-        const std::string value = key == "printer" ? next.printer : key == "printdir" ? next.printdir : next.fullscreen ? "yes" : "no";
+        const bool yes = key == "fullscreen" ? next.fullscreen : next.decimalcomma;
+        const std::string value = key == "printer"    ? next.printer
+                                  : key == "printdir" ? next.printdir
+                                  : key == "fullscreen" ? (yes ? "yes" : "no")
+                                                        : (yes ? "ja" : "nein");
         if (std::optional<savedsettings> saved = changesetting(path, key, value)) {
             s = *saved;
             status = "Gespeichert.";

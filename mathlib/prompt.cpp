@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 #include "platform/host.h"
 
 namespace mw {

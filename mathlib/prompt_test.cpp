@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "testrun.h"
 
 using namespace mw;

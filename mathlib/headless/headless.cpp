@@ -17,12 +17,12 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "platform/film.h"
+#include "platform/media/film.h"
 #include "platform/palette.h"
-#include "platform/pendingfile.h"
-#include "platform/png.h"
-#include "platform/printer.h"
-#include "platform/settingsfile.h"
+#include "platform/files/pendingfile.h"
+#include "platform/media/png.h"
+#include "platform/print/printer.h"
+#include "platform/files/settingsfile.h"
 
 namespace mw {
 

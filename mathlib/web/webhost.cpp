@@ -23,12 +23,12 @@
 
 #include "headless/headless.h"
 #include "platform/cp437.h"
-#include "platform/film.h"
+#include "platform/media/film.h"
 #include "platform/host.h"
 #include "platform/palette.h"
-#include "platform/png.h"
-#include "platform/render.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
+#include "platform/media/png.h"
+#include "platform/screen/render.h"
 
 // --- the page's side (web/mw.js) ---
 

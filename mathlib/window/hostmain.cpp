@@ -8,9 +8,9 @@
 
 #include "catalogue.h"
 #include "headless/headless.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/host.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "window.h"
 
 namespace mw {

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "kit.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/platform.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "prompt.h"
 
 namespace launcher {

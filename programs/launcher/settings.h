@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cupsprint.h"
+#include "platform/print/cups.h"
 
 namespace launcher {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "launcher.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "testing.h"
 
 using namespace mw;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 #include "platform/platform.h"
 #include "staircase.h"
 #include "testing.h"

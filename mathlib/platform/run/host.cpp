@@ -12,7 +12,7 @@
 
 #include "cp437.h"
 #include "crt.h"
-#include "cupsprint.h"
+#include "cups.h"
 #include "state.h"
 
 namespace mw {

@@ -126,8 +126,9 @@ TEST(Hoststart, AClosedStandardErrorTakesNoFileOfTheRun) {
 }
 
 TEST(Hoststart, AFileSizeLimitFailsTheWritesItStopsAndNothingElse) {
-    // The picture does not fit under the limit, the other dump files do; a
-    // dump not written whole is a run that failed.
+    // The picture and the print's PDF do not fit under the limit, the other
+    // dump files and the print's text do; a dump not written whole is a run
+    // that failed.
     auto r = runbinary(PLATFORMDEMO_BIN, "x\n", {}, [](const std::string&) {
         rlimit small{200, 200};
         setrlimit(RLIMIT_FSIZE, &small);
@@ -139,9 +140,9 @@ TEST(Hoststart, AFileSizeLimitFailsTheWritesItStopsAndNothingElse) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(r.dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    // No picture, and no half of one beside its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "keys.txt", "printer.bin", "screen.txt",
-                                               "sound.txt", "transcript.txt"}));
+    // No picture and no PDF, and no half of one beside its name.
+    EXPECT_EQ(names, (std::vector<std::string>{"druck-001.txt", "keys.txt", "printer.bin", "screen.txt", "sound.txt",
+                                               "transcript.txt"}));
 }
 
 TEST(Hoststart, APrinterPipeWhoseReaderLeavesIsSaidOnceAndTheRunGoesOn) {

@@ -18,15 +18,9 @@ bool toint16(const std::string& text, int16_t& value) {
     return true;
 }
 
-// The key that opens an answer. An extended key (a cursor key, say) is no
-// character of the answer: its 0 and scan code are dropped, and the answer
-// starts empty.
-constexpr int nokey = -1;
-
-int readfirstkey() {
-    int key = onekey();
-    return key == 0 ? nokey : key;
-}
+// The key that opens an answer, whatever it is: an extended key's 0 starts
+// the line, and its scan code follows as the next key.
+int readfirstkey() { return ReadKey(); }
 
 // The shared loop of readint and readreal: a pass per attempt until one reads.
 template <class Convert>
@@ -65,19 +59,21 @@ std::string firstword(blankline rule) {
 bool readfirstnumber(long& value, blankline rule) { return texttoint(firstword(rule), value); }
 bool readfirstnumber(double& value, blankline rule) { return texttoreal(firstword(rule), value); }
 
-void editline(int firstkey, std::string& buffer) {
+void editline(int firstkey, std::string& buffer, linekeys keys) {
     buffer.clear();
-    // A full buffer takes no more and shows no more, so that the screen never
-    // holds text that the caller will not get. Control keys are no text.
+    // Every key but Enter, Backspace and Escape is echoed as its glyph; past
+    // 255 characters it is still shown but no longer kept. A line of plain
+    // text takes neither control codes nor extended keys.
     auto add = [&](int key) {
-        if (buffer.size() >= 255 || key < 32) return;
-        Write(static_cast<char>(key));
-        buffer += static_cast<char>(key);
+        if (keys == linekeys::plaintext && key < 32) return;
+        if (keys == linekeys::plaintext && buffer.size() >= 255) return;
+        WriteGlyphs(std::string(1, static_cast<char>(key)));
+        if (buffer.size() < 255) buffer += static_cast<char>(key);
     };
-    // Only typed text is taken back: the prompt before it stays, and text
-    // that wrapped into the next row is erased over the row end.
-    auto erase = [&] {
-        if (buffer.empty()) return;
+    // One column back and blank it, also into the prompt when nothing was
+    // typed; text that wrapped into the next row is taken back over the row end.
+    auto back = [&] {
+        if (keys == linekeys::plaintext && buffer.empty()) return;
         int x = WhereX(), y = WhereY();
         if (x > 1)
             --x;
@@ -86,19 +82,23 @@ void editline(int firstkey, std::string& buffer) {
         GotoXY(x, y);
         Write(' ');
         GotoXY(x, y);
-        buffer.pop_back();
+        if (!buffer.empty()) buffer.pop_back();
     };
-    if (firstkey > 0) add(firstkey);
+    // A first Escape has nothing to clear.
+    if (firstkey >= 0 && firstkey != 8 && firstkey != 27) add(firstkey);
+    if (keys == linekeys::plaintext && firstkey == 0) ReadKey();
     for (;;) {
-        int key = onekey();
+        int key = ReadKey();
         if (key == 13) return;
         if (key == 8) {
-            erase();
+            back();
         } else if (key == 27) {
             // As the line input of DOS: Escape starts the line afresh.
-            while (!buffer.empty()) erase();
+            while (!buffer.empty()) back();
+        } else if (keys == linekeys::plaintext && key == 0) {
+            ReadKey();  // the scan code of an extended key: no text either
         } else {
-            add(key);  // an extended key (0) types nothing
+            add(key);
         }
     }
 }
@@ -150,14 +150,12 @@ void readrealsingle(double& value, int width, int decimals) {
     Write(shown);
     int key = readfirstkey();
     if (key == 13) return;
-    // The field is blanked at least as wide as the value was shown, so that no
-    // digit of a wide old value stands beside the new one.
-    size_t blanks = std::max<size_t>(shown.size(), static_cast<size_t>(std::max(width + decimals + 1, 0)));
+    const std::string blanks(static_cast<size_t>(std::max(width + decimals + 1, 0)), ' ');
     std::string buffer;
     for (bool failed = false;; failed = true) {
         if (failed) refusaltone();
         GotoXY(x0, y0);
-        Write(std::string(blanks, ' '));
+        Write(blanks);
         GotoXY(x0, y0);
         editline(key, buffer);
         if (texttoreal(buffer, value)) return;

@@ -17,9 +17,15 @@ namespace mw {
 // the exercise form (the input test program) leaves the cursor behind the text.
 enum class inputform { standard, exercise };
 
+// What a line takes: every key as the prompted input has it (Tab, control
+// codes and both codes of an extended key are kept, Backspace moves left even
+// over the prompt), or plain text for the suite's own screens (no control
+// codes, no extended keys, Backspace only over what was typed).
+enum class linekeys { all, plaintext };
+
 // Line editor, started with the key the caller has already read (a negative
-// key: none). Extended keys type nothing.
-void editline(int firstkey, std::string& buffer);
+// key: none; Backspace: nothing). Escape clears what was typed.
+void editline(int firstkey, std::string& buffer, linekeys keys = linekeys::all);
 
 void readint(int16_t& value, inputform form = inputform::standard);
 void readreal(double& value, int width, int decimals, inputform form = inputform::standard);

@@ -119,34 +119,6 @@ TEST(Readsingle, FirstKeyIsTypedAgainInEveryPassAndCanBeErased) {
     EXPECT_EQ(hr.screentext().substr(0, 4), "2.5\n");
 }
 
-TEST(Editline, BackspaceErasesWhatWasTypedAcrossARowEndAndNothingElse) {
-    // Typing wraps into the next row; Backspace takes the text back over the row
-    // end, and once the buffer is empty it leaves the prompt standing.
-    headlesshost h("bc{bs}{bs}{bs}{bs}{bs}z\n");
-    std::string buffer;
-    runprogram(h, [&] {
-        Write(std::string(77, '-'));
-        editline('a', buffer);
-        EXPECT_EQ(WhereX(), 79);
-        EXPECT_EQ(WhereY(), 1);
-        return 0;
-    });
-    EXPECT_EQ(buffer, "z");
-    std::string screen = h.screentext();
-    EXPECT_EQ(screen.substr(0, 80), std::string(77, '-') + "z\n\n");
-}
-
-TEST(Readsingle, TypingOverAWideRealLeavesNoDigitOfIt) {
-    double y = -1234.5;  // wider than its field of width 3 with 4 decimals
-    headlesshost h("7\n");
-    runprogram(h, [&] {
-        readrealsingle(y, 3, 4);
-        return 0;
-    });
-    EXPECT_EQ(y, 7);
-    EXPECT_EQ(h.screentext().substr(0, 2), "7\n");
-}
-
 TEST(Readsingle, EnterKeepsTheValue) {
     int16_t v = -3;
     double y = 0.25;
@@ -159,15 +131,107 @@ TEST(Readsingle, EnterKeepsTheValue) {
     EXPECT_EQ(o.transcript, "-3 " "  0.25");
 }
 
-TEST(Readstring, KeepsTheFirst255Characters) {
+TEST(Editline, EveryKeyButEnterBackspaceEscapeIsEchoedAndKeptTable) {
+    // readstring shows "Es gilt  asd , bitte neue Zeichenkette   oder ╝   "
+    // and the line starts behind it. The row shows what the screen holds.
+    const std::string prompt = "Es gilt  asd , bitte neue Zeichenkette   oder ╝   ";
+    struct row {
+        std::string keys;
+        std::string text;  // the string afterwards
+        std::string shown;  // the first screen row behind the prompt, or the whole row where it starts with "|"
+    };
+    const row rows[] = {
+        {"1{tab}2\n", "1\t2", "1○2"},
+        {"{left}F{right}+F\n", std::string("\0KF\0M+F", 7), " KF M+F"},
+        {"a{#7}b{#1}c\n", "a\x07" "b\x01" "c", "a•b☺c"},
+        {"ab{esc}{tab}c\n", "\tc", "○c"},
+        {"{esc}xy\n", "xy", "xy"},
+        {"ab{esc}{esc}\n", "", ""},
+        // Backspace takes the typed text back, then moves on into the prompt.
+        {"x{bs}{bs}{bs}{bs}{bs}y\n", "y", "|Es gilt  asd , bitte neue Zeichenkette   oder y"},
+        {"ab{bs}{bs}{bs}\n", "", "|Es gilt  asd , bitte neue Zeichenkette   oder ╝"},
+    };
+    for (const row& r : rows) {
+        std::string s = "asd";
+        headlesshost h(r.keys);
+        runprogram(h, [&] {
+            readstring(s);
+            return 0;
+        });
+        EXPECT_EQ(s, r.text) << r.keys;
+        const std::string screen = h.screentext();
+        const std::string first = screen.substr(0, screen.find('\n'));
+        if (r.shown.starts_with("|"))
+            EXPECT_EQ(first, r.shown.substr(1)) << r.keys;
+        else
+            EXPECT_EQ(first, (prompt + r.shown).substr(0, first.size() > prompt.size() ? std::string::npos : first.size()))
+                << r.keys;
+    }
+}
+
+TEST(Editline, NumbersWithTabsOrExtendedKeysAreRefusedAndEscapeClears) {
+    struct row {
+        std::string keys;
+        int tones;
+        int16_t value;
+    };
+    const row rows[] = {
+        {"1{tab}2\n5\n", 1, 5},
+        {"{up}1\n5\n", 1, 5},
+        {"1{del}2\n5\n", 1, 5},
+        {"99{esc}42\n", 0, 42},
+        {"{bs}{bs}7\n", 0, 7},
+    };
+    for (const row& r : rows) {
+        int16_t v = 1;
+        outcome o = run(r.keys, [&] { readint(v); });
+        EXPECT_EQ(o.code, 0) << r.keys;
+        EXPECT_EQ(v, r.value) << r.keys;
+        EXPECT_EQ(static_cast<int>(o.tones.size()), r.tones) << r.keys;
+    }
+    // The single routines take an extended key as the start of the line too,
+    // and its 0 again in the next pass, where Backspace takes it off.
+    int16_t single = 5;
+    outcome o = run("{home}\n{bs}7\n", [&] { readintsingle(single); });
+    EXPECT_EQ(single, 7);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.tones.size(), 1u);
+}
+
+TEST(Editline, PastTheLimitKeysAreShownButNotKept) {
     std::string s = "asd";
     outcome o = run(std::string(300, 'q') + "{bs}z\n", [&] { readstring(s); });
     EXPECT_EQ(s, std::string(254, 'q') + "z");
-    // What is shown is what was kept, so that Backspace takes off what the user sees.
-    EXPECT_EQ(o.transcript.substr(o.transcript.find("\xE2\x95\x9D   ") + 6), std::string(254, 'q') + "q z");
+    // Every key was echoed; Backspace took the last one shown back.
+    EXPECT_EQ(o.transcript.substr(o.transcript.find("\xE2\x95\x9D   ") + 6), std::string(299, 'q') + "q z");
     std::string e = "asd";
     run("a{bs}\n", [&] { readstring(e); });
     EXPECT_EQ(e, "");
+}
+
+TEST(Editline, BackspaceTakesWrappedTextBackOverTheRowEnd) {
+    headlesshost h("bc{bs}{bs}{bs}z\n");
+    std::string buffer;
+    runprogram(h, [&] {
+        Write(std::string(77, '-'));
+        editline('a', buffer);
+        EXPECT_EQ(WhereX(), 79);
+        EXPECT_EQ(WhereY(), 1);
+        return 0;
+    });
+    EXPECT_EQ(buffer, "z");
+    EXPECT_EQ(h.screentext().substr(0, 80), std::string(77, '-') + "z\n\n");
+}
+
+TEST(Readsingle, TypingOverAWideRealBlanksWidthPlusDecimalsPlusOne) {
+    double y = -1234.5;  // shown as -1234.5000, wider than its field of width 3 with 4 decimals
+    headlesshost h("7\n");
+    runprogram(h, [&] {
+        readrealsingle(y, 3, 4);
+        return 0;
+    });
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(h.screentext().substr(0, 11), "7       00\n");
 }
 
 TEST(Readreal, ShowsTheValueCorrectlyRounded) {
@@ -180,49 +244,6 @@ TEST(Readreal, ShowsTheValueCorrectlyRounded) {
     double big = 1234.5;
     o = run("\n", [&] { readreal(big, 9, 1); });
     EXPECT_EQ(o.transcript.substr(0, 18), "Es gilt    1234.5 ");
-}
-
-TEST(Editline, ExtendedKeysTypeNothing) {
-    // A cursor key pressed in an answer must not put its 0 and scan code
-    // into the text, where they would be stored and saved.
-    std::string s = "alt";
-    run("{left}F{right}+F\n", [&] { readstring(s); });
-    EXPECT_EQ(s, "F+F");
-    int16_t i = 5;
-    run("{up}1{del}2\n", [&] { readint(i); });
-    EXPECT_EQ(i, 12);
-    int16_t single = 5;
-    outcome o = run("{home}7\n", [&] { readintsingle(single); });
-    EXPECT_EQ(single, 7);
-    EXPECT_TRUE(o.tones.empty());
-    double r = 1;
-    run("{f1}2.5\n", [&] { readrealsingle(r, 3, 2); });
-    EXPECT_EQ(r, 2.5);
-}
-
-TEST(Editline, EscapeStartsTheLineAfreshAndControlKeysAreNoText) {
-    struct row {
-        const char* keys;
-        const char* text;
-    };
-    const row rows[] = {
-        {"ab{esc}{tab}c\n", "c"},
-        {"{esc}xy\n", "xy"},
-        {"ab{esc}{esc}\n", ""},
-        {"a{#7}b{#1}{#31}c\n", "abc"},
-        {"{tab}F+F\n", "F+F"},
-    };
-    for (const row& r : rows) {
-        std::string s = "alt";
-        outcome o = run(r.keys, [&] { readstring(s); });
-        EXPECT_EQ(s, r.text) << r.keys;
-        // What was typed before the Escape is gone from the screen too.
-        EXPECT_EQ(o.transcript.find("ab\x1b"), std::string::npos) << r.keys;
-    }
-    int16_t i = 5;
-    outcome o = run("99{esc}42\n", [&] { readint(i); });
-    EXPECT_EQ(i, 42);
-    EXPECT_TRUE(o.tones.empty());
 }
 
 TEST(Readfirstnumber, FirstWordOfALineTable) {

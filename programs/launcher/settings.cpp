@@ -42,7 +42,7 @@ std::string asktyped(int row, const std::string& question) {
     line(row, question);
     GotoXY(3, row + 1);
     std::string typed;
-    editline(-1, typed);
+    editline(-1, typed, linekeys::plaintext);
     return typed;
 }
 

@@ -157,7 +157,11 @@ void regiondialog(mandelstate& s, picturekind kind) {
     readreal(cy, 2, 6);
     WriteLn();
     // A region without width or height cannot be mapped onto the screen.
+    // Eta is offered as computed from the typed epsilon, so that Enter keeps
+    // the picture's proportions instead of stretching it.
+    const double oldepsilon = epsilon;
     readhalfside("Epsilon            : ", epsilon, cx);
+    if (epsilon != oldepsilon) eta = epsilon * (eta / oldepsilon);
     readhalfside("Eta errechnet      : ", eta, cy);
     r = {cx - epsilon, cx + epsilon, cy - eta, cy + eta};
 }
@@ -185,9 +189,13 @@ void mandelbrotdialog(mandelstate& s) {
     WriteLn();
     WriteLn("Soll das ganze Apfelmännchen gezeichnet werden  <╝>"_cp);
     WriteLn("                  oder nur ein Bereich daraus?  <b>");
+    // The whole set is the whole set, also after a zoom: anything but "b"
+    // brings back the type's own region.
     if (onekey() == 'b') {
         regiondialog(s, picturekind::mandelbrot);
         WriteLn(accept);
+    } else {
+        s.mregion = defaultregion(s.type, picturekind::mandelbrot);
     }
     iterationdialog(s, picturekind::mandelbrot);
 }

@@ -29,6 +29,8 @@ struct mandelstate {
 
 // Loads every default of the recursion type into the state (and sets the type).
 void loaddefaults(mandelstate& s, recursion type);
+// The region a type's picture of the given kind starts with: the whole set.
+region defaultregion(recursion type, picturekind kind);
 
 const region& regionof(const mandelstate& s, picturekind kind);
 const iteration& iterationof(const mandelstate& s, picturekind kind);

@@ -167,7 +167,7 @@ TEST(Mandel, RegionDialogKeepsCentreRefusesEmptyRegionsTypeKeyResets) {
         "Eben war: Mittelpunkt  x-Koordinate : -0.80000000\n"
         "          Mittelpunkt  y-Koordinate : 0.00000000\n"
         "          Epsilon in x-Richtung     : 3.00000000\n"
-        "          Eta     in y-Richtung     : 1.20000000\n";
+        "          Eta     in y-Richtung     : 2.00000000\n";
     const std::string typefour =
         "Eben war: Mittelpunkt  x-Koordinate : -1.00000000\n"
         "          Mittelpunkt  y-Koordinate : 0.00000000\n"
@@ -176,6 +176,50 @@ TEST(Mandel, RegionDialogKeepsCentreRefusesEmptyRegionsTypeKeyResets) {
     EXPECT_EQ(count(res.transcript, widened), 1);
     EXPECT_EQ(count(res.transcript, typefour), 1);
     EXPECT_LT(res.transcript.find(widened), res.transcript.find(typefour));
+}
+
+TEST(Mandel, EtaOfferedKeepsTheProportionsOfTheRegionBefore) {
+    // The default region is 1.8 by 1.2 half sides; Enter at eta keeps the
+    // offered value, a typed eta sets its own.
+    struct row {
+        std::string epsilon, eta;       // typed; empty: Enter
+        std::string offered, shownnext;  // eta offered, eta the next dialog shows
+    };
+    const row rows[] = {
+        {"", "", "1.200000", "1.20000000"},
+        {"0.9", "", "0.600000", "0.60000000"},
+        {"0.02", "", "0.013333", "0.01333333"},
+        {"3", "", "2.000000", "2.00000000"},
+        {"0.02", "0.5", "0.013333", "0.50000000"},
+    };
+    for (const row& r : rows) {
+        const std::string region = "ab\n\n" + r.epsilon + "\n" + r.eta + "\n\n\n\n w";
+        const scriptedrun res = runbinary(PROGRAM_BIN, "x" + region + "ab" + std::string(7, '\n') + " we");
+        ASSERT_EQ(res.exitcode, 0) << r.epsilon;
+        const std::string prompt = "Eta errechnet      : Es gilt ";
+        const size_t first = res.transcript.find(prompt);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(res.transcript.substr(first + prompt.size(), r.offered.size() + 1), r.offered + " ") << r.epsilon;
+        EXPECT_EQ(count(res.transcript.substr(first), "          Eta     in y-Richtung     : " + r.shownnext + "\n"), 1)
+            << r.epsilon;
+    }
+}
+
+TEST(Mandel, WholeSetAfterAZoomIsTheDefaultPicture) {
+    // A zoomed picture, then Enter at the question for the whole set: the
+    // default picture again, and the region dialog after it offers the whole
+    // region; tracking maps its start to the default region as well.
+    const std::string zoom = "ab-0.75\n0.1\n0.05\n\n\n\n\n w";
+    const std::string whole = "a" + wholemandelbrot + " w";
+    const scriptedrun plain = runbinary(PROGRAM_BIN, "x" + whole + "e");
+    const scriptedrun zoomed = runbinary(PROGRAM_BIN, "x" + zoom + whole + "ab" + std::string(7, '\n') + " we");
+    ASSERT_EQ(plain.exitcode, 0);
+    ASSERT_EQ(zoomed.exitcode, 0);
+    ASSERT_EQ(zoomed.picturecount, 3);
+    EXPECT_FALSE(zoomed.file("picture-001.png") == plain.file("picture-001.png"));
+    EXPECT_TRUE(zoomed.file("picture-002.png") == plain.file("picture-001.png"));
+    EXPECT_TRUE(zoomed.file("picture-003.png") == plain.file("picture-001.png"));
+    EXPECT_EQ(count(zoomed.transcript, "Eben war: Mittelpunkt  x-Koordinate : -0.80000000\n"), 2);
 }
 
 TEST(Mandel, EachRegionDialogStandsUnderTheHeadingOfItsKind) {

@@ -42,6 +42,11 @@ void loaddefaults(mandelstate& s, recursion type) {
     s.jit = {d.depth, d.bound, 2};
 }
 
+region defaultregion(recursion type, picturekind kind) {
+    const typedefaults d = defaultsof(type);
+    return kind == picturekind::julia ? d.j : d.m;
+}
+
 const region& regionof(const mandelstate& s, picturekind kind) {
     return kind == picturekind::julia ? s.jregion : s.mregion;
 }

@@ -11,6 +11,7 @@
 #include "crt.h"
 #include "graph.h"
 #include "headless/headless.h"
+#include "keyboard.h"
 
 using namespace mw;
 

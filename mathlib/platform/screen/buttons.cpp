@@ -1,19 +1,15 @@
-// Pointer input: the buttons of the screen, where clicks go, the coordinates
-// under the pointer.
+// The screen's buttons: which texts are key hints, where they stand on the
+// text screen and on a graphics page, the coordinates of the pictures.
 //
 // Sections: reading key hints in a line of text; the buttons of the screen;
-// what a click gives; what a program reads; the coordinates.
-#include "pointer.h"
+// the places of graphics texts; the coordinates.
+#include "buttons.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "cp437.h"
 #include "crt.h"
-#include "hardcopy.h"
-#include "printer.h"
 #include "render.h"
 #include "state.h"
 
@@ -25,6 +21,9 @@ namespace {
 
 
 using hint = keyhint;
+
+// The scan codes of the keys a hint may name, as the keyboard gives them.
+enum : int { scanf1 = 59, scanf9 = 67, scanf10 = 68, scanup = 72, scanleft = 75, scanright = 77, scandown = 80 };
 
 bool blank(uint8_t c) { return c == ' ' || c == 0; }
 bool letter(uint8_t c) {
@@ -48,10 +47,10 @@ std::vector<int> charkey(uint8_t c) {
         case 0xBC:  // ╝
         case 0xBD:  // ╜, the same sign drawn with the other corner
             return {13};
-        case 0x18: return {0, keyup};
-        case 0x19: return {0, keydown};
-        case 0x1A: return {0, keyright};
-        case 0x1B: return {0, keyleft};
+        case 0x18: return {0, scanup};
+        case 0x19: return {0, scandown};
+        case 0x1A: return {0, scanright};
+        case 0x1B: return {0, scanleft};
         default: return {c};
     }
 }
@@ -77,7 +76,7 @@ std::vector<int> keynamed(const std::string& name) {
             if (!digit(static_cast<uint8_t>(name[i]))) return {};
             n = n * 10 + (name[i] - '0');
         }
-        if (n >= 1 && n <= 10) return {0, keyf1 + n - 1};
+        if (n >= 1 && n <= 10) return {0, scanf1 + n - 1};
     }
     return {};
 }
@@ -162,7 +161,7 @@ bool readexpression(std::string_view s, int i, hint& h, int& skip) {
     }
     if (keys.empty()) return false;
     if (mods) {
-        bool f9 = keys.size() == 2 && keys[1] == keyf1 + 8, f10 = keys.size() == 2 && keys[1] == keyf10;
+        bool f9 = keys.size() == 2 && keys[1] == scanf9, f10 = keys.size() == 2 && keys[1] == scanf10;
         if (mods == shiftkey && keys[0] == printkey)
             keys = {printkey};
         else if (mods == (shiftkey | altkey) && f9)
@@ -272,12 +271,6 @@ namespace {
 
 // --- the buttons of the screen ---
 
-struct button {
-    buttonplace place;
-    std::vector<int> keys;
-    bool exact = true;  // on the hint itself, not only on its line
-};
-
 // The extent of a line's characters that are not blank, or nothing.
 bool inkedextent(std::string_view s, int& first, int& last) {
     first = 0;
@@ -289,7 +282,7 @@ bool inkedextent(std::string_view s, int& first, int& last) {
 
 // A line's buttons: each hint, and the whole line where it carries one hint of a menu's form.
 template <class Place>
-void linebuttons(std::string_view s, const std::vector<hint>& hints, Place place, std::vector<button>& out) {
+void linebuttons(std::string_view s, const std::vector<hint>& hints, Place place, std::vector<screenbutton>& out) {
     for (const hint& h : hints) out.push_back({place(h.first, h.last), h.keys, true});
     int first, last;
     if (hints.size() == 1 && hints[0].whole && inkedextent(s, first, last))
@@ -308,7 +301,7 @@ bool listline(std::string_view s, int& keyat) {
     return k <= last && letter(at(k));
 }
 
-void textbuttons(std::vector<button>& out) {
+void textbuttons(std::vector<screenbutton>& out) {
     const textcell* cells = plat.t.cells;
     std::string rows[textrows];
     std::vector<hint> hints[textrows];
@@ -353,10 +346,10 @@ bool clipbox(const graphstate& g, int& x1, int& y1, int& x2, int& y2) {
 
 // A graphics page's buttons, the texts last drawn first; a text drawn over
 // since is given up.
-void graphicsbuttons(std::vector<button>& out) {
+void graphicsbuttons(std::vector<screenbutton>& out) {
     graphstate& g = plat.g;
     std::vector<textplace>& places = plat.in.places;
-    std::vector<button> found;
+    std::vector<screenbutton> found;
     for (size_t i = places.size(); i-- > 0;) {
         textplace& t = places[i];
         if (t.page != g.visualpage) continue;
@@ -376,7 +369,9 @@ void graphicsbuttons(std::vector<button>& out) {
     out.insert(out.end(), found.begin(), found.end());
 }
 
-void screenbuttons(std::vector<button>& out) {
+}  // namespace
+
+void screenbuttons(std::vector<screenbutton>& out) {
     out.clear();
     if (plat.g.active)
         graphicsbuttons(out);
@@ -384,77 +379,14 @@ void screenbuttons(std::vector<button>& out) {
         textbuttons(out);
 }
 
-bool inside(const buttonplace& p, int x, int y) { return x >= p.x1 && x <= p.x2 && y >= p.y1 && y <= p.y2; }
-
-const button* findbutton(const std::vector<button>& buttons, int x, int y) {
+const screenbutton* findbutton(const std::vector<screenbutton>& buttons, int x, int y) {
     for (bool exact : {true, false})
-        for (const button& b : buttons)
-            if (b.exact == exact && inside(b.place, x, y)) return &b;
+        for (const screenbutton& b : buttons)
+            if (b.exact == exact && b.place.contains(x, y)) return &b;
     return nullptr;
 }
 
-// --- what a click gives ---
-
-bool small(const pointerevent& e) {
-    return std::abs(e.x2 - e.x) < dragthreshold && std::abs(e.y2 - e.y) < dragthreshold;
-}
-
-void givekeys(const std::vector<int>& keys) {
-    for (int k : keys) {
-        if (k >= commandkey) {
-            host().command(static_cast<hostcommand>(k - commandkey));
-        } else {
-            plat.in.keys.push_back(k);
-            ++plat.in.keysin;
-        }
-    }
-}
-
-void resolve(pointerevent e) {
-    inputstate& in = plat.in;
-    if (e.kind == pointerkind::drag && e.first && e.last && small(e)) e = {pointerkind::click, e.x, e.y, e.x, e.y};
-    if (e.kind != pointerkind::drag) e.x2 = e.x, e.y2 = e.y, e.first = e.last = true;
-    if (e.kind == pointerkind::click || e.kind == pointerkind::longpress) {
-        std::vector<button> buttons;
-        screenbuttons(buttons);
-        if (const button* b = findbutton(buttons, e.x, e.y)) {
-            givekeys(b->keys);
-            return;
-        }
-    }
-    if (in.mode == pointermode::none) return;
-    if (e.kind == pointerkind::drag && in.mode == pointermode::picture) {
-        if (e.first || !in.gathering) {
-            in.gathering = true;
-            in.gathered = e;
-        }
-        in.gathered.x2 = e.x2;
-        in.gathered.y2 = e.y2;
-        if (!e.last) return;
-        in.gathering = false;
-        e = in.gathered;
-        e.first = e.last = true;
-        // A drag that came back where it started is a click, on a button too.
-        if (small(e)) return resolve({pointerkind::click, e.x, e.y, e.x, e.y});
-    }
-    // Bounded, so that a flood of events no program reads costs no memory.
-    if (in.events.size() >= 256) in.events.pop_front();
-    in.events.push_back({e, in.keysin});
-}
-
-}  // namespace
-
-void takepointers() {
-    Host& h = host();
-    while (std::optional<pointerevent> e = h.takepointer()) resolve(*e);
-}
-
-int takeclickedkey() {
-    int k = plat.in.keys.front();
-    plat.in.keys.pop_front();
-    ++plat.in.keysout;
-    return k;
-}
+// --- the places of graphics texts ---
 
 void notetext(int x, int y, int size, std::string_view text) {
     // Most texts hold no hint: they cost no more than this look.
@@ -499,68 +431,20 @@ void forgetallplaces() {
     plat.in.maps[1].clear();
 }
 
-// --- what a program reads ---
-
-pointerinput::pointerinput(pointermode mode) : before(plat.in.mode) { setpointermode(mode); }
-pointerinput::~pointerinput() { setpointermode(before); }
-
-void setpointermode(pointermode mode) {
-    if (plat.in.mode == mode) return;
-    plat.in.mode = mode;
-    plat.in.events.clear();
-    plat.in.gathering = false;
-}
-
-pointermode currentpointermode() { return plat.in.mode; }
-
-input ReadInput() {
-    endprintjob();
-    for (;;) {
-        serveprintkey();
-        // An event comes after the keys clicked before it.
-        if (!plat.in.events.empty() && plat.in.events.front().after <= plat.in.keysout) {
-            input in;
-            in.pointer = plat.in.events.front().event;
-            plat.in.events.pop_front();
-            plat.idlepolls = 0;
-            return in;
-        }
-        int k;
-        if (clickedkey()) {
-            k = takeclickedkey();
-        } else {
-            host().show();
-            k = host().takekey();
-            if (k == pointerkey) continue;
-        }
-        plat.idlepolls = 0;
-        if (k == printkey) {
-            printscreen();
-            continue;
-        }
-        return input{k & 0xFF, std::nullopt};
-    }
-}
-
-bool InputPressed() {
-    if (KeyPressed()) return true;
-    return !plat.in.events.empty();
-}
-
 void currentpointerview(pointerview& view) {
-    std::vector<button> buttons;
+    std::vector<screenbutton> buttons;
     screenbuttons(buttons);
     view.buttons.clear();
-    for (const button& b : buttons) view.buttons.push_back(b.place);
+    for (const screenbutton& b : buttons) view.buttons.push_back(b.place);
     view.mode = plat.in.mode;
     view.maps.clear();
     if (plat.g.active) view.maps = plat.in.maps[plat.g.visualpage];
 }
 
 std::optional<buttonplace> buttonat(int x, int y) {
-    std::vector<button> buttons;
+    std::vector<screenbutton> buttons;
     screenbuttons(buttons);
-    if (const button* b = findbutton(buttons, x, y)) return b->place;
+    if (const screenbutton* b = findbutton(buttons, x, y)) return b->place;
     return std::nullopt;
 }
 

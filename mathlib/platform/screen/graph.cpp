@@ -8,6 +8,7 @@
 
 #include "crt.h"
 #include "fonts.h"
+#include "buttons.h"
 #include "state.h"
 
 namespace mw {

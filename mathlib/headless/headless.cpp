@@ -200,7 +200,7 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     if (s.keys) script = readscript(s.keys->c_str());
     if (!script) {
         // A misspelt key file would otherwise look like a program that ended for want of keys.
-        std::fprintf(stderr, "key script %s could not be read\n", s.keys->c_str());
+        std::fprintf(stderr, "Das Tastenskript %s konnte nicht gelesen werden.\n", s.keys->c_str());
         return std::nullopt;
     }
     headlesshost h(*script);
@@ -373,7 +373,7 @@ void headlesshost::writedumps() const {
         pendingfile file(d + name);
         ok = !file.failed() && writepng(file.temppath(), p, palette, 16) && file.commit() && ok;
     }
-    if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
+    if (!ok) std::fprintf(stderr, "Die Dump-Dateien in %s konnten nicht alle geschrieben werden.\n", dumpdir.c_str());
 }
 
 }  // namespace mw

@@ -362,7 +362,7 @@ void setupfiles(bool dumping) {
     std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
     std::error_code e;
     std::filesystem::create_directories(work, e);
-    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", work.c_str());
+    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "Der Ordner %s lässt sich nicht betreten.\n", work.c_str());
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ std::string keyscriptwriter::end() {
 
 keyrecorder::keyrecorder(const std::string& path) {
     file = std::fopen(path.c_str(), "wb");
-    if (!file) std::fprintf(stderr, "the key record %s could not be written\n", path.c_str());
+    if (!file) std::fprintf(stderr, "Die Tastenaufzeichnung %s konnte nicht geschrieben werden.\n", path.c_str());
 }
 
 keyrecorder::~keyrecorder() { end(); }
@@ -88,7 +88,7 @@ void keyrecorder::write(const std::string& text) {
     if (!file || text.empty()) return;
     // Written at once, so that a session that ends abruptly keeps its keys.
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        std::fprintf(stderr, "the key record could not be written to the end\n");
+        std::fprintf(stderr, "Die Tastenaufzeichnung konnte nicht bis zum Ende geschrieben werden.\n");
         std::fclose(file);
         file = nullptr;
     }

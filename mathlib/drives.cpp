@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/host.h"
-#include "platform/pendingfile.h"
+#include "platform/files/pendingfile.h"
 
 namespace mw {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 
 namespace mw {
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 
 using namespace mw;
 

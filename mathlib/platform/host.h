@@ -75,6 +75,8 @@ struct runsetup {
     // How many threads a program may compute with, as MW_THREADS says it (the
     // program judges the value); none: as many as the machine has.
     std::optional<std::string> threads;
+    // A comma stands for the decimal point in every real number typed.
+    bool decimalcomma = false;
 };
 
 // The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
@@ -85,6 +87,7 @@ struct hostsettings {
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
+    std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number
     // from 0 to 4294967295, which is said once on standard error with the

@@ -4,4 +4,5 @@
 #include "crt.h"
 #include "graph.h"
 #include "host.h"
+#include "keyboard.h"
 #include "printer.h"

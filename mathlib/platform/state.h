@@ -47,6 +47,8 @@ struct textstate {
     std::string pending;
     size_t pendingpos = 0;
     bool haspending = false;
+    bool decimalcomma = false;  // a comma typed in a real number stands for the point
+    bool commahinted = false;   // the hint about the comma was given in this run
 };
 
 struct printjob;  // the job under way: its page and its text file (printer.cpp)

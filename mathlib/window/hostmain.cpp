@@ -6,9 +6,9 @@
 
 #include "catalogue.h"
 #include "headless/headless.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/host.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "window.h"
 
 namespace mw {
@@ -43,7 +43,8 @@ std::string settingstext(const catalogueentry* e) {
            "  MW_FULLSCREEN=1    im Vollbild starten, 0 im Fenster (F11 schaltet um)\n"
            "  MW_PRINTER=cups    auf den Standarddrucker drucken; cups:NAME auf den Drucker NAME;\n"
            "                     eine Datei oder ein Gerät erhält die ESC/P-Bytes\n"
-           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n" +
+           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n"
+           "  MW_KOMMA=1         ein Komma gilt in Zahlen als Dezimalpunkt (0,5 wie 0.5)\n" +
            own +
            "  MW_RECORD=DATEI    schreibt jede getippte Taste als Tastenskript\n"
            "  MW_HOST=headless   läuft ohne Fenster, mit MW_KEYS=TASTENSKRIPT und MW_DUMP=VERZ\n";
@@ -118,6 +119,11 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     if (!fullscreenvalue(settings.fullscreen)) {
         std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
                      settings.fullscreen->c_str());
+        return 2;
+    }
+    if (!fullscreenvalue(settings.komma)) {
+        std::fprintf(stderr, "%s: MW_KOMMA=%s is neither 1 (a comma is the decimal point) nor 0\n", info.name.c_str(),
+                     settings.komma->c_str());
         return 2;
     }
     const std::string which = settings.host.value_or("");

@@ -28,14 +28,14 @@
 
 #include "catalogue.h"
 #include "keys.h"
-#include "platform/film.h"
-#include "platform/folders.h"
+#include "platform/media/film.h"
+#include "platform/files/folders.h"
 #include "platform/palette.h"
-#include "platform/pendingfile.h"
-#include "platform/png.h"
-#include "platform/printer.h"
-#include "platform/render.h"
-#include "platform/settingsfile.h"
+#include "platform/files/pendingfile.h"
+#include "platform/media/png.h"
+#include "platform/print/printer.h"
+#include "platform/screen/render.h"
+#include "platform/files/settingsfile.h"
 #include "present.h"
 #include "record.h"
 
@@ -166,6 +166,7 @@ public:
         wanted.printer = s.printer.value_or("");
         wanted.printdir = windowprintfolder(s);
         wanted.threads = s.threads;
+        wanted.decimalcomma = settingon(s.komma);
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.

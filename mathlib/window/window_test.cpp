@@ -15,8 +15,9 @@
 
 #include "headless/headless.h"
 #include "keys.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
 #include "present.h"
 #include "record.h"
 #include "testing.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 #include "platform/platform.h"
 #include "testing.h"
 #include "turtle.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conicstest.h"
-#include "platform/png.h"
+#include "platform/media/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "launcher.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "settings.h"
 
 namespace launcher {

@@ -4,7 +4,7 @@
 // Sections: the picture, the editor and the play, the printed pictures.
 #include "life.h"
 
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
 #include "turtle.h"

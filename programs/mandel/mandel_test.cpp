@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
-#include "platform/png.h"
+#include "platform/media/png.h"
 #include "testing.h"
 
 using namespace mw;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "mandel.h"
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
 #include "prompt.h"
 #include "rows.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "crt.h"
+#include "keyboard.h"
 #include "graph.h"
 #include "hardcopy.h"
 #include "headless/headless.h"

@@ -1,6 +1,5 @@
-// The browser has no PDF writer and no print server: its prints are the PNG
-// and text files it offers as downloads.
-#include "cupsprint.h"
+// No PDF writer where there is no cairo (the browser): a print is its PNG and
+// text files.
 #include "pdfpage.h"
 
 namespace mw {
@@ -13,10 +12,5 @@ pdflisting::pdflisting(const std::string&) {}
 pdflisting::~pdflisting() {}
 void pdflisting::write(std::string_view) {}
 bool pdflisting::finish() { return false; }
-
-std::vector<printdestination> printdestinations() { return {}; }
-cupsanswer sendtocups(const std::string& destination, const std::string&, const std::string&) {
-    return {false, destination.empty() ? "cups" : destination, "im Browser gibt es keinen Druckserver"};
-}
 
 }  // namespace mw

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "cp437.h"
-#include "cupsprint.h"
+#include "cups.h"
 #include "folders.h"
 #include "pdfpage.h"
 #include "escp.h"

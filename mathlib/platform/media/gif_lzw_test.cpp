@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/film.h"
+#include "platform/media/film.h"
 #include "testing.h"
 
 using namespace mw;

@@ -1,4 +1,4 @@
-#include "cupsprint.h"
+#include "cups.h"
 
 #include <cups/cups.h>
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crt.h"
+#include "keyboard.h"
 #include "escp.h"
 #include "graph.h"
 #include "headless/headless.h"

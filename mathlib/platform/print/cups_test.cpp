@@ -17,7 +17,8 @@
 #include <cups/cups.h>
 
 #include "crt.h"
-#include "cupsprint.h"
+#include "keyboard.h"
+#include "cups.h"
 #include "graph.h"
 #include "hardcopy.h"
 #include "headless/headless.h"

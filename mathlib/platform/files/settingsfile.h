@@ -7,6 +7,7 @@
 //                path of a file or device that receives the printer bytes
 //   printdir=    absolute folder for the print files; empty: the default
 //   fullscreen=  yes or no
+//   dezimalkomma= ja or nein: a comma typed in a real number stands for the point
 #pragma once
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct savedsettings {
     std::string printer;
     std::string printdir;
     bool fullscreen = false;
+    bool decimalcomma = false;
     bool operator==(const savedsettings&) const = default;
 };
 
@@ -39,7 +41,7 @@ std::string formatsettings(const savedsettings& s);
 // Written beside the file and renamed over it; false when that failed.
 bool writesettingsfile(const std::string& path, const savedsettings& s);
 
-// Fills the printer, print folder and full screen that the environment left
+// Fills the printer, print folder, full screen and decimal comma that the environment left
 // unset from the settings file; a file passed over is said once on standard error.
 void fillfromsettingsfile(hostsettings& s, const std::string& path);
 

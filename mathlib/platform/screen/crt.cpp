@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hardcopy.h"
-#include "printer.h"
 #include "state.h"
 
 namespace mw {
@@ -146,45 +144,6 @@ std::string fmtreal(double value, int width, int decimals) {
     return s;
 }
 
-// The print key is served wherever the program reads or polls the keyboard,
-// and never reaches it as a key.
-void serveprintkey() {
-    while (host().printrequested()) printscreen();
-}
-
-// The next key byte, the print key served on the way.
-int nextkey() {
-    for (;;) {
-        serveprintkey();
-        host().show();
-        int k = host().takekey();
-        // A key taken is no idle poll: the loop that waits starts counting afresh.
-        plat.idlepolls = 0;
-        if (k != printkey) return k & 0xFF;
-        printscreen();
-    }
-}
-
-int ReadKey() {
-    // Text sent to the printer before the program waits is one print job.
-    endprintjob();
-    return nextkey();
-}
-
-bool KeyPressed() {
-    serveprintkey();
-    return host().keyready();
-}
-
-bool takeescape() {
-    serveprintkey();
-    // Work that draws nothing still answers a window that wants a picture (or is closed).
-    if (host().framewanted.load(std::memory_order_relaxed)) host().show();
-    return host().takeescape();
-}
-
-namespace {
-
 // Erases the last typed character from the screen, over a row end if need be.
 void eraseback() {
     if (plat.t.x > 1) {
@@ -197,68 +156,7 @@ void eraseback() {
     record("\b");
 }
 
-}  // namespace
-
-std::string ReadLine() {
-    std::string line;
-    endprintjob();
-    for (;;) {
-        // Every echo is handed to the screen before the wait, or a window would
-        // show the line one key behind while the user types fast.
-        int k = nextkey();
-        if (k == 13) break;
-        if (k == 8) {
-            if (!line.empty()) {
-                line.pop_back();
-                eraseback();
-                drawn();
-            }
-            continue;
-        }
-        if (k == 27) {
-            // Escape starts the line afresh, as the line input of DOS did.
-            for (; !line.empty(); line.pop_back()) eraseback();
-            drawn();
-            continue;
-        }
-        if (k == 0) {
-            // An extended key has no character to type; its scan code follows and is dropped too.
-            nextkey();
-            continue;
-        }
-        // Tab and the other control characters are no part of a typed line.
-        if (k < 32) continue;
-        if (line.size() < 255) {
-            line += static_cast<char>(k);
-            Write(static_cast<char>(k));
-        }
-    }
-    WriteLn();
-    return line;
-}
-
 namespace {
-
-// Next blank-separated word of the typed text, reading lines as needed. The
-// line stays open after its last word, so that ReadLn closes it without waiting.
-std::string nextword() {
-    textstate& t = plat.t;
-    for (;;) {
-        if (!t.haspending) {
-            t.pending = ReadLine();
-            t.pendingpos = 0;
-            t.haspending = true;
-        }
-        while (t.pendingpos < t.pending.size() && (t.pending[t.pendingpos] == ' ' || t.pending[t.pendingpos] == '\t'))
-            ++t.pendingpos;
-        if (t.pendingpos < t.pending.size()) break;
-        t.haspending = false;
-    }
-    size_t start = t.pendingpos;
-    while (t.pendingpos < t.pending.size() && t.pending[t.pendingpos] != ' ' && t.pending[t.pendingpos] != '\t')
-        ++t.pendingpos;
-    return t.pending.substr(start, t.pendingpos - start);
-}
 
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -343,14 +241,22 @@ bool texttoreal(std::string_view s, double& value) {
     return true;
 }
 
-bool ReadInt(long& value) { return texttoint(nextword(), value); }
-bool ReadReal(double& value) { return texttoreal(nextword(), value); }
-
-void ReadLn() {
-    if (plat.t.haspending)
-        plat.t.haspending = false;
-    else
-        ReadLine();
+bool typedreal(std::string_view text, double& value) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return texttoreal(text, value);
+    if (plat.t.decimalcomma) {
+        if (text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos)
+            return false;
+        std::string pointed(text);
+        pointed[comma] = '.';
+        return texttoreal(pointed, value);
+    }
+    // Pupils write 0,5: where that is refused, the title says why, not the screen.
+    if (!plat.t.commahinted) {
+        plat.t.commahinted = true;
+        host().notice("Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten");
+    }
+    return false;
 }
 
 void Sound(int hertz) { host().sound(hertz); }

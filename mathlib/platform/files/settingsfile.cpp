@@ -65,7 +65,7 @@ settingsread parsesettings(std::string_view bytes) {
     if (bytes.size() > settingsfilelimit) return fault("larger than " + std::to_string(settingsfilelimit) + " bytes");
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     savedsettings s;
-    bool seen[3] = {false, false, false};
+    bool seen[4] = {false, false, false, false};
     int number = 0;
     for (size_t start = 0; start <= bytes.size();) {
         size_t end = bytes.find('\n', start);
@@ -80,7 +80,7 @@ settingsread parsesettings(std::string_view bytes) {
         if (eq == std::string_view::npos) return fault(where + "no key=value");
         std::string_view key = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
         if (value.size() > valuelimit) return fault(where + "value too long");
-        int which = key == "printer" ? 0 : key == "printdir" ? 1 : key == "fullscreen" ? 2 : -1;
+        int which = key == "printer" ? 0 : key == "printdir" ? 1 : key == "fullscreen" ? 2 : key == "dezimalkomma" ? 3 : -1;
         if (which < 0) return fault(where + "unknown key \"" + std::string(key.substr(0, 40)) + "\"");
         if (seen[which]) return fault(where + "\"" + std::string(key) + "\" given twice");
         seen[which] = true;
@@ -91,13 +91,20 @@ settingsread parsesettings(std::string_view bytes) {
         } else if (which == 1) {
             if (!value.empty() && value.front() != '/') return fault(where + "printdir is no absolute path");
             s.printdir = value;
-        } else {
+        } else if (which == 2) {
             if (value == "yes")
                 s.fullscreen = true;
             else if (value == "no")
                 s.fullscreen = false;
             else
                 return fault(where + "fullscreen is neither yes nor no");
+        } else {
+            if (value == "ja")
+                s.decimalcomma = true;
+            else if (value == "nein")
+                s.decimalcomma = false;
+            else
+                return fault(where + "dezimalkomma is neither ja nor nein");
         }
         if (end == bytes.size()) break;
     }
@@ -120,7 +127,8 @@ settingsread readsettingsfile(const std::string& path) {
 
 std::string formatsettings(const savedsettings& s) {
     return "# Mathe-Werkstatt: Einstellungen (im Startmenü mit <s> geändert)\n"
-           "printer=" + s.printer + "\nprintdir=" + s.printdir + "\nfullscreen=" + (s.fullscreen ? "yes" : "no") + "\n";
+           "printer=" + s.printer + "\nprintdir=" + s.printdir + "\nfullscreen=" + (s.fullscreen ? "yes" : "no") +
+           "\ndezimalkomma=" + (s.decimalcomma ? "ja" : "nein") + "\n";
 }
 
 bool writesettingsfile(const std::string& path, const savedsettings& s) { return writewhole(path, formatsettings(s)); }
@@ -136,6 +144,7 @@ void fillfromsettingsfile(hostsettings& s, const std::string& path) {
     if (!s.printer && !f.printer.empty()) s.printer = f.printer;
     if (!s.printdir && !f.printdir.empty()) s.printdir = f.printdir;
     if (!s.fullscreen) s.fullscreen = f.fullscreen ? "1" : "0";
+    if (!s.komma) s.komma = f.decimalcomma ? "1" : "0";
 }
 
 std::string windowprintfolder(const hostsettings& s) {

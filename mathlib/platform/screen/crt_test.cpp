@@ -1,5 +1,6 @@
 // The text screen, line input and numbers read from typed lines.
 #include "crt.h"
+#include "keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Text screen, keyboard, speaker, clock and random numbers. Text is code page
+// Text screen, speaker, clock and random numbers. Text is code page
 // 437 bytes; write German literals as "..."_cp.
 #pragma once
 #include <cstdint>
@@ -34,27 +34,9 @@ std::string fmtint(long value, int width = 0);
 // Fixed point with the given decimals, correctly rounded, right-aligned in at least width.
 std::string fmtreal(double value, int width, int decimals);
 
-// Keyboard: no echo; a key without a character gives 0 and then its scan code.
-int ReadKey();
-bool KeyPressed();
-// Long work's look at the keyboard: true when an Escape was typed, wherever it
-// waits among the keys typed ahead; it is used up, the other keys stay in
-// order. Like KeyPressed it serves the print key and keeps the screen shown.
-bool takeescape();
-enum scancode : int {
-    keyf1 = 59, keyf10 = 68, keyhome = 71, keyup = 72, keypgup = 73, keyleft = 75,
-    keyright = 77, keyend = 79, keydown = 80, keypgdn = 81, keyins = 82, keydel = 83,
-};
-
-// A line typed with echo; Backspace erases, Enter ends it and moves to the next row.
-std::string ReadLine();
-
-// Numbers taken one after another from typed lines, separated by blanks; a new
-// line is read when the text is used up. False when the next word is not a
-// number (the word is consumed). ReadLn drops what is left of the line.
-bool ReadInt(long& value);
-bool ReadReal(double& value);
-void ReadLn();
+// Erases the last character written, over a row end if need be: a typed
+// line's Backspace.
+void eraseback();
 
 // Whole text as a number. Integers: blanks, sign, decimal digits below 2^31 or
 // "$" and hexadecimal digits of at most 32 bits. Reals: blanks, sign, digits
@@ -63,6 +45,10 @@ void ReadLn();
 bool texttoint(std::string_view text, long& value);
 bool texttoreal(std::string_view text, double& value);
 constexpr double realmax = 1.7014118346046e38;
+// A real number the user typed: as texttoreal, and where the run takes the
+// decimal comma, one comma in place of the point. A text with a comma that is
+// refused brings the host's hint about it, once a run.
+bool typedreal(std::string_view text, double& value);
 
 void Sound(int hertz);
 void NoSound();

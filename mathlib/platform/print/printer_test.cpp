@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "crt.h"
+#include "keyboard.h"
 #include "escp.h"
 #include "graph.h"
 #include "hardcopy.h"

@@ -12,7 +12,7 @@
 
 #include "cp437.h"
 #include "crt.h"
-#include "cupsprint.h"
+#include "cups.h"
 #include "state.h"
 
 namespace mw {
@@ -55,6 +55,7 @@ hostsettings hostsettings::fromenvironment() {
     s.threads = get("MW_THREADS");
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
+    s.komma = get("MW_KOMMA");
     return s;
 }
 
@@ -123,6 +124,7 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.p.recording = s.recording;
         plat.p.recordpath = s.printerrecord;
         plat.threads = s.threads;
+        plat.t.decimalcomma = s.decimalcomma;
     }
     if (h) h->framewanted.store(false, std::memory_order_relaxed);
 }

@@ -301,7 +301,7 @@ TEST(Printfiles, ProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
 TEST(Settingsfile, AGoodFileIsReadBackAsWritten) {
     tempdir dir;
     const std::string path = dir.path + "/conf/einstellungen";
-    const savedsettings want{"cups:Raum_204", "/home/lehrer/Ausdrucke mit Blank", true};
+    const savedsettings want{"cups:Raum_204", "/home/lehrer/Ausdrucke mit Blank", true, true};
     ASSERT_TRUE(writesettingsfile(path, want));
     settingsread r = readsettingsfile(path);
     ASSERT_TRUE(r.settings) << r.problem;
@@ -329,6 +329,8 @@ TEST(Settingsfile, NonsenseIsPassedOverWithOneLineAndTheDefaults) {
         {"printer=cups\nprinter=cups:b\n", "twice"},
         {"fullscreen=vielleicht\n", "fullscreen"},
         {"fullscreen=\n", "fullscreen"},
+        {"dezimalkomma=yes\n", "dezimalkomma"},
+        {"dezimalkomma=ja\ndezimalkomma=nein\n", "twice"},
         {"printer=laser\n", "printer"},
         {"printer=cups:zwei Worte\n", "printer"},
         {"printer=cups:\n", "printer"},
@@ -353,17 +355,20 @@ TEST(Settingsfile, NonsenseIsPassedOverWithOneLineAndTheDefaults) {
 TEST(Settingsfile, FillsOnlyWhatTheEnvironmentLeavesOpen) {
     tempdir dir;
     const std::string path = dir.path + "/einstellungen";
-    ASSERT_TRUE(writesettingsfile(path, {"cups:Raum_204", "/srv/druck", true}));
+    ASSERT_TRUE(writesettingsfile(path, {"cups:Raum_204", "/srv/druck", true, true}));
     hostsettings fromfile;
     fillfromsettingsfile(fromfile, path);
     EXPECT_EQ(fromfile.printer, "cups:Raum_204");
     EXPECT_EQ(fromfile.printdir, "/srv/druck");
     EXPECT_TRUE(settingon(fromfile.fullscreen));
+    EXPECT_TRUE(settingon(fromfile.komma));
     hostsettings given;
     given.printer = "";  // MW_PRINTER= : no printer, whatever the file says
     given.printdir = "/tmp/hier";
     given.fullscreen = "0";
+    given.komma = "0";
     fillfromsettingsfile(given, path);
+    EXPECT_FALSE(settingon(given.komma));
     EXPECT_EQ(given.printer, "");
     EXPECT_EQ(given.printdir, "/tmp/hier");
     EXPECT_FALSE(settingon(given.fullscreen));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue.h"
+#include "drives.h"
 #include "headless/headless.h"
 #include "platform/files/folders.h"
 #include "platform/host.h"
@@ -22,9 +23,10 @@ std::string ownsetting(std::string_view name) {
     if (name == "MW_SEED")
         return "  MW_SEED=N          Startwert der Zufallszahlen (Vorgabe: die Uhr, 1 beim Aufzeichnen)\n";
     if (name.starts_with("MW_DRIVE_") && name.size() == 10) {
-        std::string letter(1, name.back()), lower(1, static_cast<char>(name.back() - 'A' + 'a'));
-        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter +
-               ": (Vorgabe: ~/.local/share/mathe-werkstatt/laufwerk-" + lower + ")\n";
+        std::string letter(1, name.back());
+        std::string now = drivedirectory(name.back());
+        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter + ":" +
+               (now.empty() ? std::string() : " (jetzt " + shownpath(now) + ")") + "\n";
     }
     return "";
 }
@@ -78,7 +80,10 @@ std::string usage(const programinfo& info) {
     text += "\nDateien:\n"
             "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(windowprintfolder(settings)) + "\n"
             "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
-            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
+            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n"
+            "  aus dem Startmenü oder einem Desktop-Eintrag gestartet, arbeitet das Programm im Ordner " +
+            shownpath(workfolder()) + "\n"
+            "  (aus einem Terminal mit mathe-werkstatt NAME im Ordner des Terminals)\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)
         text += "  gespeicherte Dateien auf den Laufwerken A: bis C: (Verzeichnisse wie oben)\n";
     return text + "Mehr in man mathe-werkstatt.\n";

@@ -75,7 +75,9 @@ std::string userfolder(const char* kind, const char* localname) {
     return home;
 }
 
-std::string printfolder() { return userfolder("DOCUMENTS", "Dokumente") + "/Mathe-Werkstatt/Ausdrucke"; }
+std::string workfolder() { return userfolder("DOCUMENTS", "Dokumente") + "/Mathe-Werkstatt"; }
+
+std::string printfolder() { return workfolder() + "/Ausdrucke"; }
 
 std::string picturefolder() { return userfolder("PICTURES", "Bilder") + "/Mathe-Werkstatt/Bilder"; }
 

@@ -17,6 +17,10 @@ std::string homefolder();
 // else ~/<localname> where that exists, else the home directory.
 std::string userfolder(const char* kind, const char* localname);
 
+// <documents>/Mathe-Werkstatt: where the programs started from the start menu
+// or a desktop entry work, so that their files lie where a teacher looks.
+std::string workfolder();
+
 // <documents>/Mathe-Werkstatt/Ausdrucke and <pictures>/Mathe-Werkstatt/Bilder;
 // made only when a file is first written there.
 std::string printfolder();

@@ -209,6 +209,7 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     h.threads = s.threads;
+    h.simd = s.simd;
     h.decimalcomma = settingon(s.komma);
     if (s.film) h.filmpath = *s.film;
     h.seed = s.seednumber("1").value_or(1);

@@ -77,6 +77,9 @@ struct runsetup {
     std::optional<std::string> threads;
     // A comma stands for the decimal point in every real number typed.
     bool decimalcomma = false;
+    // Which vector unit a program computes with, as MW_SIMD says it (the
+    // program judges the value); none: the widest the processor has.
+    std::optional<std::string> simd;
 };
 
 // The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
@@ -85,6 +88,7 @@ struct runsetup {
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
+    std::optional<std::string> simd;     // MW_SIMD: which vector unit a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
@@ -216,6 +220,8 @@ constexpr long waitingpolls = 1000;
 
 // The run's thread setting (runsetup::threads).
 const std::optional<std::string>& threadsetting();
+// The run's vector unit setting (runsetup::simd).
+const std::optional<std::string>& simdsetting();
 
 // A record of the run besides the platform's own (the coordinate system, a
 // thread pool): made by make at its first use, dropped when the next run

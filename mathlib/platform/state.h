@@ -84,6 +84,7 @@ struct platformstate {
     unsigned long drawsatpoll = 0;  // drawcounter at the last keyboard poll
     long idlepolls = 0;             // polls in a row with nothing drawn
     std::optional<std::string> threads;
+    std::optional<std::string> simd;
     std::vector<std::shared_ptr<void>> runslots;  // runscoped's records, by slot
 };
 

@@ -20,6 +20,8 @@ namespace {
 std::string ownsetting(std::string_view name) {
     if (name == "MW_THREADS")
         return "  MW_THREADS=N       so viele Threads rechnen die Bilder (1 bis 1024; Vorgabe: die Kerne)\n";
+    if (name == "MW_SIMD")
+        return "  MW_SIMD=EINHEIT    Vektoreinheit der Bilder: avx2, sse2, neon, scalar (Vorgabe: die breiteste)\n";
     if (name == "MW_SEED")
         return "  MW_SEED=N          Startwert der Zufallszahlen (Vorgabe: die Uhr, 1 beim Aufzeichnen)\n";
     if (name.starts_with("MW_DRIVE_") && name.size() == 10) {

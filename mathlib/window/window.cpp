@@ -166,6 +166,7 @@ public:
         wanted.printer = s.printer.value_or("");
         wanted.printdir = windowprintfolder(s);
         wanted.threads = s.threads;
+        wanted.simd = s.simd;
         wanted.decimalcomma = settingon(s.komma);
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
@@ -326,7 +327,7 @@ private:
     std::deque<int> keys;
     Uint32 wakeevent;
     std::atomic<bool> wakepending{false};
-    runsetup wanted;  // the printer and threads of the run, from the host settings
+    runsetup wanted;  // the printer, threads and vector unit of the run, from the host settings
     std::unique_ptr<keyrecorder> recorder;
     std::vector<std::string> notices;
     std::optional<uint32_t> seed;  // none: from the clock

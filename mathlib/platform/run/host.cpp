@@ -53,6 +53,7 @@ hostsettings hostsettings::fromenvironment() {
     s.seed = get("MW_SEED");
     s.record = get("MW_RECORD");
     s.threads = get("MW_THREADS");
+    s.simd = get("MW_SIMD");
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
     s.komma = get("MW_KOMMA");
@@ -124,6 +125,7 @@ void resetplatform(Host* h, const programinfo& info) {
         plat.p.recording = s.recording;
         plat.p.recordpath = s.printerrecord;
         plat.threads = s.threads;
+        plat.simd = s.simd;
         plat.t.decimalcomma = s.decimalcomma;
     }
     if (h) h->framewanted.store(false, std::memory_order_relaxed);
@@ -190,6 +192,7 @@ long idlepoll() {
 }
 
 const std::optional<std::string>& threadsetting() { return plat.threads; }
+const std::optional<std::string>& simdsetting() { return plat.simd; }
 
 size_t newrunslot() {
     static size_t slots = 0;

@@ -31,6 +31,7 @@
 #include "platform/media/film.h"
 #include "platform/files/folders.h"
 #include "platform/palette.h"
+#include "platform/cp437.h"
 #include "platform/files/pendingfile.h"
 #include "platform/media/png.h"
 #include "platform/print/printer.h"
@@ -625,7 +626,9 @@ public:
         }
         window.settitle(text());
     }
-    void say(const std::string& notice) {
+    void say(const std::string& given) {
+        // A folder whose name is no UTF-8 would make the title no text at all.
+        const std::string notice = showableutf8(given);
         // A flood of notices must not hold the title for long.
         if (waiting.size() >= 3) waiting.pop_front();
         waiting.push_back(notice);

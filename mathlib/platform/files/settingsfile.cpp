@@ -3,12 +3,14 @@
 #include "settingsfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "cp437.h"
 #include "folders.h"
@@ -132,6 +134,76 @@ std::string formatsettings(const savedsettings& s) {
 }
 
 bool writesettingsfile(const std::string& path, const savedsettings& s) { return writewhole(path, formatsettings(s)); }
+
+namespace {
+
+// Held while a change reads and writes the file; the file itself is replaced,
+// so its folder is what is locked. Another screen holds it only for a moment:
+// one that holds it for longer does not stop this change.
+class folderlock {
+public:
+    explicit folderlock(const std::string& dir) {
+        fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int tries = 0; fd >= 0 && tries < 200; ++tries) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+            usleep(10000);
+        }
+    }
+    ~folderlock() {
+        if (fd >= 0) ::close(fd);
+    }
+    folderlock(const folderlock&) = delete;
+    folderlock& operator=(const folderlock&) = delete;
+
+private:
+    int fd = -1;
+};
+
+// The file's text with the key's line set to value (added at the end where the
+// key has none); lines and comments of a hand edit stay as they are.
+std::string withsetting(std::string_view text, std::string_view key, std::string_view value) {
+    std::string out;
+    bool set = false;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        std::string_view line = text.substr(start, next - start);
+        start = next;
+        std::string_view content = trimmed(line.substr(0, line.find('\n')));
+        size_t eq = content.find('=');
+        if (!set && !content.empty() && content.front() != '#' && eq != std::string_view::npos &&
+            trimmed(content.substr(0, eq)) == key) {
+            out += std::string(key) + "=" + std::string(value) + "\n";
+            set = true;
+            continue;
+        }
+        out += line;
+        if (end == std::string_view::npos) out += '\n';
+    }
+    if (!set) out += std::string(key) + "=" + std::string(value) + "\n";
+    return out;
+}
+
+}  // namespace
+
+std::optional<savedsettings> changesetting(const std::string& path, std::string_view key, std::string_view value) {
+    namespace fs = std::filesystem;
+    const std::string file = linktarget(path);
+    std::error_code ec;
+    const fs::path dir = fs::path(file).parent_path();
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    folderlock lock(dir.empty() ? "." : dir.string());
+    wholefile now = readwhole(file, settingsfilelimit);
+    std::string text;
+    if (now.state == wholefile::status::read && parsesettings(now.bytes).settings)
+        text = withsetting(now.bytes, key, value);
+    else
+        text = withsetting(formatsettings(savedsettings{}), key, value);
+    settingsread back = parsesettings(text);
+    if (!back.settings || !writewhole(file, text)) return std::nullopt;
+    return back.settings;
+}
 
 void fillfromsettingsfile(hostsettings& s, const std::string& path) {
     settingsread r = readsettingsfile(path);

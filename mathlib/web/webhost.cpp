@@ -350,7 +350,7 @@ std::string param(const char* name, bool& given) {
     return s;
 }
 
-// The files of the run go where the page keeps them (IDBFS at $HOME); a
+// The files of the run go where the page keeps them (the browser's store, at $HOME); a
 // scripted run starts from empty folders that nothing keeps.
 void setupfiles(bool dumping) {
     // Emscripten starts with a mask that withholds every right, so a new

@@ -138,7 +138,7 @@ void filmrecorder::stop(const notice& n) {
     stopped = true;
     if (said) return;
     said = true;
-    std::fprintf(stderr, "film: %s\n", noticetext(n).c_str());
+    std::fprintf(stderr, "%s\n", noticetext(n).c_str());
     if (options.notice) options.notice(n);
 }
 

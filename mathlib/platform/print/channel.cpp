@@ -29,7 +29,7 @@ void refuse(const char* why) {
     p.unsent.clear();
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
-    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n", p.path.c_str(), why);
+    std::fprintf(stderr, "Der Drucker %s nimmt den Ausdruck nicht an (%s); das Programm geht ohne ihn weiter.\n", p.path.c_str(), why);
     host().notice({noticekind::printerrefused, p.path, why});
 }
 
@@ -53,9 +53,9 @@ void send() {
             pollfd w{p.fd, POLLOUT, 0};
             int ready = ::poll(&w, 1, stuckms);
             if (ready > 0 && !(w.revents & (POLLERR | POLLHUP))) continue;
-            return refuse(ready == 0 ? "no answer" : "no reader");
+            return refuse(ready == 0 ? "keine Antwort" : "niemand liest");
         }
-        return refuse(n < 0 ? std::strerror(errno) : "nothing written");
+        return refuse(n < 0 ? std::strerror(errno) : "nichts geschrieben");
     }
     p.unsent.clear();
 }

@@ -18,7 +18,7 @@ void tocups(const std::string& pdf) {
                                                    std::filesystem::path(pdf).filename().string());
     if (a.ok || p.cupsrefused) return;
     p.cupsrefused = true;
-    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n",
+    std::fprintf(stderr, "Der Drucker %s nimmt den Ausdruck nicht an (%s); das Programm geht ohne ihn weiter.\n",
                  a.destination.c_str(), a.why.c_str());
     host().notice({noticekind::printerrefused, a.destination, a.why});
 }
@@ -33,7 +33,7 @@ void delivered(const printedfiles& files) {
     const bool spooled = p.printdir.empty();
     if (!spooled) host().notice({noticekind::printed, shownpath(pdf.empty() ? other : pdf)});
     if (p.cups && !pdf.empty()) tocups(pdf);
-    if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
+    if (p.cups && pdf.empty()) std::fprintf(stderr, "Der Ausdruck %s hat kein PDF für den Drucker.\n", other.c_str());
     // The files of a run without a print folder were made for the printer alone.
     if (spooled) {
         std::remove(pdf.c_str());
@@ -43,7 +43,7 @@ void delivered(const printedfiles& files) {
 
 void failedprint(const std::string& what) {
     // The program goes on; the raw bytes still went to the printer.
-    std::fprintf(stderr, "print file %s could not be written\n", what.c_str());
+    std::fprintf(stderr, "Die Druckdatei %s konnte nicht geschrieben werden.\n", what.c_str());
 }
 
 // A user at the desktop never sees standard error, and would look for the

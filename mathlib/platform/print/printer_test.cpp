@@ -410,7 +410,7 @@ TEST(Printfiles, APDFCutShortByAFullDiskIsRemovedAndSaid) {
             // What is in place is whole; what is not is said.
             EXPECT_EQ(std::count(got.pdfs.begin(), got.pdfs.end(), "cut"), 0) << what;
             if (got.pdfs.empty()) {
-                EXPECT_NE(got.errors.find("could not be written"), std::string::npos) << what << "\n" << got.errors;
+                EXPECT_NE(got.errors.find("konnte nicht geschrieben werden"), std::string::npos) << what << "\n" << got.errors;
             }
         }
     }

@@ -209,7 +209,7 @@ TEST(Hostsettings, ASeedThatIsNoWholeNumberIsSaidAndTheDefaultTaken) {
         EXPECT_EQ(h->seed, c.seed) << c.value;
         if (c.said)
             EXPECT_EQ(said, "MW_SEED=" + std::string(c.value) +
-                                " is no whole number from 0 to 4294967295; the random numbers start from 1\n");
+                                " ist keine ganze Zahl von 0 bis 4294967295; die Zufallszahlen beginnen mit 1.\n");
         else
             EXPECT_EQ(said, "") << c.value;
     }

@@ -327,9 +327,7 @@ void headlesshost::begin() {
     film.reset();
     if (filmpath.empty()) return;
     filmoptions o;
-    o.notice = [this](const std::string& what, const std::string& path) {
-        notice(path.empty() ? what : what + ": " + path);
-    };
+    o.notice = [this](const mw::notice& n) { notice(n); };
     film = std::make_shared<filmrecorder>(filmpath, std::move(o));
 }
 

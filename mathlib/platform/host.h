@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "image.h"
+#include "notice.h"
+#include "pointerevent.h"
 
 namespace mw {
 
@@ -22,16 +24,28 @@ constexpr int textrows = 25;
 struct textcell {
     uint8_t ch = ' ';
     uint8_t attr = 7;  // 7 light grey, 15 white (HighVideo)
+    bool operator==(const textcell&) const = default;
 };
+
+// The graphics page before there is one: its size, no pixels yet.
+inline picture blankpage() {
+    picture p;
+    p.width = 640;
+    p.height = 480;
+    return p;
+}
 
 // A copy of what the screen shows: the text screen or the visual graphics page.
 struct frame {
     bool graphics = false;
-    int width = 640, height = 480;
-    std::vector<uint8_t> pixels;  // colour numbers 0..15, row by row
-    int bkcolour = 0;             // colour shown for pixel value 0
+    picture page = blankpage();  // colour numbers 0..15; kept from the last graphics screen while text is shown
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
+    // The same on the screen: the graphics page where graphics is shown, else the text; and the cursor.
+    bool operator==(const frame& o) const {
+        if (graphics != o.graphics || cursorx != o.cursorx || cursory != o.cursory) return false;
+        return graphics ? page == o.page : text == o.text;
+    }
 };
 
 // How the turtle rounds a step's exact half: to the even neighbour (lsystem,
@@ -87,6 +101,9 @@ struct runsetup {
     std::optional<std::string> threads;
     // A comma stands for the decimal point in every real number typed.
     bool decimalcomma = false;
+    // Which vector unit a program computes with, as MW_SIMD says it (the
+    // program judges the value); none: the widest the processor has.
+    std::optional<std::string> simd;
     // Where the screenshot key puts its files, and which; empty: nowhere.
     std::string picturedir;
     pictureformat pictures = pictureformat::pngsvg;
@@ -98,6 +115,7 @@ struct runsetup {
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
+    std::optional<std::string> simd;     // MW_SIMD: which vector unit a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
@@ -125,7 +143,12 @@ struct runresult {
 
 // What takekey gives for the print key: no key byte, a request to print the screen.
 constexpr int printkey = 0x100;
-// And for the screenshot key, served like it where the program next looks at the keyboard.
+// What takekey gives when a pointer event comes before the next key: the
+// platform takes it with takepointer and waits on.
+constexpr int pointerkey = 0x200;
+// The host's own commands, as the buttons of their key combinations give them.
+enum class hostcommand { screenshot, film };
+// And for the screenshot key, served like the print key where the program next looks at the keyboard.
 constexpr int shotkey = 0x101;
 
 // The first Escape among keys typed ahead, or last. byte gives a key's byte,
@@ -175,10 +198,10 @@ public:
     virtual void leavinggraphics() {}
     // Seed for Randomize.
     virtual uint32_t clockseed();
-    // Something the user should learn while the program goes on, in UTF-8: a
-    // printer that takes no bytes (said on standard error too), where a print
-    // or a saved file went. A window shows it in its title for a few seconds.
-    virtual void notice(const std::string& utf8) { (void)utf8; }
+    // Something the user should learn while the program goes on: a printer
+    // that takes no bytes (said on standard error too), where a print or a
+    // saved file went. A window shows it in its title for a few seconds.
+    virtual void notice(const mw::notice& n) { (void)n; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(const runresult& result) { (void)result; }
     // The print key is next, due when the program polls the keyboard: true
@@ -189,6 +212,16 @@ public:
     // Whether the program is shown in full screen now (so that the start menu
     // can start its programs the same way).
     virtual bool fullscreen() { return false; }
+
+    // Pointer input (pointerevent.h, run/pointer.h). The host keeps pointer events in order with
+    // the keys; takekey answers pointerkey when one comes first, and
+    // takepointer takes it (nothing when a key comes first). keyready,
+    // peekkey, takeescape and printrequested pass over pointer events. The
+    // platform finds the buttons under a click on its own thread, against
+    // the screen as it is when the program next looks at its input.
+    virtual std::optional<pointerevent> takepointer() { return std::nullopt; }
+    // A button of a key combination that the host answers itself was clicked.
+    virtual void command(hostcommand what) { (void)what; }
 
     // Set by a window host when it wants a fresh picture; drawing calls look
     // at it so that the screen keeps up with a long drawing without a clock
@@ -234,6 +267,8 @@ constexpr long waitingpolls = 1000;
 
 // The run's thread setting (runsetup::threads).
 const std::optional<std::string>& threadsetting();
+// The run's vector unit setting (runsetup::simd).
+const std::optional<std::string>& simdsetting();
 
 // A record of the run besides the platform's own (the coordinate system, a
 // thread pool): made by make at its first use, dropped when the next run

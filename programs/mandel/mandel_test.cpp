@@ -513,23 +513,32 @@ TEST(Mandel, ProgramRunsAsExecutable) {
     EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);
 }
 
-TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreads) {
-    // A deep boundary region and the mirrored default picture on two pages.
+TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreadsAndOnEveryVectorUnit) {
+    // A deep boundary region, the mirrored default picture on two pages, and
+    // a cubic picture; against the scalar loop on one thread. A unit the
+    // processor lacks and a name that is none are taken as the widest unit.
     const std::string keys[] = {
         "xab-0.75\n0.1\n0.05\n0.0375\n1000\n\n\n we",
         "xba" + wholemandelbrot + wholejulia + " j awe",
+        "x3a\n200\n\n\n we",
+    };
+    const std::vector<std::vector<std::string>> settings = {
+        {"MW_THREADS=2"}, {"MW_THREADS=5", "MW_SIMD=scalar"}, {"MW_THREADS=vier"},
+        {"MW_THREADS=1", "MW_SIMD=sse2"}, {"MW_THREADS=1", "MW_SIMD=avx2"}, {"MW_THREADS=3", "MW_SIMD=avx2"},
+        {"MW_SIMD=neon"}, {"MW_SIMD=mmx"},
     };
     for (const std::string& k : keys) {
-        const scriptedrun one = runbinary(PROGRAM_BIN, k, {"MW_THREADS=1"});
+        const scriptedrun one = runbinary(PROGRAM_BIN, k, {"MW_THREADS=1", "MW_SIMD=scalar"});
         ASSERT_EQ(one.exitcode, 0) << k;
         ASSERT_EQ(one.picturecount, 1) << k;
         const std::string picture = one.file("picture-001.png");
         ASSERT_FALSE(picture.empty());
-        for (const char* threads : {"MW_THREADS=2", "MW_THREADS=5", "MW_THREADS=vier"}) {
-            const scriptedrun many = runbinary(PROGRAM_BIN, k, {threads});
-            EXPECT_EQ(many.exitcode, 0) << threads;
-            EXPECT_TRUE(many.file("picture-001.png") == picture) << threads << " " << k;
-            EXPECT_EQ(many.transcript, one.transcript) << threads;
+        for (const std::vector<std::string>& env : settings) {
+            const scriptedrun many = runbinary(PROGRAM_BIN, k, env);
+            const std::string said = env.front() + (env.size() > 1 ? " " + env.back() : "");
+            EXPECT_EQ(many.exitcode, 0) << said;
+            EXPECT_TRUE(many.file("picture-001.png") == picture) << said << " " << k;
+            EXPECT_EQ(many.transcript, one.transcript) << said;
         }
     }
 }

@@ -126,7 +126,8 @@ void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
     // Escape ends the picture; the rows drawn so far stay.
     scanpooled(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
-               [](int x, int y, int colour) { PutPixel(x, y, colour); }, true, [] { return takeescape(); });
+               [](int x, int y, int colour) { PutPixel(x, y, colour); }, true, [] { return takeescape(); },
+               rununit());
 }
 
 int picturesequence(const mandelstate& s, picturekind kind, placement at) {

@@ -63,20 +63,22 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
         if (!p.empty()) r.paths.push_back(p);
         else ok = false;
     if (r.paths.empty()) {
-        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
-        r.notice = "Bild nicht gespeichert: " + shownpath(dir);
+        std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden.\n", dir.c_str());
+        r.said = {noticekind::picturenotsaved, shownpath(dir), {}};
         return r;
     }
-    if (!ok) std::fprintf(stderr, "screenshot in %s could not be written whole\n", dir.c_str());
-    r.notice = "Bild gespeichert: " + shownpath(r.paths[0]);
+    if (!ok) std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht ganz geschrieben werden.\n", dir.c_str());
+    // The first file where it is, the others beside it by their names.
+    std::string beside;
     for (size_t i = 1; i < r.paths.size(); ++i)
-        r.notice += ", " + std::filesystem::path(r.paths[i]).filename().string();
+        beside += (i > 1 ? ", " : "") + std::filesystem::path(r.paths[i]).filename().string();
+    r.said = {noticekind::picturesaved, shownpath(r.paths[0]), beside};
     return r;
 }
 
 void takescreenshot() {
     if (plat.picturedir.empty()) return;
-    host().notice(savescreenshot(plat.picturedir, plat.pictures).notice);
+    host().notice(savescreenshot(plat.picturedir, plat.pictures).said);
 }
 
 }  // namespace mw

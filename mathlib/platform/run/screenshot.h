@@ -7,6 +7,7 @@
 
 #include "host.h"
 #include "image.h"
+#include "notice.h"
 
 namespace mw {
 
@@ -16,7 +17,7 @@ picturenotes currentnotes();
 
 struct screenshotresult {
     std::vector<std::string> paths;  // the files written, in the order png, svg, pdf
-    std::string notice;              // "Bild gespeichert: ..." or "Bild nicht gespeichert: ..."
+    mw::notice said{noticekind::picturenotsaved, {}, {}};  // where the first file went, or the folder
 };
 
 // Writes the screen as it is now into dir. A text screen is a PNG alone.

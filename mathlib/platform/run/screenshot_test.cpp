@@ -135,7 +135,8 @@ TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {
         shot = savescreenshot(dir.path, pictureformat::pngsvg);
         return 0;
     });
-    ASSERT_EQ(shot.paths.size(), 2u) << shot.notice;
+    ASSERT_EQ(shot.paths.size(), 2u) << noticetext(shot.said);
+    EXPECT_EQ(noticetext(shot.said), "Bild gespeichert: " + shot.paths[0] + ", bild-001.svg");
     EXPECT_EQ(shot.paths[1], dir.path + "/bild-001.svg");
     const std::string svg = readfile(shot.paths[1]);
     for (const char* part : {"stroke-dasharray", "stroke-width=\"3\"", "<pattern", "clip-path", "<image ", "<use ",

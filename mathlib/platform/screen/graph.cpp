@@ -10,6 +10,7 @@
 #include "crt.h"
 #include "drawlist.h"
 #include "fonts.h"
+#include "buttons.h"
 #include "state.h"
 
 namespace mw {
@@ -277,6 +278,7 @@ void setmode(int driver, int mode) {
     g = std::move(fresh);
     g.draw = g.pages[0].data();
     g.list = &g.drawings[0];
+    forgetallplaces();
 }
 
 bool validmode(int driver, int mode) {
@@ -326,6 +328,7 @@ void CloseGraph() {
     totext();
     graphstate& g = G();
     g.initialised = false;
+    forgetallplaces();
     g.pages[0].clear();
     g.pages[1].clear();
     cleardrawing(g.drawings[0]);
@@ -467,6 +470,7 @@ void ClearViewPort() {
     else
         drawlist::clear(*g.list, drawclip{0, 0, g.width - 1, g.height - 1}, g.vx1, g.vy1, g.vx2, g.vy2);
     g.cpx = g.cpy = 0;
+    forgetplaces(g.vx1, g.vy1, g.vx2, g.vy2);
     drawn();
 }
 
@@ -476,6 +480,7 @@ void ClearDevice() {
     std::fill(g.draw, g.draw + static_cast<size_t>(g.width) * g.height, 0);
     cleardrawing(*g.list);
     g.cpx = g.cpy = 0;
+    forgetplaces(0, 0, g.width - 1, g.height - 1);
     drawn();
 }
 
@@ -591,6 +596,7 @@ void OutTextXY(int x, int y, std::string_view text) {
             }
         }
     }
+    if (g.textdir == HorizDir) notetext(ox, oy, s, text);
     drawn();
 }
 

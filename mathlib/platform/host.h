@@ -34,6 +34,10 @@ struct frame {
     int bkcolour = 0;             // colour shown for pixel value 0
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
+    // A program's cursor on the graphics screen, in pixels: the window and the
+    // browser blink it over the picture; no dump, print or film shows it.
+    int markx1 = 0, marky1 = 0, markx2 = -1, marky2 = -1;
+    bool marked() const { return graphics && markx2 >= markx1 && marky2 >= marky1; }
 };
 
 // How the turtle rounds a step's exact half: to the even neighbour (lsystem,

@@ -57,6 +57,7 @@ constexpr milliseconds speakerlinger(1500);
 
 bool sameframe(const frame& a, const frame& b) {
     if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
+    if (a.markx1 != b.markx1 || a.marky1 != b.marky1 || a.markx2 != b.markx2 || a.marky2 != b.marky2) return false;
     if (a.graphics)
         return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
     return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
@@ -929,7 +930,8 @@ private:
             ms = ms < 0 ? left : std::min(ms, left);
         };
         if (!host.waiting.load()) until(nextframe);
-        if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
+        if (!onscreen.graphics || onscreen.marked())
+            until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
         if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
         if (held.down && !held.moved && !held.done && !held.twofingers) until(held.since + longpress);
@@ -997,8 +999,8 @@ private:
         }
         if (fresh || redraw)
             shown.present(onscreen, blink, over);
-        else if (!onscreen.graphics && blink != lastblink)
-            shown.blink(onscreen, blink);
+        else if ((!onscreen.graphics || onscreen.marked()) && blink != lastblink)
+            shown.blink(onscreen, blink, over);
         lastblink = blink;
         redraw = false;
         if (fresh) host.presents.fetch_add(1);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -296,6 +297,12 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     return h;
 }
 
+
+void headlesshost::notice(const std::string& utf8) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> g(lock);
+    notices.push_back(utf8);
+}
 
 void headlesshost::show() {
     framewanted.store(false, std::memory_order_relaxed);

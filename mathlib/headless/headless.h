@@ -117,7 +117,8 @@ public:
     void delay(int ms) override;
     void leavinggraphics() override;
     uint32_t clockseed() override { return seed; }
-    void notice(const std::string& utf8) override { notices.push_back(utf8); }
+    // Also from the thread that sends the prints to the print server.
+    void notice(const std::string& utf8) override;
     void finish(const runresult& result) override;
 
 private:

@@ -98,8 +98,8 @@ const std::string& jobdir() {
     if (!p.printdir.empty() || !p.cups) return p.printdir;
     if (p.spooldir.empty()) {
         std::error_code e;
-        std::string dir = (std::filesystem::temp_directory_path(e) / "mathe-werkstatt-druck-XXXXXX").string();
-        if (!e && mkdtemp(dir.data())) p.spooldir = dir;
+        const std::string temp = std::filesystem::temp_directory_path(e).string();
+        if (!e) p.spooldir = makerunfolder(temp, "mathe-werkstatt-druck-", p.spoollock);
     }
     return p.spooldir;
 }
@@ -130,16 +130,21 @@ std::vector<std::string> placeprint(const std::string& dir, const std::vector<nu
     return placenumbered(dir, "druck-", printkinds, files);
 }
 
-// A print's PDF to the CUPS printer; a refusal is said once a run.
-void tocups(const std::string& pdf) {
+// A print's PDF to the CUPS printer, off the program's thread; a print the
+// printer did not take is said, and no other is tried in the run.
+void tocups(const std::string& pdf, bool removeafter) {
     printerstate& p = plat.p;
-    cupsanswer a = sendtocups(p.cupsdest, pdf, "Mathe-Werkstatt " + plat.program.name + " " +
-                                                   std::filesystem::path(pdf).filename().string());
-    if (a.ok || p.cupsrefused) return;
-    p.cupsrefused = true;
-    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n",
-                 a.destination.c_str(), a.why.c_str());
-    host().notice("Der Drucker " + a.destination + " nimmt den Ausdruck nicht an (" + a.why + ").");
+    if (!p.cupsprints) {
+        Host* h = plat.host;
+        p.cupsprints = std::make_shared<cupsqueue>([h](const cupsanswer& a) {
+            std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n",
+                         a.destination.c_str(), a.why.c_str());
+            if (h) h->notice("Der Drucker " + a.destination + " nimmt den Ausdruck nicht an (" + a.why + ").");
+        });
+    }
+    p.cupsprints->send(p.cupsdest, pdf,
+                       "Mathe-Werkstatt " + plat.program.name + " " + std::filesystem::path(pdf).filename().string(),
+                       removeafter);
 }
 
 // Where the print went, in the title; to the system's printer as its PDF.
@@ -147,11 +152,11 @@ void delivered(const std::string& pdf, const std::string& other) {
     printerstate& p = plat.p;
     const bool spooled = p.printdir.empty();
     if (!spooled) host().notice("Gedruckt: " + shownpath(pdf.empty() ? other : pdf));
-    if (p.cups && !pdf.empty()) tocups(pdf);
-    if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
     // The files of a run without a print folder were made for the printer alone.
+    if (p.cups && !pdf.empty()) tocups(pdf, spooled);
+    if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
     if (spooled) {
-        std::remove(pdf.c_str());
+        if (!p.cups) std::remove(pdf.c_str());
         std::remove(other.c_str());
     }
 }
@@ -181,8 +186,16 @@ void failedprint(const std::string& what) {
 // A print of which no file was written: a user at the desktop never sees
 // standard error, and would look for it in the folder.
 void lostprint() {
-    failedprint(jobdir() + "/druck-NNN");
-    if (!plat.p.printdir.empty()) host().notice("Ausdruck nicht gespeichert: " + shownpath(jobdir()));
+    const std::string& dir = jobdir();
+    std::error_code e;
+    // A print folder that names a file takes no print, however often it is tried: the user must learn why.
+    if (!dir.empty() && std::filesystem::exists(dir, e) && !std::filesystem::is_directory(dir, e)) {
+        std::fprintf(stderr, "print folder %s is a file, not a folder: print files could not be written\n", dir.c_str());
+        host().notice("Ausdruck nicht gespeichert: " + shownpath(dir) + " ist eine Datei, kein Ordner");
+        return;
+    }
+    failedprint(dir + "/druck-NNN");
+    if (!plat.p.printdir.empty()) host().notice("Ausdruck nicht gespeichert: " + shownpath(dir));
 }
 
 }  // namespace
@@ -261,8 +274,13 @@ void closeprinter() {
     send();
     if (plat.p.fd >= 0) ::close(plat.p.fd);
     plat.p.fd = -1;
+    // The prints still on their way go first: their files are in the spool folder.
+    if (plat.p.cupsprints) plat.p.cupsprints->finish();
+    plat.p.cupsprints.reset();
     if (!plat.p.spooldir.empty()) ::rmdir(plat.p.spooldir.c_str());
     plat.p.spooldir.clear();
+    if (plat.p.spoollock >= 0) ::close(plat.p.spoollock);
+    plat.p.spoollock = -1;
 }
 
 }  // namespace mw

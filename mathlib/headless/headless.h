@@ -90,7 +90,8 @@ public:
     bool dumplost = false;  // a dump file could not be written (said on standard error)
     std::string transcript;  // UTF-8
     std::string printer;     // raw bytes (without a dump directory; with one they are in its printer.bin)
-    std::vector<std::string> notices;
+    std::vector<std::string> notices;  // as the user reads them
+    std::vector<mw::notice> noticed;   // the same as data
     std::vector<picture> pictures;
     std::vector<tone> tones;
     // What the screen shows; once the run is over, what it showed at the end.
@@ -118,7 +119,7 @@ public:
     void leavinggraphics() override;
     uint32_t clockseed() override { return seed; }
     // Also from the thread that sends the prints to the print server.
-    void notice(const std::string& utf8) override;
+    void notice(const mw::notice& n) override;
     void finish(const runresult& result) override;
 
 private:

@@ -60,11 +60,11 @@ constexpr long maxemptypolls = 1000000;
 std::optional<std::string> readscript(const char* path) {
     wholefile f = readwhole(path, keyscriptlimit);
     if (f.state != wholefile::status::read) {
-        std::fprintf(stderr, "key script %s could not be read\n", path);
+        std::fprintf(stderr, "Das Tastenskript %s konnte nicht gelesen werden.\n", path);
         return std::nullopt;
     }
     if (f.bytes.size() > keyscriptlimit) {
-        std::fprintf(stderr, "key script %s is larger than %zu MB\n", path, keyscriptlimit >> 20);
+        std::fprintf(stderr, "Das Tastenskript %s ist größer als %zu MB.\n", path, keyscriptlimit >> 20);
         return std::nullopt;
     }
     return std::move(f.bytes);
@@ -327,9 +327,7 @@ void headlesshost::begin() {
     film.reset();
     if (filmpath.empty()) return;
     filmoptions o;
-    o.notice = [this](const std::string& what, const std::string& path) {
-        notice(path.empty() ? what : what + ": " + path);
-    };
+    o.notice = [this](const mw::notice& n) { notice(n); };
     film = std::make_shared<filmrecorder>(filmpath, std::move(o));
 }
 
@@ -472,7 +470,7 @@ void headlesshost::writedumps() {
     std::string s;
     for (const tone& t : tones) s += std::to_string(t.hz) + " " + std::to_string(t.ms) + "\n";
     ok = writewhole(d + "sound.txt", s) && ok && picturesok;
-    if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
+    if (!ok) std::fprintf(stderr, "Die Dump-Dateien in %s konnten nicht alle geschrieben werden.\n", dumpdir.c_str());
     dumplost = !ok;
 }
 

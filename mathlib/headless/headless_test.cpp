@@ -467,37 +467,37 @@ TEST(Hostexit, AnAnswerOrADumpThatIsLostIsAFailedRun) {
     const row rows[] = {
         {"--help", {"--help"}, {}, [](const std::string&) { (void)!freopen("/dev/null", "w", stdout); }, 0, ""},
         {"--help into a full disk", {"--help"}, {},
-         [](const std::string&) { (void)!freopen("/dev/full", "w", stdout); }, 1, "platformdemo: write error: No space left on device\n"},
+         [](const std::string&) { (void)!freopen("/dev/full", "w", stdout); }, 1, "platformdemo: Schreibfehler: No space left on device\n"},
         {"--version into a full disk", {"--version"}, {},
-         [](const std::string&) { (void)!freopen("/dev/full", "w", stdout); }, 1, "platformdemo: write error: No space left on device\n"},
+         [](const std::string&) { (void)!freopen("/dev/full", "w", stdout); }, 1, "platformdemo: Schreibfehler: No space left on device\n"},
         {"--help with its output closed", {"--help"}, {}, [](const std::string&) { ::close(1); }, 1,
-         "platformdemo: write error: Bad file descriptor\n"},
+         "platformdemo: Schreibfehler: Bad file descriptor\n"},
         {"a dump", {}, {run, keys, "MW_DUMP=dump"}, keysfile, 0, ""},
         {"a dump folder that is a file", {}, {run, keys, "MW_DUMP=dump"},
          [&](const std::string& d) {
              keysfile(d);
              std::ofstream(d + "/dump") << "x";
          },
-         1, "could not all be written"},
+         1, "konnten nicht alle geschrieben werden"},
         {"a dump folder that is a pipe", {}, {run, keys, "MW_DUMP=dump"},
          [&](const std::string& d) {
              keysfile(d);
              if (mkfifo((d + "/dump").c_str(), 0600) != 0) _exit(126);
          },
-         1, "could not all be written"},
+         1, "konnten nicht alle geschrieben werden"},
         {"a dump folder on a read-only file system", {}, {run, keys, "MW_DUMP=dump"},
          [&](const std::string& d) {
              keysfile(d);
              readonlyfolder(d, "dump");
          },
-         1, "could not all be written"},
+         1, "konnten nicht alle geschrieben werden"},
         {"a key script far too large", {}, {run, keys, "MW_DUMP=dump"},
          [](const std::string& d) {
              if (truncate((d + "/keys.txt").c_str(), 0) != 0 && errno != ENOENT) _exit(126);
              std::ofstream(d + "/keys.txt");
              if (truncate((d + "/keys.txt").c_str(), keyscriptlimit + 1) != 0) _exit(126);
          },
-         1, "is larger than 16 MB"},
+         1, "ist größer als 16 MB"},
     };
     for (const row& r : rows) {
         commandrun got = rundemo(r.args, r.environment, r.prepare);

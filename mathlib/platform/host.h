@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image.h"
+#include "notice.h"
 #include "pointerevent.h"
 
 namespace mw {
@@ -169,10 +170,10 @@ public:
     virtual void leavinggraphics() {}
     // Seed for Randomize.
     virtual uint32_t clockseed();
-    // Something the user should learn while the program goes on, in UTF-8: a
-    // printer that takes no bytes (said on standard error too), where a print
-    // or a saved file went. A window shows it in its title for a few seconds.
-    virtual void notice(const std::string& utf8) { (void)utf8; }
+    // Something the user should learn while the program goes on: a printer
+    // that takes no bytes (said on standard error too), where a print or a
+    // saved file went. A window shows it in its title for a few seconds.
+    virtual void notice(const mw::notice& n) { (void)n; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(const runresult& result) { (void)result; }
     // The print key is next, due when the program polls the keyboard: true

@@ -110,7 +110,7 @@ int answered(const programinfo& info, const std::string& text) {
     ok = std::fflush(stdout) == 0 && ok && !std::ferror(stdout);
     if (ok) return 0;
     const int error = errno;
-    std::fprintf(stderr, "%s: write error: %s\n", info.name.c_str(), error ? std::strerror(error) : "output lost");
+    std::fprintf(stderr, "%s: Schreibfehler: %s\n", info.name.c_str(), error ? std::strerror(error) : "die Ausgabe ging verloren");
     return 1;
 }
 
@@ -132,12 +132,12 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
     if (!fullscreenvalue(settings.fullscreen)) {
-        std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
+        std::fprintf(stderr, "%s: MW_FULLSCREEN=%s ist weder 1 (Vollbild) noch 0 (Fenster).\n", info.name.c_str(),
                      settings.fullscreen->c_str());
         return 2;
     }
     if (!fullscreenvalue(settings.komma)) {
-        std::fprintf(stderr, "%s: MW_KOMMA=%s is neither 1 (a comma is the decimal point) nor 0\n", info.name.c_str(),
+        std::fprintf(stderr, "%s: MW_KOMMA=%s ist weder 1 (ein Komma gilt als Dezimalpunkt) noch 0.\n", info.name.c_str(),
                      settings.komma->c_str());
         return 2;
     }
@@ -152,7 +152,7 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     }
     // A misspelt host would otherwise open a window where a script expected none.
     if (!which.empty() && which != "window") {
-        std::fprintf(stderr, "%s: MW_HOST=%s names no host; MW_HOST=headless runs without a window, and without MW_HOST (or MW_HOST=window) the program opens its window\n",
+        std::fprintf(stderr, "%s: MW_HOST=%s nennt keinen Host; mit MW_HOST=headless läuft das Programm ohne Fenster, ohne MW_HOST (oder mit MW_HOST=window) öffnet es sein Fenster.\n",
                      info.name.c_str(), which.c_str());
         return 2;
     }

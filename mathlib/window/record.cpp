@@ -105,19 +105,19 @@ keyrecorder::keyrecorder(const std::string& path) {
     // before it is known to be one.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        std::fprintf(stderr, "the key record %s could not be written (%s)\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "Die Tastenaufzeichnung %s konnte nicht geschrieben werden (%s).\n", path.c_str(), std::strerror(errno));
         return;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "the key record %s is no regular file; no keys are recorded\n", path.c_str());
+        std::fprintf(stderr, "Die Tastenaufzeichnung %s ist keine gewöhnliche Datei; es werden keine Tasten aufgezeichnet.\n", path.c_str());
         ::close(fd);
         return;
     }
     int flags = fcntl(fd, F_GETFL);
     if (ftruncate(fd, 0) != 0 || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
         !(file = fdopen(fd, "wb"))) {
-        std::fprintf(stderr, "the key record %s could not be written (%s)\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "Die Tastenaufzeichnung %s konnte nicht geschrieben werden (%s).\n", path.c_str(), std::strerror(errno));
         ::close(fd);
     }
 }
@@ -128,7 +128,7 @@ void keyrecorder::write(const std::string& text) {
     if (!file || text.empty()) return;
     // Written at once, so that a session that ends abruptly keeps its keys.
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        std::fprintf(stderr, "the key record could not be written to the end\n");
+        std::fprintf(stderr, "Die Tastenaufzeichnung konnte nicht bis zum Ende geschrieben werden.\n");
         std::fclose(file);
         file = nullptr;
     }

@@ -185,7 +185,7 @@ public:
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
-        seed = s.seednumber(recorder ? "1" : "the clock");
+        seed = s.seednumber(recorder ? "1" : "der Uhr");
         if (!seed && recorder) seed = 1;
     }
 
@@ -225,10 +225,10 @@ public:
     runsetup setup() const override { return wanted; }
 
     // The window's title shows it; the main thread takes it.
-    void notice(const std::string& utf8) override {
+    void notice(const mw::notice& n) override {
         {
             std::lock_guard<std::mutex> g(lock);
-            notices.push_back(utf8);
+            notices.push_back(noticetext(n));
         }
         wake();
     }
@@ -414,7 +414,7 @@ std::atomic<windowhost*> current{nullptr};  // the run in progress, for the coun
 
 // Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
 // folder. Returns the notice for the title.
-std::string savescreenshot(const frame& f) {
+notice savescreenshot(const frame& f) {
     image index = renderindexed(f);
     const std::string dir = picturefolder();
     // Put in place only when complete, and never over a file that took the name meanwhile.
@@ -423,10 +423,10 @@ std::string savescreenshot(const frame& f) {
     if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
         placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
     if (placed.empty() || placed[0].empty()) {
-        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
-        return "Bild nicht gespeichert: " + shownpath(dir);
+        std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden.\n", dir.c_str());
+        return {noticekind::picturenotsaved, shownpath(dir)};
     }
-    return "Bild gespeichert: " + shownpath(placed[0]);
+    return {noticekind::picturesaved, shownpath(placed[0])};
 }
 
 // Where Shift+Alt+F10 puts its films: where the screenshots go.
@@ -899,8 +899,8 @@ private:
         o.shortestms = 40;  // at most 25 frames a second
         o.numbered = true;
         // A film grown to its limit is said when it is in place, with its name.
-        o.notice = [this](const std::string& what, const std::string& path) {
-            if (!film || !film->full()) title.say(path.empty() ? what : what + ": " + shownpath(path));
+        o.notice = [this](const mw::notice& n) {
+            if (!film || !film->full()) title.say(noticetext({n.kind, shownpath(n.path), n.detail}));
         };
         film = std::make_unique<filmrecorder>(filmfolder(), std::move(o));
         if (!film->recording()) {
@@ -917,7 +917,7 @@ private:
         std::string path = film->finish(filmclock());
         std::unique_ptr<filmrecorder> ended = std::move(film);
         title.mark("");
-        if (!path.empty()) title.say(ended->endnotice(shownpath(path)));
+        if (!path.empty()) title.say(noticetext(ended->endnotice(shownpath(path))));
     }
 
     // How long the loop may sleep, in milliseconds; -1 until an event comes,
@@ -948,7 +948,7 @@ private:
             else
                 closing = true;
         } else if (e.type == commandevent) {
-            if (e.user.code == static_cast<int>(hostcommand::screenshot)) title.say(savescreenshot(onscreen));
+            if (e.user.code == static_cast<int>(hostcommand::screenshot)) title.say(noticetext(savescreenshot(onscreen)));
             if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
@@ -964,7 +964,7 @@ private:
                     window.togglefullscreen();
                     host.shownfull.store(window.isfull());
                     break;
-                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
+                case keyinput::screenshot: title.say(noticetext(savescreenshot(onscreen))); break;
                 case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
@@ -1031,13 +1031,13 @@ std::string windowtitle() {
 
 // Said when the program cannot have its window, before it ends with exit code 2.
 void nowindow(const programinfo& info, const char* why) {
-    std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
+    std::fprintf(stderr, "%s: Es lässt sich kein Fenster öffnen (%s); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n",
                  info.name.c_str(), why);
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
     if (!choosevideodriver()) {
-        nowindow(info, "no display");
+        nowindow(info, "kein Bildschirm");
         return 2;
     }
     // The window's own pixels, not a texture of a renderer: the scaling is
@@ -1050,7 +1050,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     if (!visible()) {
         // Where no display exists SDL may fall back on a driver that shows
         // nothing: a program would then wait unseen for keys nobody can type.
-        nowindow(info, "no display");
+        nowindow(info, "kein Bildschirm");
         SDL_Quit();
         return 2;
     }

@@ -69,7 +69,7 @@ TEST(Settingsscreen, ListsThePrintersWithTheDefaultAndSaysWhatWasWrong) {
     headlesshost h = settingsrun("s", path);
     std::string screen = h.screentext();
     EXPECT_NE(screen.find("Einstellungen"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Die Einstellungen waren unbrauchbar; es gelten die Vorgaben.\n(line 2: unknown key \"farbe\")"),
+    EXPECT_NE(screen.find("Die Einstellungen waren unbrauchbar; es gelten die Vorgaben.\n(Zeile 2: unbekannter Schlüssel \"farbe\")"),
               std::string::npos)
         << screen;
     EXPECT_NE(screen.find("<1>  Drucker              : keiner, nur Druckdateien"), std::string::npos) << screen;

@@ -50,9 +50,9 @@ bool destinationname(std::string_view n) {
 
 std::string checkprinter(std::string_view v) {
     if (v.empty() || v == "cups") return {};
-    if (v.starts_with("cups:")) return destinationname(v.substr(5)) ? "" : "is no printer name";
+    if (v.starts_with("cups:")) return destinationname(v.substr(5)) ? "" : "ist kein Name eines Druckers";
     if (v.front() == '/') return {};
-    return "is neither cups, cups:NAME nor an absolute path";
+    return "ist weder cups noch cups:NAME noch ein vollständiger Pfad";
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ settingsread parsesettings(std::string_view bytes) {
         r.problem = why;
         return r;
     };
-    if (bytes.size() > settingsfilelimit) return fault("larger than " + std::to_string(settingsfilelimit) + " bytes");
+    if (bytes.size() > settingsfilelimit) return fault("größer als " + std::to_string(settingsfilelimit) + " Bytes");
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     savedsettings s;
     bool seen[4] = {false, false, false, false};
@@ -75,23 +75,23 @@ settingsread parsesettings(std::string_view bytes) {
         std::string_view line = trimmed(bytes.substr(start, end - start));
         start = end + 1;
         ++number;
-        const std::string where = "line " + std::to_string(number) + ": ";
-        if (!validutf8(line)) return fault(where + "no UTF-8 text");
+        const std::string where = "Zeile " + std::to_string(number) + ": ";
+        if (!validutf8(line)) return fault(where + "kein UTF-8-Text");
         if (line.empty() || line.front() == '#') continue;
         size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return fault(where + "no key=value");
+        if (eq == std::string_view::npos) return fault(where + "kein Schlüssel=Wert");
         std::string_view key = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
-        if (value.size() > valuelimit) return fault(where + "value too long");
+        if (value.size() > valuelimit) return fault(where + "Wert zu lang");
         int which = key == "printer" ? 0 : key == "printdir" ? 1 : key == "fullscreen" ? 2 : key == "dezimalkomma" ? 3 : -1;
-        if (which < 0) return fault(where + "unknown key \"" + std::string(key.substr(0, 40)) + "\"");
-        if (seen[which]) return fault(where + "\"" + std::string(key) + "\" given twice");
+        if (which < 0) return fault(where + "unbekannter Schlüssel \"" + std::string(key.substr(0, 40)) + "\"");
+        if (seen[which]) return fault(where + "\"" + std::string(key) + "\" doppelt angegeben");
         seen[which] = true;
         if (which == 0) {
             std::string bad = checkprinter(value);
             if (!bad.empty()) return fault(where + "printer " + bad);
             s.printer = value;
         } else if (which == 1) {
-            if (!value.empty() && value.front() != '/') return fault(where + "printdir is no absolute path");
+            if (!value.empty() && value.front() != '/') return fault(where + "printdir ist kein vollständiger Pfad");
             s.printdir = value;
         } else if (which == 2) {
             if (value == "yes")
@@ -99,14 +99,14 @@ settingsread parsesettings(std::string_view bytes) {
             else if (value == "no")
                 s.fullscreen = false;
             else
-                return fault(where + "fullscreen is neither yes nor no");
+                return fault(where + "fullscreen ist weder yes noch no");
         } else {
             if (value == "ja")
                 s.decimalcomma = true;
             else if (value == "nein")
                 s.decimalcomma = false;
             else
-                return fault(where + "dezimalkomma is neither ja nor nein");
+                return fault(where + "dezimalkomma ist weder ja noch nein");
         }
         if (end == bytes.size()) break;
     }
@@ -121,8 +121,8 @@ settingsread readsettingsfile(const std::string& path) {
         case wholefile::status::read: return parsesettings(f.bytes);
         case wholefile::status::missing: r.settings = savedsettings{}; break;
         case wholefile::status::cannotopen: r.problem = std::strerror(f.error); break;
-        case wholefile::status::notregular: r.problem = "no regular file"; break;
-        case wholefile::status::unreadable: r.problem = "cannot be read"; break;
+        case wholefile::status::notregular: r.problem = "keine gewöhnliche Datei"; break;
+        case wholefile::status::unreadable: r.problem = "nicht lesbar"; break;
     }
     return r;
 }
@@ -208,7 +208,7 @@ std::optional<savedsettings> changesetting(const std::string& path, std::string_
 void fillfromsettingsfile(hostsettings& s, const std::string& path) {
     settingsread r = readsettingsfile(path);
     if (!r.settings) {
-        std::fprintf(stderr, "settings file %s passed over (%s); the defaults are used\n", path.c_str(),
+        std::fprintf(stderr, "Die Einstellungsdatei %s wird übergangen (%s); es gelten die Vorgaben.\n", path.c_str(),
                      r.problem.c_str());
         return;
     }

@@ -202,8 +202,8 @@ TEST(Printer, ADestinationThatTakesNoBytesIsSaidOnceAndPrintingGoesOn) {
             return 0;
         });
         EXPECT_EQ(code, 0) << destination;
-        EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
-                                [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+        EXPECT_EQ(std::count_if(h.noticed.begin(), h.noticed.end(),
+                                [](const notice& n) { return n.kind == noticekind::printerrefused; }),
                   1)
             << destination;
         EXPECT_NE(h.transcript.find("weiter"), std::string::npos) << destination;
@@ -410,7 +410,7 @@ TEST(Printfiles, APDFCutShortByAFullDiskIsRemovedAndSaid) {
             // What is in place is whole; what is not is said.
             EXPECT_EQ(std::count(got.pdfs.begin(), got.pdfs.end(), "cut"), 0) << what;
             if (got.pdfs.empty()) {
-                EXPECT_NE(got.errors.find("could not be written"), std::string::npos) << what << "\n" << got.errors;
+                EXPECT_NE(got.errors.find("konnte nicht geschrieben werden"), std::string::npos) << what << "\n" << got.errors;
             }
         }
     }

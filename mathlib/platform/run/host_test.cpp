@@ -180,8 +180,8 @@ TEST(Hoststart, APrinterPipeWhoseReaderLeavesIsSaidOnceAndTheRunGoesOn) {
     });
     reader.join();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
-                            [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+    EXPECT_EQ(std::count_if(h.noticed.begin(), h.noticed.end(),
+                            [](const notice& n) { return n.kind == noticekind::printerrefused; }),
               1);
     EXPECT_NE(h.transcript.find("weiter"), std::string::npos);
     EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png", "druck-002.pdf", "druck-002.png"}));
@@ -209,7 +209,7 @@ TEST(Hostsettings, ASeedThatIsNoWholeNumberIsSaidAndTheDefaultTaken) {
         EXPECT_EQ(h->seed, c.seed) << c.value;
         if (c.said)
             EXPECT_EQ(said, "MW_SEED=" + std::string(c.value) +
-                                " is no whole number from 0 to 4294967295; the random numbers start from 1\n");
+                                " ist keine ganze Zahl von 0 bis 4294967295; die Zufallszahlen beginnen mit 1.\n");
         else
             EXPECT_EQ(said, "") << c.value;
     }

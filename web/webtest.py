@@ -400,7 +400,7 @@ def bigtouchfaults(site):
             faults.append("the key field hidden with Tasten came back on the next page")
         b.touchscreen(390, 844)
         b.goto(pagerun.fileurl(site) + "index.html")
-        b.waitfor("document.querySelectorAll('#programs a').length > 5")
+        b.waitfor("document.readyState === 'complete' && document.querySelectorAll('#programs a').length > 5")
         low = b.evaluate("[...document.querySelectorAll('#programs a')].filter((a) => a.getBoundingClientRect().height < 43.5).length")
         if low:
             faults.append("390x844: %d links of the start menu lower than 44 pixels" % low)

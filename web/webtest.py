@@ -563,6 +563,39 @@ def typekeys(b, keys):
             b.send("Input.dispatchKeyEvent", type="keyUp", key=c)
 
 
+# The brightest pixel in the canvas where the text screen's cell (column,
+# row) lies (its darkest channel), and the canvas's width.
+CELLBRIGHTEST = """(() => {
+  const c = document.getElementById('screen'), ctx = c.getContext('2d');
+  const x = Math.floor((%d - 1) * c.width / 80), y = Math.floor((%d - 1) * c.height / 25);
+  const w = Math.ceil(c.width / 80), h = Math.ceil(c.height / 25);
+  const d = ctx.getImageData(x, y, w, h).data;
+  let most = 0;
+  for (let i = 0; i < d.length; i += 4) most = Math.max(most, Math.min(d[i], d[i + 1], d[i + 2]));
+  return [most, c.width];
+})()"""
+
+
+def cursorfaults(site):
+    """The text cursor over a wall of wireworld's editor (light grey shading
+    on black) blinks as the lower half of its cell inverted: white where the
+    wall was black, and no pixel brighter than the wall's grey while it is off."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "wireworld.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "1")
+        time.sleep(0.5)
+        seen = []
+        for _ in range(16):
+            seen.append(b.evaluate(CELLBRIGHTEST % (1, 2)))
+            time.sleep(0.09)
+    brightest = [most for most, _ in seen]
+    if min(brightest) > 175 or max(brightest) < 220:
+        return ["the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
+                % (brightest, seen[0][1])]
+    return []
+
+
 def escapefaults(site):
     """The browser's key queue: a Feigenbaum diagram of N = 2147483647, hours
     of work, is stopped by an Escape typed behind other keys, which then
@@ -817,6 +850,7 @@ def main():
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
+              ("the text cursor blinks white over a wall", lambda: cursorfaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:
         faults = test()

@@ -101,7 +101,7 @@ function(mw_add_webexecutable exe)
   target_link_options(${exe} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
     "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\",\"mw_helpstart\",\"mw_helpwait\"]"
-    -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js
+    -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM
     "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_mw_film\",\"_malloc\",\"_free\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"addRunDependency\",\"removeRunDependency\"]")
 endfunction()

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,8 +58,15 @@ constexpr long maxemptypolls = 1000000;
 
 // Only a regular file: a device or a pipe would never end or never start.
 std::optional<std::string> readscript(const char* path) {
-    wholefile f = readwhole(path);
-    if (f.state != wholefile::status::read) return std::nullopt;
+    wholefile f = readwhole(path, keyscriptlimit);
+    if (f.state != wholefile::status::read) {
+        std::fprintf(stderr, "Das Tastenskript %s konnte nicht gelesen werden.\n", path);
+        return std::nullopt;
+    }
+    if (f.bytes.size() > keyscriptlimit) {
+        std::fprintf(stderr, "Das Tastenskript %s ist größer als %zu MB.\n", path, keyscriptlimit >> 20);
+        return std::nullopt;
+    }
     return std::move(f.bytes);
 }
 
@@ -66,7 +74,17 @@ std::optional<std::string> readscript(const char* path) {
 // reach nothing else. Drawing calls look at framewanted, so a long drawing
 // stops too.
 std::atomic<int> endsignal{0};
+std::atomic<long> endsignalms{0};  // when it came, on the monotonic clock
 std::atomic<Host*> signalledhost{nullptr};
+
+// A second signal sooner than this after the first is the same request again.
+constexpr long secondsignalms = 1000;
+
+long monotonicms() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);  // safe in a signal handler
+    return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // A program deep in a computation that never looks at the platform would
 // not end at all: it is given this long, then ends as without the handler.
@@ -80,7 +98,13 @@ extern "C" void endnow(int) {
 }
 
 extern "C" void askend(int sig) {
-    if (endsignal.exchange(sig) != 0) return endnow(sig);
+    const long now = monotonicms();
+    if (endsignal.load() != 0) {
+        if (now - endsignalms.load() < secondsignalms) return;
+        return endnow(sig);
+    }
+    endsignalms.store(now);
+    endsignal.store(sig);
     if (Host* h = signalledhost.load()) h->framewanted.store(true);
     alarm(endgrace);
 }
@@ -101,12 +125,69 @@ void endonsignals() {
     sigaction(SIGALRM, &a, nullptr);
 }
 
+// The numbers of a pointer event's name ("click 10 20"), or false.
+bool pointernumbers(std::string_view args, size_t count, long* out) {
+    for (size_t i = 0; i < count; ++i) {
+        if (args.empty() || args[0] != ' ') return false;
+        args.remove_prefix(1);
+        size_t end = args.find(' ');
+        std::string_view n = args.substr(0, end);
+        long v = number(n);
+        if (v < 0 || v > 10000) return false;
+        out[i] = v;
+        args.remove_prefix(n.size());
+    }
+    return args.empty();
+}
+
 std::vector<scriptkey> parsekeys(std::string_view s) {
     std::vector<scriptkey> out;
     long idle = 0;
     auto add = [&](int code) {
         out.push_back({static_cast<uint8_t>(code), idle, false});
         idle = 0;
+    };
+    auto addpointer = [&](pointerkind kind, long x, long y, long x2, long y2, bool first = true, bool last = true) {
+        scriptkey k{0xFF, idle, false, true};
+        k.event = {kind, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x2), static_cast<int>(y2), first, last};
+        out.push_back(k);
+        idle = 0;
+    };
+    // A pointer held down: where it was pressed, where it was last, whether it has moved.
+    bool held = false, moved = false;
+    long pressx = 0, pressy = 0, lastx = 0, lasty = 0;
+    auto pointerform = [&](std::string_view name) {
+        long v[4];
+        auto form = [&](std::string_view word, size_t count) {
+            return name.substr(0, word.size()) == word && pointernumbers(name.substr(word.size()), count, v);
+        };
+        if (form("click", 2)) {
+            addpointer(pointerkind::click, v[0], v[1], v[0], v[1]);
+        } else if (form("rclick", 2)) {
+            addpointer(pointerkind::rclick, v[0], v[1], v[0], v[1]);
+        } else if (form("drag", 4)) {
+            addpointer(pointerkind::drag, v[0], v[1], v[2], v[3]);
+        } else if (form("press", 2)) {
+            held = true, moved = false;
+            pressx = lastx = v[0], pressy = lasty = v[1];
+        } else if (form("move", 2)) {
+            // A pointer that has not left the place where it was pressed has not moved.
+            bool away = std::abs(v[0] - pressx) >= dragthreshold || std::abs(v[1] - pressy) >= dragthreshold;
+            if (!held || (!moved && !away)) return true;
+            addpointer(pointerkind::drag, lastx, lasty, v[0], v[1], !moved, false);
+            moved = true, lastx = v[0], lasty = v[1];
+        } else if (form("release", 2)) {
+            if (!held) return true;
+            held = false;
+            bool still = std::abs(v[0] - pressx) < dragthreshold && std::abs(v[1] - pressy) < dragthreshold;
+            if (!moved && still)
+                addpointer(pointerkind::longpress, pressx, pressy, pressx, pressy);
+            else
+                addpointer(pointerkind::drag, lastx, lasty, v[0], v[1], !moved, true);
+        } else {
+            return false;
+        }
+        return true;
     };
     for (size_t pos = 0; pos < s.size();) {
         if (s[pos] == '{') {
@@ -140,6 +221,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                     idle = 0;
                     known = true;
                 }
+                if (!known) known = pointerform(name);
                 if (!known && name.substr(0, 5) == "idle ") {
                     long v = number(name.substr(5));
                     if (v >= 0) idle += v, known = true;
@@ -165,7 +247,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
 bool takeescapefrom(std::deque<scriptkey>& keys, size_t& clean) {
     size_t i = clean;
     while (i < keys.size() && keys[i].idle <= 0) {
-        int b = keys[i].print ? -1 : keys[i].code;
+        int b = keys[i].print || keys[i].pointer ? -1 : keys[i].code;
         if (b == 27) {
             keys.erase(keys.begin() + static_cast<long>(i));
             clean = i;
@@ -186,7 +268,7 @@ scriptkey popkey(std::deque<scriptkey>& keys, size_t& clean) {
     if (clean > 0)
         --clean;
     else
-        clean = !k.print && k.code == 0 && !keys.empty() ? 1 : 0;
+        clean = !k.print && !k.pointer && k.code == 0 && !keys.empty() ? 1 : 0;
     return k;
 }
 
@@ -197,12 +279,9 @@ headlesshost::headlesshost(std::string_view keyscript) {
 
 std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     std::optional<std::string> script = std::string();
+    // A misspelt key file would otherwise look like a program that ended for want of keys.
     if (s.keys) script = readscript(s.keys->c_str());
-    if (!script) {
-        // A misspelt key file would otherwise look like a program that ended for want of keys.
-        std::fprintf(stderr, "key script %s could not be read\n", s.keys->c_str());
-        return std::nullopt;
-    }
+    if (!script) return std::nullopt;
     headlesshost h(*script);
     if (s.dump) h.dumpdir = *s.dump;
     if (s.printer) h.printerpath = *s.printer;
@@ -213,6 +292,7 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     h.decimalcomma = settingon(s.komma);
     if (s.film) h.filmpath = *s.film;
     h.seed = s.seednumber("1").value_or(1);
+    h.keepall = false;
     return h;
 }
 
@@ -232,8 +312,14 @@ bool headlesshost::printrequested() {
 int headlesshost::peekkey() {
     endifasked();
     for (const scriptkey& k : keys)
-        if (!k.print) return k.code;
+        if (!k.print && !k.pointer) return k.code;
     return -1;
+}
+
+std::optional<pointerevent> headlesshost::takepointer() {
+    endifasked();
+    if (keys.empty() || !keys.front().pointer || keys.front().idle > 0) return std::nullopt;
+    return popkey(keys, clean).event;
 }
 
 void headlesshost::begin() {
@@ -241,9 +327,7 @@ void headlesshost::begin() {
     film.reset();
     if (filmpath.empty()) return;
     filmoptions o;
-    o.notice = [this](const std::string& what, const std::string& path) {
-        notice(path.empty() ? what : what + ": " + path);
-    };
+    o.notice = [this](const mw::notice& n) { notice(n); };
     film = std::make_shared<filmrecorder>(filmpath, std::move(o));
 }
 
@@ -256,6 +340,11 @@ int headlesshost::takekey() {
     // A key the program saw coming, or the second byte of an extended key, was no wait.
     if (film && !keyahead) film->addscreen(stillms);
     if (keys.empty()) halt(3);
+    if (keys.front().pointer) {
+        // A read that waits takes it whatever its idle count, as it would a key.
+        keys.front().idle = 0;
+        return pointerkey;
+    }
     emptypolls = 0;
     scriptkey k = popkey(keys, clean);
     int code = k.print ? printkey : k.code;
@@ -271,7 +360,7 @@ bool headlesshost::takeescape() {
 
 bool headlesshost::keyready() {
     endifasked();
-    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
+    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print && !keys.front().pointer) {
         emptypolls = 0;
         keyahead = true;
         return true;
@@ -302,13 +391,29 @@ void headlesshost::delay(int ms) {
 
 void headlesshost::leavinggraphics() {
     if (film) film->addscreen(0);
+    if (!keepall && dumpdir.empty()) return;
     snapshot(last);
     picture p;
     p.width = last.width;
     p.height = last.height;
     p.bkcolour = last.bkcolour;
     p.pixels = std::move(last.pixels);
-    pictures.push_back(std::move(p));
+    if (!dumpdir.empty()) writepicture(p);
+    if (keepall) pictures.push_back(std::move(p));
+}
+
+void headlesshost::writepicture(const picture& p) {
+    // A run of many pictures keeps none of them in memory: each is in its file once left.
+    if (picturesleft == 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(dumpdir, ec);
+    }
+    rgb palette[16];
+    screenpalette(p.bkcolour, palette);
+    char name[48];
+    std::snprintf(name, sizeof name, "/picture-%03zu.png", ++picturesleft);
+    pendingfile file(dumpdir + name);
+    picturesok = !file.failed() && writepng(file.temppath(), p, palette, 16) && file.commit() && picturesok;
 }
 
 std::string screentext(const frame& f) {
@@ -351,7 +456,7 @@ void headlesshost::finish(const runresult& r) {
     if (!dumpdir.empty()) writedumps();
 }
 
-void headlesshost::writedumps() const {
+void headlesshost::writedumps() {
     // A script run whose results vanish silently would look like a run that
     // produced nothing, so the directory is made and a failure is said.
     std::error_code ec;
@@ -364,17 +469,9 @@ void headlesshost::writedumps() const {
     ok = commitprinterrecord() && ok;
     std::string s;
     for (const tone& t : tones) s += std::to_string(t.hz) + " " + std::to_string(t.ms) + "\n";
-    ok = writewhole(d + "sound.txt", s) && ok;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const picture& p = pictures[i];
-        rgb palette[16];
-        screenpalette(p.bkcolour, palette);
-        char name[48];
-        std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
-        pendingfile file(d + name);
-        ok = !file.failed() && writepng(file.temppath(), p, palette, 16) && file.commit() && ok;
-    }
-    if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
+    ok = writewhole(d + "sound.txt", s) && ok && picturesok;
+    if (!ok) std::fprintf(stderr, "Die Dump-Dateien in %s konnten nicht alle geschrieben werden.\n", dumpdir.c_str());
+    dumplost = !ok;
 }
 
 }  // namespace mw

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "image.h"
+#include "notice.h"
+#include "pointerevent.h"
 
 namespace mw {
 
@@ -115,6 +117,11 @@ struct runresult {
 
 // What takekey gives for the print key: no key byte, a request to print the screen.
 constexpr int printkey = 0x100;
+// What takekey gives when a pointer event comes before the next key: the
+// platform takes it with takepointer and waits on.
+constexpr int pointerkey = 0x200;
+// The host's own commands, as the buttons of their key combinations give them.
+enum class hostcommand { screenshot, film };
 
 // The first Escape among keys typed ahead, or last. byte gives a key's byte,
 // -1 for the print key; an extended key's scan code (27 for Alt+]) is no Escape.
@@ -175,10 +182,10 @@ public:
     virtual void leavinggraphics() {}
     // Seed for Randomize.
     virtual uint32_t clockseed();
-    // Something the user should learn while the program goes on, in UTF-8: a
-    // printer that takes no bytes (said on standard error too), where a print
-    // or a saved file went. A window shows it in its title for a few seconds.
-    virtual void notice(const std::string& utf8) { (void)utf8; }
+    // Something the user should learn while the program goes on: a printer
+    // that takes no bytes (said on standard error too), where a print or a
+    // saved file went. A window shows it in its title for a few seconds.
+    virtual void notice(const mw::notice& n) { (void)n; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(const runresult& result) { (void)result; }
     // The print key is next, due when the program polls the keyboard: true
@@ -194,6 +201,16 @@ public:
         (void)job, (void)deliver, (void)stop;
         return -1;
     }
+
+    // Pointer input (pointerevent.h, run/pointer.h). The host keeps pointer events in order with
+    // the keys; takekey answers pointerkey when one comes first, and
+    // takepointer takes it (nothing when a key comes first). keyready,
+    // peekkey, takeescape and printrequested pass over pointer events. The
+    // platform finds the buttons under a click on its own thread, against
+    // the screen as it is when the program next looks at its input.
+    virtual std::optional<pointerevent> takepointer() { return std::nullopt; }
+    // A button of a key combination that the host answers itself was clicked.
+    virtual void command(hostcommand what) { (void)what; }
 
     // Set by a window host when it wants a fresh picture; drawing calls look
     // at it so that the screen keeps up with a long drawing without a clock

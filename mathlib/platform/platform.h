@@ -5,4 +5,5 @@
 #include "graph.h"
 #include "host.h"
 #include "keyboard.h"
+#include "pointer.h"
 #include "printer.h"

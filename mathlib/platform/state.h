@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
@@ -51,7 +53,37 @@ struct textstate {
     bool commahinted = false;   // the hint about the comma was given in this run
 };
 
-struct printjob;  // the job under way: its page and its text file (printer.cpp)
+// Where OutTextXY wrote a text with key hints, so that a click there gives
+// the key; sum is what its box held just after, so that a text drawn over or
+// cleared is no button any more.
+struct textplace {
+    int page = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the text's box, screen pixels, inclusive
+    int size = 1;                         // the glyphs' scale
+    std::string text;
+    uint64_t sum = 0;
+};
+
+struct inputstate {
+    // Keys given by clicks on buttons; they come before the host's keys.
+    std::deque<int> keys;
+    unsigned long keysin = 0, keysout = 0;  // how many went in and out so far
+    // Pointer events for the program, not read yet, each after the clicked
+    // keys that came before it (keysin then).
+    struct waiting {
+        pointerevent event;
+        unsigned long after;
+    };
+    std::deque<waiting> events;
+    pointermode mode = pointermode::none;
+    // A drag in picture mode, gathered from its parts until its release.
+    bool gathering = false;
+    pointerevent gathered;
+    std::vector<textplace> places;
+    std::vector<pointermap> maps[2];  // by graphics page
+};
+
+struct printjob;  // the job under way: its page and its text file (print/printjob.cpp)
 class pendingfile;
 
 struct printerstate {
@@ -86,6 +118,7 @@ struct platformstate {
     std::optional<std::string> threads;
     std::optional<std::string> simd;
     std::vector<std::shared_ptr<void>> runslots;  // runscoped's records, by slot
+    inputstate in;
 };
 
 extern platformstate plat;
@@ -98,5 +131,11 @@ inline void drawn() {
     if (h && h->framewanted.load(std::memory_order_relaxed)) h->show();
 }
 void closeprinter();
+
+// The keys clicked on buttons, served before the host's (run/pointer.cpp).
+inline bool clickedkey() { return !plat.in.keys.empty(); }
+int takeclickedkey();
+// Serves the print key and takes the clicks that have come (run/keyboard.cpp).
+void serveprintkey();
 
 }  // namespace mw

@@ -113,14 +113,14 @@ public:
 
     // The bar says it; a picture by its name, as the download it is. The page
     // says each print itself when it offers it.
-    void notice(const std::string& utf8) override {
-        if (utf8.starts_with("Gedruckt: ")) return;
-        std::string text = utf8;
+    void notice(const mw::notice& n) override {
+        if (n.kind == noticekind::printed) return;
+        mw::notice shown = n;
         for (const char* dir : {printdir, picturedir}) {
             const std::string prefix = std::string(dir) + "/";
-            if (size_t at = text.find(prefix); at != std::string::npos) text.erase(at, prefix.size());
+            if (shown.path.starts_with(prefix)) shown.path.erase(0, prefix.size());
         }
-        mw_notice(text.c_str());
+        mw_notice(noticetext(shown).c_str());
     }
 
     void begin() override {
@@ -260,7 +260,7 @@ public:
             if (std::filesystem::exists(name, e)) continue;
             if (writepng(name, index, standardpalette, 16)) {
                 mw_offer(name.c_str());
-                notice("Bild gespeichert: " + name);
+                notice({noticekind::picturesaved, name});
             }
             return;
         }
@@ -282,8 +282,8 @@ public:
         filmoptions o;
         o.shortestms = static_cast<long>(frameinterval);
         o.numbered = true;
-        o.notice = [this](const std::string& what, const std::string& where) {
-            if (!film || !film->full()) notice(where.empty() ? what : what + ": " + where);
+        o.notice = [this](const mw::notice& n) {
+            if (!film || !film->full()) notice(n);
         };
         film = std::make_unique<filmrecorder>(picturedir, std::move(o));
         if (!film->recording()) {
@@ -397,7 +397,7 @@ std::string param(const char* name, bool& given) {
     return s;
 }
 
-// The files of the run go where the page keeps them (IDBFS at $HOME); a
+// The files of the run go where the page keeps them (the browser's store, at $HOME); a
 // scripted run starts from empty folders that nothing keeps.
 void setupfiles(bool dumping) {
     // Emscripten starts with a mask that withholds every right, so a new
@@ -409,7 +409,7 @@ void setupfiles(bool dumping) {
     std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
     std::error_code e;
     std::filesystem::create_directories(work, e);
-    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", work.c_str());
+    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "Der Ordner %s lässt sich nicht betreten.\n", work.c_str());
 }
 
 }  // namespace

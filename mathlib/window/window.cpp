@@ -31,9 +31,11 @@
 #include "platform/media/film.h"
 #include "platform/files/folders.h"
 #include "platform/palette.h"
+#include "platform/cp437.h"
 #include "platform/files/pendingfile.h"
 #include "platform/media/png.h"
 #include "platform/print/printer.h"
+#include "platform/run/pointer.h"
 #include "platform/screen/render.h"
 #include "platform/files/settingsfile.h"
 #include "present.h"
@@ -66,11 +68,13 @@ bool sameframe(const frame& a, const frame& b) {
 // the newest frame when it draws.
 class framehandover {
 public:
-    // False when the frame is the one handed over last.
-    bool handover(const frame& f) {
+    // False when the frame is the one handed over last. The view of its
+    // buttons goes with it, for the pointer's feedback.
+    bool handover(const frame& f, const pointerview& v) {
         std::lock_guard<std::mutex> g(lock);
-        if (sequence > 0 && sameframe(f, published)) return false;
+        if (sequence > 0 && sameframe(f, published) && v == view) return false;
         published = f;
+        view = v;
         ++sequence;
         return true;
     }
@@ -81,10 +85,19 @@ public:
         seen = sequence;
         return true;
     }
+    bool takenewer(frame& out, pointerview& v, uint64_t& seen) {
+        std::lock_guard<std::mutex> g(lock);
+        if (sequence == seen) return false;
+        out = published;
+        v = view;
+        seen = sequence;
+        return true;
+    }
 
 private:
     std::mutex lock;
     frame published;
+    pointerview view;
     uint64_t sequence = 0;
 };
 
@@ -161,7 +174,8 @@ private:
 
 class windowhost final : public Host {
 public:
-    windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
+    windowhost(const hostsettings& s, Uint32 wakeevent, Uint32 commandevent)
+        : wakeevent(wakeevent), commandevent(commandevent) {
         // No raw printer unless one is asked for: the print files are the prints.
         wanted.printer = s.printer.value_or("");
         wanted.printdir = windowprintfolder(s);
@@ -171,7 +185,7 @@ public:
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
-        seed = s.seednumber(recorder ? "1" : "the clock");
+        seed = s.seednumber(recorder ? "1" : "der Uhr");
         if (!seed && recorder) seed = 1;
     }
 
@@ -194,6 +208,13 @@ public:
         keys.push_back(printkey);
         keyarrived.notify_one();
     }
+    // A pointer event, in order with the keys.
+    void pushpointer(const pointerevent& e) {
+        std::lock_guard<std::mutex> g(lock);
+        keys.push_back(pointerkey);
+        pointers.push_back(e);
+        keyarrived.notify_one();
+    }
     void quit() {
         quitting.store(true);
         framewanted.store(true);
@@ -204,10 +225,10 @@ public:
     runsetup setup() const override { return wanted; }
 
     // The window's title shows it; the main thread takes it.
-    void notice(const std::string& utf8) override {
+    void notice(const mw::notice& n) override {
         {
             std::lock_guard<std::mutex> g(lock);
-            notices.push_back(utf8);
+            notices.push_back(noticetext(n));
         }
         wake();
     }
@@ -222,7 +243,31 @@ public:
         framewanted.store(false, std::memory_order_relaxed);
         if (quitting.load()) halt(0);
         snapshot(scratch);
-        if (frames.handover(scratch)) wake();
+        currentpointerview(scratchview);
+        if (frames.handover(scratch, scratchview)) wake();
+    }
+
+    std::optional<pointerevent> takepointer() override {
+        if (quitting.load()) halt(0);
+        pointerevent e;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (keys.empty() || keys.front() != pointerkey) return std::nullopt;
+            keys.pop_front();
+            e = pointers.front();
+            pointers.pop_front();
+        }
+        if (recorder) recorder->took(e);
+        return e;
+    }
+
+    // The main thread answers a combination's button as it answers the keys.
+    void command(hostcommand what) override {
+        if (silent.load()) return;
+        SDL_Event e{};
+        e.type = commandevent;
+        e.user.code = static_cast<int>(what);
+        SDL_PushEvent(&e);
     }
 
     int takekey() override {
@@ -233,6 +278,8 @@ public:
             halt(0);
         }
         int k = keys.front();
+        // The platform takes it with takepointer.
+        if (k == pointerkey) return k;
         keys.pop_front();
         g.unlock();
         if (recorder) recorder->took(k);
@@ -243,7 +290,7 @@ public:
         if (quitting.load()) halt(0);
         std::lock_guard<std::mutex> g(lock);
         for (int k : keys)
-            if (k != printkey) return k;
+            if (k != printkey && k != pointerkey) return k;
         return -1;
     }
 
@@ -251,7 +298,7 @@ public:
         if (quitting.load()) halt(0);
         {
             std::lock_guard<std::mutex> g(lock);
-            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k == printkey ? -1 : k; });
+            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k >= printkey ? -1 : k; });
             if (esc == keys.end()) {
                 // A replay finds the Escape after as many looks as this session made.
                 if (recorder) recorder->emptypoll();
@@ -279,7 +326,8 @@ public:
         std::unique_lock<std::mutex> g(lock);
         // A print key that came after the program served the last one is due
         // at its next poll; until then it is no key that would stop a drawing.
-        if (!keys.empty()) return keys.front() != printkey;
+        // A pointer event is taken at the next look.
+        if (!keys.empty()) return keys.front() != printkey && keys.front() != pointerkey;
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.
@@ -308,7 +356,13 @@ public:
         if (!recorder) return;
         // Keys typed ahead that the program never took are part of the session too.
         std::lock_guard<std::mutex> g(lock);
-        for (int k : keys) recorder->took(k);
+        size_t pointer = 0;
+        for (int k : keys) {
+            if (k == pointerkey)
+                recorder->took(pointers[pointer++]);
+            else
+                recorder->took(k);
+        }
         recorder->end();
     }
 
@@ -325,13 +379,15 @@ private:
     std::mutex lock;
     std::condition_variable keyarrived;
     std::deque<int> keys;
-    Uint32 wakeevent;
+    std::deque<pointerevent> pointers;  // one for each pointerkey among the keys
+    Uint32 wakeevent, commandevent;
     std::atomic<bool> wakepending{false};
     runsetup wanted;  // the printer, threads and vector unit of the run, from the host settings
     std::unique_ptr<keyrecorder> recorder;
     std::vector<std::string> notices;
     std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
+    pointerview scratchview;
 
     // Waits for a key (or the end) until the deadline; while it waits the
     // main thread need ask no frames of it.
@@ -358,7 +414,7 @@ std::atomic<windowhost*> current{nullptr};  // the run in progress, for the coun
 
 // Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
 // folder. Returns the notice for the title.
-std::string savescreenshot(const frame& f) {
+notice savescreenshot(const frame& f) {
     image index = renderindexed(f);
     const std::string dir = picturefolder();
     // Put in place only when complete, and never over a file that took the name meanwhile.
@@ -367,10 +423,10 @@ std::string savescreenshot(const frame& f) {
     if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
         placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
     if (placed.empty() || placed[0].empty()) {
-        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
-        return "Bild nicht gespeichert: " + shownpath(dir);
+        std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden.\n", dir.c_str());
+        return {noticekind::picturenotsaved, shownpath(dir)};
     }
-    return "Bild gespeichert: " + shownpath(placed[0]);
+    return {noticekind::picturesaved, shownpath(placed[0])};
 }
 
 // Where Shift+Alt+F10 puts its films: where the screenshots go.
@@ -548,8 +604,18 @@ public:
     // What the title says now, for the window's tests.
     std::string text() const {
         std::lock_guard<std::mutex> g(lock);
-        const std::string shown = state.empty() ? base : state + " – " + base;
+        std::string shown = state.empty() ? base : state + " – " + base;
+        if (!coordinates.empty()) shown += " – " + coordinates;
         return current.empty() ? shown : shown + " – " + current;
+    }
+    // The point under the pointer, after the name; empty for none.
+    void point(const std::string& where) {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (coordinates == where) return;
+            coordinates = where;
+        }
+        window.settitle(text());
     }
     // What stays before the name while it lasts ("● Aufnahme"), where a
     // task bar that shortens the title still shows it; empty for nothing.
@@ -560,7 +626,9 @@ public:
         }
         window.settitle(text());
     }
-    void say(const std::string& notice) {
+    void say(const std::string& given) {
+        // A folder whose name is no UTF-8 would make the title no text at all.
+        const std::string notice = showableutf8(given);
         // A flood of notices must not hold the title for long.
         if (waiting.size() >= 3) waiting.pop_front();
         waiting.push_back(notice);
@@ -586,7 +654,7 @@ public:
 
 private:
     screen& window;
-    std::string base, state, current;
+    std::string base, state, current, coordinates;
     std::deque<std::string> waiting;
     clock::time_point since{};
     mutable std::mutex lock;
@@ -613,9 +681,14 @@ std::atomic<session*> shownsession{nullptr};  // the run in progress, for the wi
 class session {
 public:
     session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), title(s, name), wakeevent(events),
-          doneevent(events + 1) {
+        : window(s), shown(s.window), host(settings, events, events + 2), title(s, name), wakeevent(events),
+          doneevent(events + 1), commandevent(events + 2) {
         host.shownfull.store(s.isfull());
+        hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    }
+    ~session() {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        if (hand) SDL_FreeCursor(hand);
     }
 
     int run(const programinfo& info, const programfn& program) {
@@ -664,9 +737,10 @@ private:
     presenter shown;
     windowhost host;
     titlebar title;
-    Uint32 wakeevent, doneevent;
+    Uint32 wakeevent, doneevent, commandevent;
     int exitcode = 0;
     frame onscreen;  // a blank text screen until the program hands over its first
+    pointerview view;  // its buttons, pointer mode and coordinate mappings
     uint64_t sequence = 0;
     clock::time_point nextframe = clock::now();
     const clock::time_point blinkorigin = clock::now();
@@ -675,6 +749,141 @@ private:
     bool closing = false;
     bool lingering = false;  // the program ended with a message the user must be able to read
     std::unique_ptr<filmrecorder> film;  // Shift+Alt+F10's recording, while it runs
+
+    // --- the pointer ---
+    static constexpr milliseconds longpress{500}, pressedshown{150};
+    SDL_Cursor* hand = nullptr;
+    bool handshown = false;
+    // The pointer held down: where, since when, and what became of it.
+    struct gesture {
+        bool down = false;
+        bool twofingers = false;  // a second finger came: a right click
+        bool moved = false;       // left the place where it was pressed: a drag
+        bool done = false;        // given as a long press already
+        int x = 0, y = 0, lastx = 0, lasty = 0;
+        clock::time_point since{};
+    } held;
+    int fingers = 0;
+    presenter::overlay over;
+    std::optional<buttonplace> pressed;  // the button held down or just let go
+    clock::time_point pressedtill = clock::time_point::max();
+
+    std::optional<buttonplace> buttonunder(int x, int y) const {
+        for (const buttonplace& b : view.buttons)
+            if (b.contains(x, y)) return b;
+        return std::nullopt;
+    }
+
+    void feedback() {
+        presenter::overlay o;
+        if (pressed) o.pressed.push_back(*pressed);
+        if (held.down && held.moved && !held.twofingers && view.mode == pointermode::picture)
+            o.band = buttonplace{std::min(held.x, held.lastx), std::min(held.y, held.lasty), std::max(held.x, held.lastx),
+                                 std::max(held.y, held.lasty)};
+        if (o == over) return;
+        over = o;
+        redraw = true;
+    }
+
+    void hover(int x, int y, bool inside) {
+        bool onbutton = inside && buttonunder(x, y);
+        if (onbutton != handshown && hand) SDL_SetCursor(onbutton ? hand : SDL_GetDefaultCursor());
+        handshown = onbutton;
+        title.point(inside && onscreen.graphics ? pointertext(view.maps, x, y) : std::string());
+    }
+
+    void give(const pointerevent& e) { host.pushpointer(e); }
+
+    void pointerdown(int x, int y) {
+        held = gesture{};
+        held.down = true;
+        held.x = held.lastx = x;
+        held.y = held.lasty = y;
+        held.since = clock::now();
+        held.twofingers = fingers >= 2;
+        pressed = buttonunder(x, y);
+        pressedtill = clock::time_point::max();
+        feedback();
+    }
+
+    void pointermove(int x, int y) {
+        if (!held.down || held.done || held.twofingers) return;
+        if (!held.moved && std::abs(x - held.x) < dragthreshold && std::abs(y - held.y) < dragthreshold) return;
+        if (!held.moved) pressed.reset();
+        if (view.mode == pointermode::paint && (x != held.lastx || y != held.lasty))
+            give({pointerkind::drag, held.lastx, held.lasty, x, y, !held.moved, false});
+        held.moved = true;
+        held.lastx = x;
+        held.lasty = y;
+        feedback();
+    }
+
+    void pointerup(int x, int y, bool right) {
+        if (!held.down) {
+            if (right) give({pointerkind::rclick, x, y, x, y});
+            return;
+        }
+        gesture g = held;
+        held.down = false;
+        if (g.twofingers || right) {
+            give({pointerkind::rclick, g.x, g.y, g.x, g.y});
+        } else if (g.done) {
+        } else if (!g.moved) {
+            give({pointerkind::click, g.x, g.y, g.x, g.y});
+        } else if (view.mode == pointermode::paint) {
+            give({pointerkind::drag, g.lastx, g.lasty, x, y, false, true});
+        } else {
+            give({pointerkind::drag, g.x, g.y, x, y, true, true});
+        }
+        if (pressed) pressedtill = clock::now() + pressedshown;
+        feedback();
+    }
+
+    // Held in one place for half a second: a long press, given at once.
+    void pointerwait(clock::time_point now) {
+        if (held.down && !held.moved && !held.done && !held.twofingers && now >= held.since + longpress) {
+            held.done = true;
+            give({pointerkind::longpress, held.x, held.y, held.x, held.y});
+            if (pressed) pressedtill = now + pressedshown;
+        }
+        if (pressed && now >= pressedtill) {
+            pressed.reset();
+            pressedtill = clock::time_point::max();
+        }
+        feedback();
+    }
+
+    void pointer(const SDL_Event& e) {
+        int x = 0, y = 0;
+        switch (e.type) {
+            case SDL_MOUSEMOTION: {
+                bool inside = shown.topicture(e.motion.x, e.motion.y, x, y);
+                hover(x, y, inside);
+                if (held.down && shown.topicture(e.motion.x, e.motion.y, x, y, true)) pointermove(x, y);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && shown.topicture(e.button.x, e.button.y, x, y)) pointerdown(x, y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+                if (shown.topicture(e.button.x, e.button.y, x, y, held.down))
+                    pointerup(x, y, e.button.button == SDL_BUTTON_RIGHT);
+                break;
+            case SDL_FINGERDOWN:
+                ++fingers;
+                if (fingers >= 2 && held.down) {
+                    held.twofingers = true;
+                    pressed.reset();
+                    feedback();
+                }
+                break;
+            case SDL_FINGERUP:
+                fingers = std::max(0, fingers - 1);
+                break;
+            default: break;
+        }
+    }
 
     long filmclock() const {
         return static_cast<long>(std::chrono::duration_cast<milliseconds>(clock::now() - blinkorigin).count());
@@ -690,8 +899,8 @@ private:
         o.shortestms = 40;  // at most 25 frames a second
         o.numbered = true;
         // A film grown to its limit is said when it is in place, with its name.
-        o.notice = [this](const std::string& what, const std::string& path) {
-            if (!film || !film->full()) title.say(path.empty() ? what : what + ": " + shownpath(path));
+        o.notice = [this](const mw::notice& n) {
+            if (!film || !film->full()) title.say(noticetext({n.kind, shownpath(n.path), n.detail}));
         };
         film = std::make_unique<filmrecorder>(filmfolder(), std::move(o));
         if (!film->recording()) {
@@ -708,7 +917,7 @@ private:
         std::string path = film->finish(filmclock());
         std::unique_ptr<filmrecorder> ended = std::move(film);
         title.mark("");
-        if (!path.empty()) title.say(ended->endnotice(shownpath(path)));
+        if (!path.empty()) title.say(noticetext(ended->endnotice(shownpath(path))));
     }
 
     // How long the loop may sleep, in milliseconds; -1 until an event comes,
@@ -723,6 +932,8 @@ private:
         if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
         if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
+        if (held.down && !held.moved && !held.done && !held.twofingers) until(held.since + longpress);
+        if (pressedtill != clock::time_point::max()) until(pressedtill);
         return ms;
     }
 
@@ -736,10 +947,16 @@ private:
                 lingering = true;
             else
                 closing = true;
+        } else if (e.type == commandevent) {
+            if (e.user.code == static_cast<int>(hostcommand::screenshot)) title.say(noticetext(savescreenshot(onscreen)));
+            if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
         } else if (lingering) {
             if (e.type == SDL_KEYDOWN) closing = true;
+        } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                   e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+            pointer(e);
         } else {
             keyinput k = translatekey(e);
             switch (k.what) {
@@ -747,7 +964,7 @@ private:
                     window.togglefullscreen();
                     host.shownfull.store(window.isfull());
                     break;
-                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
+                case keyinput::screenshot: title.say(noticetext(savescreenshot(onscreen))); break;
                 case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
@@ -765,10 +982,21 @@ private:
             host.framewanted.store(true, std::memory_order_relaxed);
         }
         host.tone.update(now);
+        pointerwait(now);
         bool blink = ((now - blinkorigin) / blinkinterval) % 2 == 0;
-        bool fresh = host.frames.takenewer(onscreen, sequence);
+        bool fresh = host.frames.takenewer(onscreen, view, sequence);
+        if (fresh) {
+            // A screen whose buttons moved under a resting pointer: the hand follows.
+            int mx = 0, my = 0, x = 0, y = 0;
+            SDL_GetMouseState(&mx, &my);
+            if (SDL_GetMouseFocus() == window.window) {
+                bool inside = shown.topicture(mx, my, x, y);
+                hover(x, y, inside);
+            }
+            if (view.mode != pointermode::picture) feedback();
+        }
         if (fresh || redraw)
-            shown.present(onscreen, blink);
+            shown.present(onscreen, blink, over);
         else if (!onscreen.graphics && blink != lastblink)
             shown.blink(onscreen, blink);
         lastblink = blink;
@@ -803,13 +1031,13 @@ std::string windowtitle() {
 
 // Said when the program cannot have its window, before it ends with exit code 2.
 void nowindow(const programinfo& info, const char* why) {
-    std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
+    std::fprintf(stderr, "%s: Es lässt sich kein Fenster öffnen (%s); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n",
                  info.name.c_str(), why);
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
     if (!choosevideodriver()) {
-        nowindow(info, "no display");
+        nowindow(info, "kein Bildschirm");
         return 2;
     }
     // The window's own pixels, not a texture of a renderer: the scaling is
@@ -822,7 +1050,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     if (!visible()) {
         // Where no display exists SDL may fall back on a driver that shows
         // nothing: a program would then wait unseen for keys nobody can type.
-        nowindow(info, "no display");
+        nowindow(info, "kein Bildschirm");
         SDL_Quit();
         return 2;
     }
@@ -832,7 +1060,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
         const std::string title = programtitle(info);
         if (s.open(title)) {
             if (settingon(settings.fullscreen)) s.togglefullscreen();
-            session run(s, settings, title, SDL_RegisterEvents(2));
+            session run(s, settings, title, SDL_RegisterEvents(3));
             exitcode = run.run(info, program);
         } else {
             nowindow(info, SDL_GetError());

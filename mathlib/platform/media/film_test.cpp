@@ -34,9 +34,7 @@ struct noticed {
     filmoptions options(long shortest = 20) {
         filmoptions o;
         o.shortestms = shortest;
-        o.notice = [this](const std::string& what, const std::string& path) {
-            said.push_back(path.empty() ? what : what + ": " + path);
-        };
+        o.notice = [this](const notice& n) { said.push_back(noticetext(n)); };
         return o;
     }
 };

@@ -393,11 +393,7 @@ void headlesshost::leavinggraphics() {
     if (film) film->addscreen(0);
     if (!keepall && dumpdir.empty()) return;
     snapshot(last);
-    picture p;
-    p.width = last.width;
-    p.height = last.height;
-    p.bkcolour = last.bkcolour;
-    p.pixels = std::move(last.pixels);
+    picture p = std::move(last.page);
     if (!dumpdir.empty()) writepicture(p);
     if (keepall) pictures.push_back(std::move(p));
 }

@@ -325,18 +325,11 @@ private:
     // screen that shows what it showed costs no painting.
     void present() {
         snapshot(next);
-        if (!painted || !sameframe(next, shown)) {
+        if (!painted || next != shown) {
             std::swap(shown, next);
             paint();
         }
         last = emscripten_get_now();
-    }
-
-    static bool sameframe(const frame& a, const frame& b) {
-        if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
-        if (a.graphics)
-            return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
-        return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
     }
 
     void paint() {

@@ -55,13 +55,6 @@ constexpr milliseconds blinkinterval(267);
 // tones does not open it for each.
 constexpr milliseconds speakerlinger(1500);
 
-bool sameframe(const frame& a, const frame& b) {
-    if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
-    if (a.graphics)
-        return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
-    return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
-}
-
 // --- the frame hand-over ---
 
 // The program thread hands over what the screen shows; the main thread takes
@@ -72,7 +65,7 @@ public:
     // buttons goes with it, for the pointer's feedback.
     bool handover(const frame& f, const pointerview& v) {
         std::lock_guard<std::mutex> g(lock);
-        if (sequence > 0 && sameframe(f, published) && v == view) return false;
+        if (sequence > 0 && f == published && v == view) return false;
         published = f;
         view = v;
         ++sequence;

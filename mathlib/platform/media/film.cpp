@@ -21,7 +21,7 @@ filmrecorder::~filmrecorder() {
 }
 
 void filmrecorder::add(const frame& f, long ms) {
-    if (f.graphics) take(f.pixels.data(), f.width, f.height, f.bkcolour, ms);
+    if (f.graphics) take(f.page.pixels.data(), f.page.width, f.page.height, f.page.bkcolour, ms);
 }
 
 void filmrecorder::addscreen(long ms) {
@@ -36,12 +36,12 @@ void filmrecorder::shown(const frame& f, long nowms) {
     hasonscreen = f.graphics;
     since = nowms;
     if (!f.graphics) return;
-    if (width == 0) width = f.width, height = f.height;
-    onscreenbk = f.bkcolour;
+    if (width == 0) width = f.page.width, height = f.page.height;
+    onscreenbk = f.page.bkcolour;
     onscreen.assign(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < std::min(height, f.height); ++y)
-        std::memcpy(onscreen.data() + static_cast<size_t>(y) * width, f.pixels.data() + static_cast<size_t>(y) * f.width,
-                    static_cast<size_t>(std::min(width, f.width)));
+    for (int y = 0; y < std::min(height, f.page.height); ++y)
+        std::memcpy(onscreen.data() + static_cast<size_t>(y) * width, f.page.pixels.data() + static_cast<size_t>(y) * f.page.width,
+                    static_cast<size_t>(std::min(width, f.page.width)));
 }
 
 void filmrecorder::take(const uint8_t* pixels, int w, int h, int bk, long ms) {

@@ -225,10 +225,10 @@ using placing = std::function<bool(const std::string& path)>;
 frame graphicsframe() {
     frame f;
     f.graphics = true;
-    f.width = 640;
-    f.height = 480;
-    f.pixels.assign(640 * 480, 0);
-    f.pixels[100] = 14;
+    f.page.width = 640;
+    f.page.height = 480;
+    f.page.pixels.assign(640 * 480, 0);
+    f.page.pixels[100] = 14;
     return f;
 }
 

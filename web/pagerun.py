@@ -274,6 +274,14 @@ class devtools:
         for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
             self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type=kind, touchPoints=points)
 
+    def swipe(self, x, y, dx, dy, steps=4):
+        """A finger put down at x, y and moved by dx, dy before it is lifted."""
+        self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type="touchStart", touchPoints=[{"x": x, "y": y}])
+        for i in range(1, steps + 1):
+            self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type="touchMove",
+                      touchPoints=[{"x": x + dx * i / steps, "y": y + dy * i / steps}])
+        self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type="touchEnd", touchPoints=[])
+
     def close(self):
         try:
             self.call("Browser.close", timeout=10)
@@ -298,9 +306,10 @@ class devtools:
 # --- the native headless host ---
 
 
-def nativerun(binary, keys, seed=1):
-    """Runs a native program headless with the key script; returns the dumps
-    in the page's form and the wall time in ms."""
+def nativerun(binary, keys, seed=1, threads=1):
+    """Runs a native program headless with the key script (its pictures
+    computed on the threads given); returns the dumps in the page's form and
+    the wall time in ms."""
     with tempfile.TemporaryDirectory() as d:
         keyfile = os.path.join(d, "keys.txt")
         with open(keyfile, "w", encoding="utf-8") as f:
@@ -309,7 +318,7 @@ def nativerun(binary, keys, seed=1):
         os.makedirs(home)
         os.makedirs(work)
         env = {k: v for k, v in os.environ.items() if not k.startswith("MW_") and k != "XDG_DATA_HOME"}
-        env.update(MW_HOST="headless", MW_KEYS=keyfile, MW_DUMP=dump, MW_SEED=str(seed), HOME=home, MW_THREADS="1")
+        env.update(MW_HOST="headless", MW_KEYS=keyfile, MW_DUMP=dump, MW_SEED=str(seed), HOME=home, MW_THREADS=str(threads))
         start = time.monotonic()
         r = subprocess.run([binary], cwd=work, env=env, capture_output=True, timeout=600)
         ms = (time.monotonic() - start) * 1000

@@ -1,7 +1,7 @@
 // The browser host: the program runs on the page's only thread and gives the
-// browser its turn whenever it waits for a key, sleeps, or has drawn for a
-// few milliseconds (emscripten's Asyncify turns those waits into returns to
-// the browser). The screen is a canvas, the speaker an oscillator of
+// browser its turn whenever it waits for a key, sleeps, waits for its
+// helpers (the page's workers), or has drawn for a few milliseconds
+// (emscripten's Asyncify turns those waits into returns to the browser). The screen is a canvas, the speaker an oscillator of
 // WebAudio, the keys come from the page's key handler (web/mw.js).
 //
 // Sections: the page's side, the host, scripted runs, hostmain, called by the page.
@@ -33,12 +33,12 @@
 
 // --- the page's side (web/mw.js) ---
 
-// The picture, and on the text screen where its cursor blinks: the page
+// The picture, and the box where its cursor blinks (the lower half of the
+// text cursor's cell, or a program's cursor on the graphics screen): the page
 // blinks it while the program waits, so that a waiting program sleeps.
-EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh,
-                         int ink), {
+EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh), {
     Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh, ink: ink} : null);
+                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh} : null);
 });
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
@@ -68,6 +68,24 @@ EM_JS(void, mw_waitkey, (int ms), {
 EM_JS(void, mw_yield, (), {
     Asyncify.handleSleep(function(wakeUp) { Module.mw.yieldnow(wakeUp); });
 });
+
+// The program's helpers (web/page/helpers.js): the page's workers, each
+// running the helper module the job's kernel names. mw_helpstart gives 1
+// when they took the job, 0 when the page has none for it (no workers, one
+// thread wanted, no module); named in ASYNCIFY_IMPORTS, as the page may load
+// the module first.
+EM_JS(int, mw_helpstart, (const char* kernel, const uint8_t* input, int size, int count, int piecesize), {
+    var name = UTF8ToString(kernel), bytes = HEAPU8.slice(input, input + size);
+    return Asyncify.handleSleep(function(wakeUp) { Module.mw.helpers.start(name, bytes, count, piecesize, wakeUp); });
+});
+// Piece n into out when it is there: 1; 0 while it is not; -1 when the helpers failed.
+EM_JS(int, mw_helptake, (int n, uint8_t* out), { return Module.mw.helpers.take(n, HEAPU8, out); });
+// Sleeps until a piece arrives or ms have passed. Named in ASYNCIFY_IMPORTS.
+EM_JS(void, mw_helpwait, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) { Module.mw.helpers.wait(ms, wakeUp); });
+});
+// The job is over; drop: the helpers stop at once, whatever they hold.
+EM_JS(void, mw_helpend, (int drop), { Module.mw.helpers.end(drop); });
 
 namespace mw {
 
@@ -178,6 +196,35 @@ public:
         mw_yield();
     }
 
+    // The pieces in order as the workers finish them; the screen and the
+    // keys get their turn while the program waits, and stop (an Escape)
+    // ends the workers' work at once.
+    int helpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+                const std::function<bool()>& stop) override {
+        if (job.count <= 0 || job.piecesize <= 0) return -1;
+        present();
+        if (!mw_helpstart(job.kernel.c_str(), job.input.data(), static_cast<int>(job.input.size()), job.count,
+                          job.piecesize))
+            return -1;
+        std::vector<uint8_t> piece(static_cast<size_t>(job.piecesize));
+        int n = 0;
+        while (n < job.count) {
+            const int got = mw_helptake(n, piece.data());
+            if (got < 0) break;
+            if (got > 0) deliver(n++, piece.data());
+            if (stop()) {
+                mw_helpend(1);
+                return n;
+            }
+            if (got == 0) {
+                mw_helpwait(static_cast<int>(frameinterval));
+                if (emscripten_get_now() - last >= frameinterval) present();
+            }
+        }
+        mw_helpend(n < job.count);
+        return n;
+    }
+
     void sound(int hz) override { mw_tone(hz > 0 ? hz : 0); }
     void nosound() override { mw_tone(0); }
 
@@ -284,14 +331,16 @@ private:
             uint32_t p = rgbpixels[i];
             rgba[i] = 0xff000000u | ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16);
         }
-        // The cursor as the window draws it: an underline in the cell's last
-        // two pixel rows but one, in the colour of the cell's text.
+        // The cursor as the window draws it: the page inverts the box's colours.
         const frame& f = shown;
+        if (f.marked()) {
+            mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, f.markx1, f.marky1,
+                       f.markx2 - f.markx1 + 1, f.marky2 - f.marky1 + 1);
+            return;
+        }
         bool cursor = !f.graphics && f.cursorx >= 1 && f.cursorx <= textcols && f.cursory >= 1 && f.cursory <= textrows;
-        const rgb& ink = standardpalette[cursor ? f.text[(f.cursory - 1) * textcols + (f.cursorx - 1)].attr & 15 : 0];
         mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, (f.cursorx - 1) * cellwidth,
-                   (f.cursory - 1) * cellheight + cellheight - 3, cursor ? cellwidth : 0, 2,
-                   0xff000000 | (ink.b << 16) | (ink.g << 8) | ink.r);
+                   (f.cursory - 1) * cellheight + cursortop, cursor ? cellwidth : 0, cellheight - cursortop);
     }
 
     // Print files are offered as downloads once they are complete: a listing

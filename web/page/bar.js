@@ -9,6 +9,8 @@ class mwbar {
   constructor(element) {
     this.tools = element.querySelector('.tools');
     this.notes = element.querySelector('.notice');
+    // The same notice at the screen's foot, where full screen hides the bar.
+    this.full = document.getElementById('fullnotice');
     this.timer = 0;
   }
 
@@ -29,14 +31,22 @@ class mwbar {
   // A notice for a while (ms), or until the next one; 0 keeps it.
   notice(text, ms = 8000) {
     clearTimeout(this.timer);
-    this.notes.textContent = text;
-    if (ms > 0) this.timer = setTimeout(() => { this.notes.textContent = ''; }, ms);
+    const say = (t) => {
+      this.notes.textContent = t;
+      if (this.full) this.full.textContent = t;
+    };
+    say(text);
+    if (ms > 0) this.timer = setTimeout(() => say(''), ms);
   }
 }
 
 // The bar's buttons of a program page: the key field shown or hidden (at
-// once on a touch screen), print, screenshot, film and full screen.
+// once on a touch screen, and after that as it was last left), print,
+// screenshot, film and full screen; on a touch device full screen keeps a
+// button of its own to leave it, which sends the program no key.
 function mwtools(page, keyboard, field) {
+  const touch = mwtouchscreen();
+  document.body.classList.toggle('touch', touch);
   const button = (label, title, action) => page.bar.button(label, title, () => {
     page.speaker.allow();
     action();
@@ -45,13 +55,41 @@ function mwtools(page, keyboard, field) {
     field.hidden = !on;
     keysbutton.setAttribute('aria-pressed', String(on));
   };
-  const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => showfield(field.hidden));
+  const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => {
+    showfield(field.hidden);
+    mwremember('mw-keyfield', field.hidden ? 'hidden' : 'shown');
+  });
   button('Drucken', 'Druck-Taste', keyboard.printkey);
   button('Bildschirmfoto', 'Shift+Alt+F9', () => page.started && Module._mw_screenshot());
   const filmbutton = button('Aufnahme', 'Shift+Alt+F10: Film aufnehmen und beenden', () => page.started && Module._mw_film());
   filmbutton.setAttribute('aria-pressed', 'false');
   button('Vollbild', 'F11', keyboard.togglefullscreen);
-  showfield(mwtouchscreen());
+  const left = mwrecall('mw-keyfield');
+  showfield(left ? left === 'shown' : touch);
+  const leave = document.createElement('button');
+  leave.type = 'button';
+  leave.id = 'leave';
+  leave.textContent = 'Vollbild beenden';
+  leave.addEventListener('click', () => {
+    leave.blur();
+    if (document.fullscreenElement) document.exitFullscreen();
+  });
+  document.getElementById('view').appendChild(leave);
   // While a film is recorded its button is pressed.
   return {filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on))};
+}
+
+// A choice of the user's kept by the site for its other pages (nothing
+// where the browser keeps nothing).
+function mwremember(name, value) {
+  try {
+    localStorage.setItem(name, value);
+  } catch (e) {}
+}
+function mwrecall(name) {
+  try {
+    return localStorage.getItem(name);
+  } catch (e) {
+    return null;
+  }
 }

@@ -57,6 +57,8 @@ hostsettings hostsettings::fromenvironment() {
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
     s.komma = get("MW_KOMMA");
+    s.windowsize = get("MW_WINDOWSIZE");
+    s.windowsizefd = get("MW_WINDOWSIZE_FD");
     s.pictureformat = get("MW_BILDFORMAT");
     return s;
 }
@@ -212,6 +214,11 @@ long idlepoll() {
 const std::optional<std::string>& threadsetting() { return plat.threads; }
 const std::optional<std::string>& simdsetting() { return plat.simd; }
 
+int runhelpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+               const std::function<bool()>& stop) {
+    return plat.host ? plat.host->helpers(job, deliver, stop) : -1;
+}
+
 size_t newrunslot() {
     static size_t slots = 0;
     return slots++;
@@ -232,6 +239,7 @@ void snapshot(frame& f) {
         const std::vector<uint8_t>& page = g.pages[g.visualpage];
         f.page.pixels.assign(page.begin(), page.end());
     }
+    f.markx1 = g.markx1, f.marky1 = g.marky1, f.markx2 = g.markx2, f.marky2 = g.marky2;
     std::memcpy(f.text.data(), plat.t.cells, sizeof plat.t.cells);
     f.cursorx = plat.t.x;
     f.cursory = plat.t.y;

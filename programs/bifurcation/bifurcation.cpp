@@ -1,6 +1,9 @@
 // bifurcation: a pass of questions, the picture, the print, again or the end.
 #include "bifurcation.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
@@ -9,6 +12,20 @@
 using namespace mw;
 
 namespace bifurcation {
+
+std::string picturetext(const bifurcationstate& st) {
+    auto num = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.10g", v);
+        return std::string(buf);
+    };
+    std::string t = st.kind == model::waterdrop ? "Wassertropfenmodell\n" : "logistisches Modell\n";
+    t += "r von " + num(st.rmin) + " bis " + num(st.rmax) + "\n";
+    t += "N = " + std::to_string(st.n) + " Iterationen\n";
+    if (st.kind == model::waterdrop)
+        t += "Vorlauf " + std::to_string(st.v) + ", " + std::to_string(st.s) + " Folgen\n";
+    return t;
+}
 
 int run() {
     bifurcationstate st;
@@ -28,6 +45,7 @@ int run() {
         graphstart();
         // The logistic model runs N steps in the dark too.
         if (st.kind == model::logistic) st.v = st.n;
+        DescribePicture(picturetext(st));
         drawpicture(st);
         ReadLine();
         if (st.print) hardcopy(false);

@@ -56,5 +56,7 @@ void drawpicture(const bifurcationstate& st);
 // --- the program (bifurcation.cpp) ---
 
 int run();
+// The picture's parameters as the dialogs ask them (code page 437).
+std::string picturetext(const bifurcationstate& st);
 
 }  // namespace bifurcation

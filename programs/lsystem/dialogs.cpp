@@ -405,6 +405,27 @@ void griddialog(lsystemstate& st) {
     }
 }
 
+std::string picturetext(const lsystemstate& st) {
+    const linrecord& lin = st.lin;
+    std::string t;
+    auto line = [&](const std::string& l) { t += l + "\n"; };
+    if (!lin.title.empty()) line(lin.title);
+    line("AXIOM   " + lin.axiom);
+    const bool blocks = lin.hasblocks == "j";
+    for (int i = 0; i < rulecount; ++i) {
+        std::string label = rulelabels[i];
+        // A rule that keeps its symbol says nothing.
+        if (lin.rule[i].empty() || lin.rule[i] == label.substr(0, 1) || (!blocks && i >= ruleA && i <= ruleD)) continue;
+        label.erase(label.find_last_not_of(' ') + 1);
+        line(label + " " + lin.rule[i]);
+    }
+    line("Winkelschritt  für Typ a    +,-   "_cp + fmtreal(lin.anglea, 4, 2));
+    line("Winkelschritt  für Typ b    L,R   "_cp + fmtreal(lin.angleb, 4, 2));
+    line("Verkleinerungsfaktor pro Stufe :  " + fmtreal(lin.factor, 0, 4));
+    line("Stufe " + text(st.stage));
+    return t;
+}
+
 void printout(lsystemstate& st) {
     const linrecord& lin = st.lin;
     WriteLn("!!!!!!!!!  Soll wirklich gedruckt werden?   nein <n>   ja <╝>"_cp);

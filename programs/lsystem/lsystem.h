@@ -118,6 +118,8 @@ void sizedialog(lsystemstate& st);
 void stagedialog(lsystemstate& st);
 void griddialog(lsystemstate& st);
 void printout(lsystemstate& st);
+// What the picture of the current stage is drawn from, in the printout's words (code page 437).
+std::string picturetext(const lsystemstate& st);
 
 // ---- the template ----
 

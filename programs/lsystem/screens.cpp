@@ -16,6 +16,7 @@ void waitenter() {
 void drawpicture(lsystemstate& st) {
     if (!computesteps(st)) return;
     graphstart();
+    DescribePicture(picturetext(st));
     SetColor(st.pena);
     SetBkColor(st.background);
     MoveTo(st.lin.startx, st.lin.starty);

@@ -112,6 +112,14 @@ void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
     OutTextXY(330, t + 96, "Iterationstiefe  " + fmtint(it.depth));
     OutTextXY(330, t + 116, "Absolutgrenze    " + real(it.bound, 2, 1));
     OutTextXY(330, t + 136, "Startfarbe       " + fmtint(it.startcolour));
+    // The same for the files of a screenshot or print of this page.
+    DescribePicture((kind == picturekind::mandelbrot ? "Apfelmännchen\n"_cp : "Juliamenge\n"_cp) + "Typ " + typekey(s.type) +
+                    " der Rekursion\n" + "Mittelpunkt ( " + real((r.xmin + r.xmax) / 2, 2, 6) + " / " +
+                    real((r.ymin + r.ymax) / 2, 2, 6) + " )\n" + "Epsilon " + real((r.xmax - r.xmin) / 2, 2, 6) + "\n" +
+                    "Eta " + real((r.ymax - r.ymin) / 2, 2, 6) + "\n" + "Iterationstiefe " + fmtint(it.depth) + "\n" +
+                    "Absolutgrenze " + real(it.bound, 2, 1) + "\n" + "Startfarbe " + fmtint(it.startcolour) + "\n" +
+                    "Julia Punkt ( " + real(s.juliapoint.x, 2, 6) + " / " + real(s.juliapoint.y, 2, 6) + " )\n" +
+                    (s.blackwhite ? "schwarz-weiß\n"_cp : "farbig\n"));
 
     const int maxx = GetMaxX(), maxy = GetMaxY();
     blank(100, maxy - 10, maxx, maxy);

@@ -2,6 +2,8 @@
 //   --- title ---
 //   --- equation dialog ---
 //   --- listing ---
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -55,21 +57,22 @@ void emptylines(int n) {
     for (int i = 0; i < n; ++i) WriteLn();
 }
 
+const char* const items[9][2] = {
+    {"<1>             dy/dx = sin 2x  -  2 y sin x", "                                              mit  y(0) = 0 "},
+    {"<2>             dy/dx = y  +  exp(X)  ", "                                              mit  y(0) = 1 "},
+    {"<3>             dy/dx = y*y  +  3x  ", "                                              mit  y(0) = 1 "},
+    {"<4>             dy/dx =Wurzel(x+y) ", "                                              mit  y(1) = 1 "},
+    {"<5>             dy/dx =x-y ", "                                              mit  y(1) = 1 "},
+    {"<6>          ( dy/dx ) hoch 3 = 27 y hoch 2           ", "                                              mit  y(1) = 0 "},
+    {"<7> wie 6    ( dy/dx ) hoch 3 = 27 y hoch 2           ", "             aber anderere Anfangsbedingungen      y(1) = -2 "},
+    {"<8>             dy/dx = 1-y/x ", "                                              mit  y(1) = 0.5 "},
+    {"<9> wie 8       dy/dx = 1-y/x          ", "             aber anderere Anfangsbedingungen      y(1) = 1.5 "},
+};
+
 void writestock() {
     WriteLn("              DGL 1. Ordnung numerisch ");
     WriteLn("Auswahl:");
     WriteLn();
-    const char* items[9][2] = {
-        {"<1>             dy/dx = sin 2x  -  2 y sin x", "                                              mit  y(0) = 0 "},
-        {"<2>             dy/dx = y  +  exp(X)  ", "                                              mit  y(0) = 1 "},
-        {"<3>             dy/dx = y*y  +  3x  ", "                                              mit  y(0) = 1 "},
-        {"<4>             dy/dx =Wurzel(x+y) ", "                                              mit  y(1) = 1 "},
-        {"<5>             dy/dx =x-y ", "                                              mit  y(1) = 1 "},
-        {"<6>          ( dy/dx ) hoch 3 = 27 y hoch 2           ", "                                              mit  y(1) = 0 "},
-        {"<7> wie 6    ( dy/dx ) hoch 3 = 27 y hoch 2           ", "             aber anderere Anfangsbedingungen      y(1) = -2 "},
-        {"<8>             dy/dx = 1-y/x ", "                                              mit  y(1) = 0.5 "},
-        {"<9> wie 8       dy/dx = 1-y/x          ", "             aber anderere Anfangsbedingungen      y(1) = 1.5 "},
-    };
     for (int i = 0; i < 9; ++i) {
         WriteLn(items[i][0]);
         WriteLn(items[i][1]);
@@ -113,6 +116,29 @@ int16_t askstepcount(int16_t last) {
 }
 
 }  // namespace
+
+std::string picturetext(const odesolvestate& s) {
+    auto squeezed = [](std::string t) {
+        std::string out;
+        for (char c : t)
+            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    };
+    const int e = std::clamp(s.equation, 1, 9) - 1;
+    std::string eq = squeezed(items[e][0] + 3);
+    if (eq.rfind("wie ", 0) == 0) eq = squeezed(eq.substr(5));
+    std::string t = "Gleichung " + std::to_string(e + 1) + ": " + eq + "\n";
+    std::string start = squeezed(items[e][1]);
+    if (start.rfind("aber ", 0) == 0) start = start.substr(start.find("y("));
+    t += start.rfind("mit ", 0) == 0 ? start + "\n" : "mit " + start + "\n";
+    const char* names[] = {"Euler", "Heun", "Runge-Kutta", "Euler, Heun und Runge-Kutta im Vergleich"};
+    t += std::string("Verfahren: ") + names[static_cast<int>(s.chosen)] + "\n";
+    char h[32];
+    std::snprintf(h, sizeof h, "%g", s.h);
+    t += std::string("Schrittweite h = ") + h + ", Schrittzahl n = " + std::to_string(s.n) + "\n";
+    return t;
+}
 
 void equationdialog(odesolvestate& s) {
     ClrScr();

@@ -54,9 +54,11 @@ int run() {
     };
     p.draw = [&](int key) {
         if (key == 's') {
+            DescribePicture("Sinus\n");
             drawsine(sinespan::window);
             s.valuesexist = false;
         } else if (key == 'd') {
+            DescribePicture(picturetext(s));
             if (s.chosen == method::comparison)
                 runcomparison(s);
             else

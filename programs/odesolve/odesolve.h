@@ -89,6 +89,8 @@ void exactcurvestep(odesolvestate& s);
 void titlescreen();
 // Equation, method, step width and step count; installs the equation's window.
 void equationdialog(odesolvestate& s);
+// The picture's equation, start value, method and steps, as the dialogs name them.
+std::string picturetext(const odesolvestate& s);
 // After an equation picture: the values of the run on "w".
 void listingoffer(const odesolvestate& s);
 

@@ -76,53 +76,74 @@ void mainmenu() {
     });
 }
 
+namespace {
+
+const std::initializer_list<const char*> pathlines = {
+    "######   reine Wegfraktale   ###################",
+    "i  Zweig",
+    "s  Sparzweig",
+    "r  runder Zweig",
+    "m  runder Zweig_2",
+    "d  Dolde-1  (bis 6)",
+    "f  Dolde-2  (bis 5)",
+    "w  Wedel",
+    "k  Kochkurve ",
+    "c  Koch-Schneeflocke (bis 4)",
+    "y  Koch-eng ( 5)",
+    "a  Koch-eng im Quadrat ( 5)",
+    "q  Quadro-Kochkurve",
+    "g  Varneks Quadro-Kochkurve (bis4)",
+    "b  Busch",
+    "l  Blatt",
+    "n  Nadelbaum",
+    "t  Tanne ( Stufe bis 3)",
+    "u  Kreuz_1",
+    "v  Kreuz_2",
+    "z  zurück zum Hauptmenu ###############",
+};
+
+const std::initializer_list<const char*> attachmentlines = {
+    "#########  Anhänge-Fraktale   #########",
+    "",
+    "1  H-Fraktal",
+    "2  binärer Baum",
+    "3  ternärer Baum",
+    "4  Cantors Kamm",
+    "5  Natur-Baum",
+    "6  Natur-Baum mit Zufall",
+    "7  binärer Baum waagerecht",
+    "8  binärer Baum 90°",
+    "9  Nikolaushaus als Linie Dim 1",
+    "0  Fläche Dim 2",
+    "",
+    "",
+    "z  zurück zum Hauptmenu  ##############",
+    "",
+};
+
+}  // namespace
+
 void pathmenu() {
     ClrScr();
-    writelines({
-        "######   reine Wegfraktale   ###################",
-        "i  Zweig",
-        "s  Sparzweig",
-        "r  runder Zweig",
-        "m  runder Zweig_2",
-        "d  Dolde-1  (bis 6)",
-        "f  Dolde-2  (bis 5)",
-        "w  Wedel",
-        "k  Kochkurve ",
-        "c  Koch-Schneeflocke (bis 4)",
-        "y  Koch-eng ( 5)",
-        "a  Koch-eng im Quadrat ( 5)",
-        "q  Quadro-Kochkurve",
-        "g  Varneks Quadro-Kochkurve (bis4)",
-        "b  Busch",
-        "l  Blatt",
-        "n  Nadelbaum",
-        "t  Tanne ( Stufe bis 3)",
-        "u  Kreuz_1",
-        "v  Kreuz_2",
-        "z  zurück zum Hauptmenu ###############",
-    });
+    writelines(pathlines);
 }
 
 void attachmentmenu() {
     ClrScr();
-    writelines({
-        "#########  Anhänge-Fraktale   #########",
-        "",
-        "1  H-Fraktal",
-        "2  binärer Baum",
-        "3  ternärer Baum",
-        "4  Cantors Kamm",
-        "5  Natur-Baum",
-        "6  Natur-Baum mit Zufall",
-        "7  binärer Baum waagerecht",
-        "8  binärer Baum 90°",
-        "9  Nikolaushaus als Linie Dim 1",
-        "0  Fläche Dim 2",
-        "",
-        "",
-        "z  zurück zum Hauptmenu  ##############",
-        "",
-    });
+    writelines(attachmentlines);
+}
+
+std::string figurename(int key) {
+    for (const auto* lines : {&pathlines, &attachmentlines})
+        for (const char* line : *lines) {
+            std::string_view l = line;
+            if (l.size() > 3 && l[0] == key && l[1] == ' ' && key != 'z') {
+                std::string name(l.substr(3));
+                name.erase(name.find_last_not_of(' ') + 1);
+                return name;
+            }
+        }
+    return {};
 }
 
 // --- numbers ---

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "kit.h"
 #include "platform/host.h"
@@ -101,6 +102,9 @@ drawhooks stoppedbyescape();
 // The picture of the key at the stage asked for, the grid if wanted, then
 // j prints it and any other key closes it.
 void showpicture(recfracstate& st, int key);
+
+// The menu's name of the figure of the key (UTF-8), as the menus list it; empty for none.
+std::string figurename(int key);
 
 // --- the program (recfrac.cpp) ---
 

@@ -11,6 +11,9 @@ using namespace mw;
 void showpicture(recfracstate& st, int key) {
     const picturestate p = setup(fractalfor(key), st.stage, GetMaxX(), GetMaxY());
     graphstart();
+    std::string said = "Fraktal: " + figurename(key) + "\nStufe: " + std::to_string(st.stage) + "\n";
+    if (st.gridwanted) said += "Gitterweite: " + std::to_string(st.gridwidth) + " Pixel\n";
+    DescribePicture(utf8tocp437(said));
     clearhome();
     // A drawing stopped by Escape keeps what it drew and ends like any other.
     drawfractal(p, stoppedbyescape());

@@ -596,6 +596,43 @@ def cursorfaults(site):
     return []
 
 
+FULLNOTICE = """(() => {
+  const n = document.getElementById('fullnotice'), r = n.getBoundingClientRect();
+  const c = document.getElementById('screen').getBoundingClientRect();
+  return {text: n.textContent, shown: getComputedStyle(n).display !== 'none', bottom: r.bottom, top: r.top,
+          height: window.innerHeight, screenbottom: c.bottom, full: !!document.fullscreenElement};
+})()"""
+
+
+def fullnoticefaults(site):
+    """A notice (the comma's hint, for "0,5" typed where mandel asks for a
+    real number) is in the bar; in full screen, where the bar is hidden, it
+    stands along the screen's foot instead, outside the canvas."""
+    hint = "Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten"
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "mandel.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "xab0,5\n")
+        if not b.waitfor("document.querySelector('#bar .notice').textContent.startsWith('Tipp')", timeout=30):
+            return ["the bar says no hint about the comma"]
+        windowed = b.evaluate(FULLNOTICE)
+        r = b.send("Runtime.evaluate", expression="document.body.requestFullscreen().then(() => true)",
+                   awaitPromise=True, userGesture=True, returnByValue=True)
+        if "exceptionDetails" in r or not b.waitfor("!!document.fullscreenElement", timeout=10):
+            print("     skipped: this Chromium gives the page no full screen")
+            return []
+        time.sleep(0.3)
+        full = b.evaluate(FULLNOTICE)
+    faults = []
+    if windowed["shown"]:
+        faults.append("the notice at the foot shows outside full screen")
+    if full["text"] != hint or not full["shown"]:
+        faults.append("in full screen the foot shows %r (%s)" % (full["text"], "shown" if full["shown"] else "hidden"))
+    if abs(full["bottom"] - full["height"]) > 1:
+        faults.append("the notice ends at %s, the screen at %s" % (full["bottom"], full["height"]))
+    return faults
+
+
 def escapefaults(site):
     """The browser's key queue: a Feigenbaum diagram of N = 2147483647, hours
     of work, is stopped by an Escape typed behind other keys, which then
@@ -851,6 +888,7 @@ def main():
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
               ("the text cursor blinks white over a wall", lambda: cursorfaults(site)),
+              ("a notice at the screen's foot in full screen", lambda: fullnoticefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:
         faults = test()

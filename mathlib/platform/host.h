@@ -104,6 +104,10 @@ struct hostsettings {
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
+    // MW_WINDOWSIZE: the size the window opens at ("1024x768"); MW_WINDOWSIZE_FD:
+    // a descriptor that learns the window's size when the program ends (the
+    // start menu's, so that the next program opens as large).
+    std::optional<std::string> windowsize, windowsizefd;
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number
     // from 0 to 4294967295, which is said once on standard error with the

@@ -57,6 +57,8 @@ hostsettings hostsettings::fromenvironment() {
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
     s.komma = get("MW_KOMMA");
+    s.windowsize = get("MW_WINDOWSIZE");
+    s.windowsizefd = get("MW_WINDOWSIZE_FD");
     return s;
 }
 

@@ -195,6 +195,11 @@ long idlepoll() {
 const std::optional<std::string>& threadsetting() { return plat.threads; }
 const std::optional<std::string>& simdsetting() { return plat.simd; }
 
+int runhelpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+               const std::function<bool()>& stop) {
+    return plat.host ? plat.host->helpers(job, deliver, stop) : -1;
+}
+
 size_t newrunslot() {
     static size_t slots = 0;
     return slots++;

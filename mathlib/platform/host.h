@@ -60,7 +60,6 @@ enum class halfrounding { toeven, awayfromzero };
 // What a program declares about itself; applied to every run after the reset.
 struct programinfo {
     std::string name = "program";
-    std::string driverpath;  // where InitGraph looks for drivers (built in on every host)
     halfrounding rounding = halfrounding::toeven;
     std::string title;     // the German name, UTF-8, for the files it writes; empty: the name
     std::string software = "Mathe-Werkstatt";  // what made the files, with the version where known
@@ -68,19 +67,13 @@ struct programinfo {
 
 // The turtle has no position of its own: it walks from the graphics current
 // position. One for each run, reset with the platform; the program's
-// declaration sets its driver directory and rounding rule.
+// declaration sets its rounding rule.
 struct turtlestate {
     double heading = 0;  // degrees; 0 right, 90 down the screen
     bool pendown = true;
-    std::string driverpath;
     halfrounding rounding = halfrounding::toeven;
 };
 turtlestate& runturtle();
-
-// The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
-// chaosgame; the others keep the empty path, the current directory. The host
-// has its drivers built in and looks at neither.
-inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
 
 // What the screenshot key writes: the picture as shown (PNG), with it the
 // picture drawn from its shapes (SVG), or that as a PDF page alone.

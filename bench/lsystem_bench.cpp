@@ -80,7 +80,9 @@ void BM_Draw(benchmark::State& state, lsystemstate (*fractal)()) {
     const wordsize w = measure(st, st.stage);
     const long rssbefore = maxrsskb();
     long long peak = 0, allocs = 0;
-    mw::headlesshost h;
+    // A key that never comes to an end: without one the drawing's first look
+    // at the keyboard would end the run.
+    mw::headlesshost h("{idle 2000000000} ");
     mw::runprogram(h, [&] {
         mw::turtle.rounding = mw::halfrounding::toeven;
         if (!computesteps(st)) {
@@ -89,6 +91,8 @@ void BM_Draw(benchmark::State& state, lsystemstate (*fractal)()) {
         }
         mw::graphstart();
         for (auto _ : state) {
+            // Each picture on a cleared screen, as key z draws it.
+            mw::ClearDevice();
             mw::SetColor(st.pena);
             mw::MoveTo(st.lin.startx, st.lin.starty);
             mw::setheading(st.lin.startdir);

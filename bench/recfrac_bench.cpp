@@ -30,7 +30,10 @@
 #include <new>
 
 #include "heapcount.h"
+#include "platform/media/svg.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/state.h"
 #include "recfrac.h"
 #include "turtle.h"
 
@@ -149,6 +152,39 @@ void BM_Gallery(benchmark::State& state) {
     state.counters["longest_gap_ms"] = h.longestgap * 1000;
 }
 
+// The screenshot's SVG of a finished picture: the time to write it from the
+// page's record, its size, and the record's items and bytes.
+void svgcase(benchmark::State& state, fractal f) {
+    const auto stage = static_cast<int16_t>(state.range(0));
+    lookinghost h;
+    size_t bytes = 0, items = 0, held = 0;
+    mw::runprogram(h, info, [&] {
+        mw::graphstart();
+        mw::clearhome();
+        drawfractal(setup(f, stage, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape());
+        const mw::graphstate& g = mw::plat.g;
+        mw::rgb palette[16];
+        mw::screenpalette(g.bkcolour, palette);
+        for (auto _ : state) {
+            std::string svg = mw::svgpicture(g.drawings[0], g.pages[0].data(), palette, {});
+            bytes = svg.size();
+            benchmark::DoNotOptimize(svg.data());
+        }
+        items = g.drawings[0].items.size();
+        held = g.drawings[0].held();
+        mw::CloseGraph();
+        return 0;
+    });
+    state.counters["svg_bytes"] = static_cast<double>(bytes);
+    state.counters["record_items"] = static_cast<double>(items);
+    state.counters["record_bytes"] = static_cast<double>(held);
+}
+
+void BM_SvgTanne(benchmark::State& state) { svgcase(state, fractal::tanne); }
+void BM_SvgKoch(benchmark::State& state) { svgcase(state, fractal::koch); }
+
+BENCHMARK(BM_SvgTanne)->DenseRange(3, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SvgKoch)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Koch)->DenseRange(8, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Tanne)->DenseRange(5, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KochDeepest)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();

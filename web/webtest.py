@@ -843,7 +843,9 @@ def namefaults(site):
                 b.evaluate(snap)
                 b.waitfor("document.querySelectorAll('#downloads a').length > %d" % n, timeout=30)
             got += b.evaluate(names)
-    want = ["mandel-bild-001.png", "mandel-bild-002.png", "mandel-bild-003.png", "greeting-bild-001.png"]
+    # A graphics screen comes as its PNG and its SVG under one number; the text screen as a PNG alone.
+    want = ["mandel-bild-001.png", "mandel-bild-001.svg", "mandel-bild-002.png", "mandel-bild-002.svg",
+            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png"]
     if got != want:
         faults.append("screenshots on two visits of mandel and one of greeting downloaded as %s, not %s" % (got, want))
     return faults

@@ -63,6 +63,7 @@ struct pointerview {
     std::vector<buttonplace> buttons;
     pointermode mode = pointermode::none;
     std::vector<pointermap> maps;
+    bool line = false;  // a typed line is being read
     bool operator==(const pointerview&) const = default;
 };
 

@@ -80,6 +80,7 @@ struct inputstate {
     bool gathering = false;
     pointerevent gathered;
     std::vector<textplace> places;
+    int lines = 0;  // lineentry's depth
     std::vector<pointermap> maps[2];  // by graphics page
 };
 

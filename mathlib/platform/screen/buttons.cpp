@@ -437,6 +437,7 @@ void currentpointerview(pointerview& view) {
     view.buttons.clear();
     for (const screenbutton& b : buttons) view.buttons.push_back(b.place);
     view.mode = plat.in.mode;
+    view.line = plat.in.lines > 0;
     view.maps.clear();
     if (plat.g.active) view.maps = plat.in.maps[plat.g.visualpage];
 }

@@ -106,6 +106,8 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
         {"{press 36 50}{release 37 51}", "107"},  // a long press on it, too
         {"{rclick 36 50}", ""},
         {"{click 36 50}x", "107 120"},
+        // The random runs' click on the Nth button of the screen, counted round.
+        {"{hint 0}{hint 2}{hint 1002}", "107 110 110"},
     };
     for (const auto& c : cases) {
         headlesshost h(std::string(c.script) + "{#255}");

@@ -115,6 +115,88 @@ def storagefaults(base, nativebin):
     return []
 
 
+# The paths in the browser's store of the program's files, as the page at hand sees them.
+STORED = """new Promise((done) => {
+  const r = indexedDB.open('/home/web');
+  r.onerror = () => done(null);
+  r.onsuccess = () => {
+    const db = r.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done([]); }
+    const q = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    q.onsuccess = () => { db.close(); done(q.result.filter((k) => /\\.dat$/.test(k)).map((k) => k.split('/').pop()).sort()); };
+  };
+})"""
+SAVEB = SAVE.replace("a.dat", "b.dat")
+
+
+def keptfiles(b, want, timeout=60):
+    """The field files in the store once they include want (or at timeout)."""
+    b.waitfor("%s.then((k) => k && %s.every((w) => k.includes(w)))" % (STORED, json.dumps(want)), timeout=timeout)
+    return b.evaluate(STORED)
+
+
+def sharedstorefaults(base, nativebin):
+    """Pages of the site share the browser's store of files: two open at once,
+    one saving while the other waits for a key, then saving too; a page that
+    saves nothing (mandel) after them; both files stay."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.goto(pagerun.pageurl(base, "wireworld", ""))
+        if not b.waitconsole(r"keys used up", timeout=60):
+            return ["wireworld opened in a first tab did not start"]
+        first = b.session
+        b.session = b.newtab()
+        b.goto(pagerun.pageurl(base, "wireworld", SAVE))
+        if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
+            return ["the second tab's a.dat was not stored"]
+        b.session = first
+        b.send("Page.bringToFront")
+        typekeys(b, SAVEB)
+        kept = keptfiles(b, ["a.dat", "b.dat"])
+        if kept != ["a.dat", "b.dat"]:
+            faults.append("after the first tab saved b.dat beside the second tab's a.dat the store holds %s" % kept)
+        b.session = b.newtab()
+        heard = len(b.console)
+        b.goto(pagerun.pageurl(base, "mandel", "xa{enter}{enter}{enter}{enter} "))
+        if not b.waitconsole(r"keys used up", timeout=60, start=heard):
+            return faults + ["mandel did not start in a third tab"]
+        time.sleep(1)
+        kept = b.evaluate(STORED)
+        stored = [line for line in b.console[heard:] if "files stored" in line]
+        if kept != ["a.dat", "b.dat"] or stored:
+            faults.append("after mandel, which saves nothing, the store holds %s; mandel said %s" % (kept, stored))
+    return faults
+
+
+def backstorefaults(base, nativebin):
+    """A page restored by Back from the browser's page cache, with its old
+    picture of the files, keeps the file saved meanwhile by the page it came
+    back from, and the field saved first loads on a later visit."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.pageurl(base, "wireworld", ""))
+        if not b.waitconsole(r"keys used up", timeout=60):
+            return ["wireworld did not start"]
+        b.evaluate("window.mwbefore = 1")
+        b.goto(pagerun.pageurl(base, "wireworld", SAVE))
+        if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
+            return ["the second page's a.dat was not stored"]
+        b.evaluate("history.back()")
+        if not b.waitfor("window.mwbefore === 1", timeout=30):
+            print("     skipped: this Chromium restores no page from its page cache (Back loads it anew)")
+            return []
+        typekeys(b, SAVEB)
+        kept = keptfiles(b, ["a.dat", "b.dat"])
+        if kept != ["a.dat", "b.dat"]:
+            return ["the page restored by Back saved b.dat; the store holds %s" % kept]
+        native, _ = pagerun.nativerun(os.path.join(nativebin, "wireworld"), SAVE + LOAD)
+        heard = len(b.console)
+        b.goto(pagerun.pageurl(base, "wireworld", LOAD))
+        m = b.waitconsole(r"keys used up after \d+ ms, \d+ ms after opening the page, screen (.*)", timeout=60, start=heard)
+        if not m or json.loads(m.group(1)) != native["screen"]:
+            return ["a.dat loaded after all that shows %r, natively %r" % (m and m.group(1), native["screen"])]
+    return []
+
+
 # --- the key field on a touch screen ---
 
 # Every key the programs use, in the key-script syntax, as the field must hold it.
@@ -651,6 +733,8 @@ def main():
               ("the page's placement of the picture and its keys", lambda: pagelogicfaults(site)),
               ("screenshot of %s at twice its size" % SHOT[0], lambda: screenshotfaults(base, nativebin)),
               ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
+              ("two pages open at once keep each other's files", lambda: served(sharedstorefaults, site, nativebin)),
+              ("a page back from the page cache keeps the files saved meanwhile", lambda: served(backstorefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
               ("taps on hints and the device's keyboard for a typed line; the hand over a hint", lambda: pointerfaults(site)),

@@ -3,10 +3,11 @@
 // time. A run fails on a sanitizer report, an exit code other than 0 (the end),
 // 3 (the keys ran out) or a 1 explained on standard error (an exception that
 // escaped the program is no explanation), or when it does not end. Some runs
-// print into a pipe whose reader leaves, some may write only small files.
-// After the runs of the seeds come a quarter as many again whose keys have
-// clicks, drags, right clicks and long presses among them, most of the clicks
-// on a button of the screen as it is then (seed N's run is named "Np").
+// print into a pipe whose reader leaves, some may write only small files, some
+// find a hostile user-dirs.dirs. After the runs of the seeds come a quarter as
+// many again whose keys have clicks, drags, right clicks and long presses
+// among them, most of the clicks on a button of the screen as it is then
+// (seed N's run is named "Np").
 //
 //   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 100);
 //                            MW_MONKEY_SECONDS per run (default 60);
@@ -146,6 +147,21 @@ surroundings surroundingsof(uint64_t seed) {
 
 constexpr rlim_t smallfilelimit = 32768;
 
+// Some runs find a hostile user-dirs.dirs where the user's folders are looked
+// up (the usage text, the settings screen): a pipe nobody writes to, or a link
+// to a device without end. Both must be passed over at once.
+void hostileuserdirs(const fs::path& home, uint64_t seed) {
+    const fs::path file = home / ".config" / "user-dirs.dirs";
+    if (seed % 5 != 3 && seed % 5 != 4) return;
+    fs::create_directories(file.parent_path());
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (seed % 5 == 3)
+        mkfifo(file.c_str(), 0600);
+    else
+        fs::create_symlink("/dev/zero", file, ec);
+}
+
 // The reader of the printer pipe: reads up to limit bytes, then goes away.
 pid_t startreader(const fs::path& fifo, size_t limit) {
     if (mkfifo(fifo.c_str(), 0600) != 0) return -1;
@@ -184,6 +200,7 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
     fs::create_directories(dir / "dump");
     for (const char* d : {"a", "b", "c", "home"}) fs::create_directories(dir / d);
     std::ofstream(dir / "keys.txt", std::ios::binary) << script;
+    hostileuserdirs(dir / "home", seed);
     const surroundings around = surroundingsof(seed);
     pid_t reader = -1;
     if (around == surroundings::leavingreader) reader = startreader(dir / "drucker", 1000 + seed * 7919 % 100000);
@@ -337,8 +354,12 @@ int main(int argc, char** argv) {
             std::printf("%s seed %s: %s; keys and standard error in %s\n", name.c_str(), label.c_str(), wrong.c_str(),
                         kept.c_str());
             const char* around[] = {"", " (the printer a pipe whose reader leaves)", " (after ulimit -f 64)"};
-            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s\n", seed, kept.c_str(),
-                        program.c_str(), around[static_cast<int>(surroundingsof(static_cast<uint64_t>(seed)))]);
+            const char* userdirs = seed % 5 == 3 ? " (~/.config/user-dirs.dirs a pipe)"
+                                   : seed % 5 == 4 ? " (~/.config/user-dirs.dirs a link to /dev/zero)"
+                                                   : "";
+            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s%s\n", seed, kept.c_str(),
+                        program.c_str(), around[static_cast<int>(surroundingsof(static_cast<uint64_t>(seed)))],
+                        userdirs);
             std::string head = o.errors.substr(0, 1500);
             std::printf("%s\n", head.c_str());
         }

@@ -387,7 +387,7 @@ std::string param(const char* name, bool& given) {
     return s;
 }
 
-// The files of the run go where the page keeps them (IDBFS at $HOME); a
+// The files of the run go where the page keeps them (the browser's store, at $HOME); a
 // scripted run starts from empty folders that nothing keeps.
 void setupfiles(bool dumping) {
     // Emscripten starts with a mask that withholds every right, so a new
@@ -399,7 +399,7 @@ void setupfiles(bool dumping) {
     std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
     std::error_code e;
     std::filesystem::create_directories(work, e);
-    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", work.c_str());
+    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "Der Ordner %s lässt sich nicht betreten.\n", work.c_str());
 }
 
 }  // namespace

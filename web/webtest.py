@@ -654,9 +654,20 @@ def sitefaults(webbuild):
     faults = ["%s does not belong in the site" % f for f in files
               if not re.fullmatch(r"[a-z_]+\.(html|js)|mw\.css|manifest\.webmanifest|icon-(192|512)\.png", f)
               or f.startswith("longpicture")]
-    for must in ("index.html", "mw.js", "mw.css", "sw.js", "manifest.webmanifest"):
+    for must in ("index.html", "anleitung.html", "mw.js", "mw.css", "sw.js", "manifest.webmanifest"):
         if must not in files:
             faults.append("the site has no " + must)
+    # The guide for teachers is a page of its own, linked from the start page and back.
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        if '<a href="anleitung.html">' not in f.read():
+            faults.append("the start page does not link the guide")
+    if "anleitung.html" in files:
+        with open(os.path.join(site, "anleitung.html"), encoding="utf-8") as f:
+            guide = f.read()
+        for part in ('<a href="index.html">', "<h1>Mathe-Werkstatt: Anleitung für Lehrkräfte</h1>", "<table>",
+                     "<code>c:\\fraktale\\LinDaten\\</code>"):
+            if part not in guide:
+                faults.append("the guide has no " + part)
     with zipfile.ZipFile(os.path.join(webbuild, "mathe-werkstatt-web.zip")) as z:
         packed = {n[len("mathe-werkstatt/"):]: z.read(n) for n in z.namelist() if not n.endswith("/")}
     if sorted(packed) != files:

@@ -87,7 +87,7 @@ struct inputstate {
     std::vector<pointermap> maps[2];  // by graphics page
 };
 
-struct printjob;  // the job under way: its page and its text file (printer.cpp)
+struct printjob;  // the job under way: its page and its text file (print/printjob.cpp)
 class pendingfile;
 
 struct printerstate {

@@ -98,14 +98,14 @@ public:
 
     // The bar says it; a picture by its name, as the download it is. The page
     // says each print itself when it offers it.
-    void notice(const std::string& utf8) override {
-        if (utf8.starts_with("Gedruckt: ")) return;
-        std::string text = utf8;
+    void notice(const mw::notice& n) override {
+        if (n.kind == noticekind::printed) return;
+        mw::notice shown = n;
         for (const char* dir : {printdir, picturedir}) {
             const std::string prefix = std::string(dir) + "/";
-            if (size_t at = text.find(prefix); at != std::string::npos) text.erase(at, prefix.size());
+            if (shown.path.starts_with(prefix)) shown.path.erase(0, prefix.size());
         }
-        mw_notice(text.c_str());
+        mw_notice(noticetext(shown).c_str());
     }
 
     void begin() override {
@@ -241,7 +241,7 @@ public:
             if (std::filesystem::exists(name, e)) continue;
             if (writepng(name, index, standardpalette, 16)) {
                 mw_offer(name.c_str());
-                notice("Bild gespeichert: " + name);
+                notice({noticekind::picturesaved, name});
             }
             return;
         }
@@ -263,8 +263,8 @@ public:
         filmoptions o;
         o.shortestms = static_cast<long>(frameinterval);
         o.numbered = true;
-        o.notice = [this](const std::string& what, const std::string& where) {
-            if (!film || !film->full()) notice(where.empty() ? what : what + ": " + where);
+        o.notice = [this](const mw::notice& n) {
+            if (!film || !film->full()) notice(n);
         };
         film = std::make_unique<filmrecorder>(picturedir, std::move(o));
         if (!film->recording()) {
@@ -314,20 +314,13 @@ private:
             std::swap(view, nextview);
             mw_viewchanged(static_cast<int>(view.mode), view.line ? 1 : 0);
         }
-        if (!painted || !sameframe(next, shown)) {
+        if (!painted || next != shown) {
             std::swap(shown, next);
             paint();
         }
         last = emscripten_get_now();
     }
     pointerview nextview;
-
-    static bool sameframe(const frame& a, const frame& b) {
-        if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
-        if (a.graphics)
-            return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
-        return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
-    }
 
     void paint() {
         painted = true;

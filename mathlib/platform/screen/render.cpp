@@ -13,13 +13,13 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = packed(standardpalette[i]);
     if (f.graphics) {
-        width = f.width;
-        height = f.height;
+        width = f.page.width;
+        height = f.page.height;
         out.resize(static_cast<size_t>(width) * height);
         uint32_t shown[16];
         for (int i = 0; i < 16; ++i) shown[i] = colours[i];
-        shown[0] = colours[f.bkcolour & 15];
-        for (size_t i = 0; i < out.size() && i < f.pixels.size(); ++i) out[i] = shown[f.pixels[i] & 15];
+        shown[0] = colours[f.page.bkcolour & 15];
+        for (size_t i = 0; i < out.size() && i < f.page.pixels.size(); ++i) out[i] = shown[f.page.pixels[i] & 15];
         return;
     }
     width = textcols * cellwidth;
@@ -31,9 +31,9 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
 
 image renderindexed(const frame& f) {
     if (f.graphics) {
-        image out(f.width, f.height);
-        for (size_t i = 0; i < out.pixels.size() && i < f.pixels.size(); ++i)
-            out.pixels[i] = static_cast<uint8_t>(f.pixels[i] == 0 ? f.bkcolour & 15 : f.pixels[i] & 15);
+        image out(f.page.width, f.page.height);
+        for (size_t i = 0; i < out.pixels.size() && i < f.page.pixels.size(); ++i)
+            out.pixels[i] = static_cast<uint8_t>(f.page.pixels[i] == 0 ? f.page.bkcolour & 15 : f.page.pixels[i] & 15);
         return out;
     }
     image out(textcols * cellwidth, textrows * cellheight);

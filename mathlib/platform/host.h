@@ -41,9 +41,14 @@ struct frame {
     picture page = blankpage();  // colour numbers 0..15; kept from the last graphics screen while text is shown
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
-    // The same on the screen: the graphics page where graphics is shown, else the text; and the cursor.
+    // A program's cursor on the graphics screen, in pixels: the window and the
+    // browser blink it over the picture; no dump, print or film shows it.
+    int markx1 = 0, marky1 = 0, markx2 = -1, marky2 = -1;
+    bool marked() const { return graphics && markx2 >= markx1 && marky2 >= marky1; }
+    // The same on the screen: the graphics page where graphics is shown, else the text; and the cursors.
     bool operator==(const frame& o) const {
         if (graphics != o.graphics || cursorx != o.cursorx || cursory != o.cursory) return false;
+        if (markx1 != o.markx1 || marky1 != o.marky1 || markx2 != o.markx2 || marky2 != o.marky2) return false;
         return graphics ? page == o.page : text == o.text;
     }
 };

@@ -33,12 +33,12 @@
 
 // --- the page's side (web/mw.js) ---
 
-// The picture, and on the text screen where its cursor blinks: the page
+// The picture, and the box where its cursor blinks (the lower half of the
+// text cursor's cell, or a program's cursor on the graphics screen): the page
 // blinks it while the program waits, so that a waiting program sleeps.
-EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh,
-                         int ink), {
+EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh), {
     Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh, ink: ink} : null);
+                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh} : null);
 });
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
@@ -337,14 +337,16 @@ private:
             uint32_t p = rgbpixels[i];
             rgba[i] = 0xff000000u | ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16);
         }
-        // The cursor as the window draws it: an underline in the cell's last
-        // two pixel rows but one, in the colour of the cell's text.
+        // The cursor as the window draws it: the page inverts the box's colours.
         const frame& f = shown;
+        if (f.marked()) {
+            mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, f.markx1, f.marky1,
+                       f.markx2 - f.markx1 + 1, f.marky2 - f.marky1 + 1);
+            return;
+        }
         bool cursor = !f.graphics && f.cursorx >= 1 && f.cursorx <= textcols && f.cursory >= 1 && f.cursory <= textrows;
-        const rgb& ink = standardpalette[cursor ? f.text[(f.cursory - 1) * textcols + (f.cursorx - 1)].attr & 15 : 0];
         mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, (f.cursorx - 1) * cellwidth,
-                   (f.cursory - 1) * cellheight + cellheight - 3, cursor ? cellwidth : 0, 2,
-                   0xff000000 | (ink.b << 16) | (ink.g << 8) | ink.r);
+                   (f.cursory - 1) * cellheight + cursortop, cursor ? cellwidth : 0, cellheight - cursortop);
     }
 
     // Print files are offered as downloads once they are complete: a listing

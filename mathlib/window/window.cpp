@@ -922,7 +922,8 @@ private:
             ms = ms < 0 ? left : std::min(ms, left);
         };
         if (!host.waiting.load()) until(nextframe);
-        if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
+        if (!onscreen.graphics || onscreen.marked())
+            until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
         if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
         if (held.down && !held.moved && !held.done && !held.twofingers) until(held.since + longpress);
@@ -990,8 +991,8 @@ private:
         }
         if (fresh || redraw)
             shown.present(onscreen, blink, over);
-        else if (!onscreen.graphics && blink != lastblink)
-            shown.blink(onscreen, blink);
+        else if ((!onscreen.graphics || onscreen.marked()) && blink != lastblink)
+            shown.blink(onscreen, blink, over);
         lastblink = blink;
         redraw = false;
         if (fresh) host.presents.fetch_add(1);

@@ -91,6 +91,19 @@ void generationloop(lifestate& s) {
     CloseGraph();
 }
 
+namespace {
+
+// The cursor's square is drawn as a live cell; inside it the window and the
+// browser blink the host's cursor, so that it can be told from a live cell.
+void markcursor(int column, int row) { graphcursor(10 * column + 1, 10 * row + 1, 10 * column + 9, 10 * row + 9); }
+
+void cursorat(const lifestate& s, int column, int row) {
+    drawcell(s, column, row);
+    markcursor(column, row);
+}
+
+}  // namespace
+
 void patterneditor(lifestate& s, bool playonly) {
     graphstart();
     clearhome();
@@ -101,6 +114,7 @@ void patterneditor(lifestate& s, bool playonly) {
     int column = 20, row = 15;
     drawcell(s, column, row);
     if (!playonly) {
+        markcursor(column, row);
         OutTextXY(10, 0, "STARTMUSTER: Cursortasten, <SPC>:setzen  <L>:loeschen  <╝>:spielen  <m>:Menue"_cp);
         int key;
         do {
@@ -117,25 +131,26 @@ void patterneditor(lifestate& s, bool playonly) {
                     if (key == keydown) row = row == liferows ? 1 : row + 1;
                     if (key == keyleft) column = column == 1 ? lifecolumns : column - 1;
                     if (key == keyright) column = column == lifecolumns ? 1 : column + 1;
-                    drawcell(s, column, row);
+                    cursorat(s, column, row);
                     break;
                 case ' ':
                     s.now.at(column, row) = 1;
                     drawcell(s, column, row);
                     column = column == lifecolumns ? 1 : column + 1;
-                    drawcell(s, column, row);
+                    cursorat(s, column, row);
                     break;
                 case 'l':
                     s.now.at(column, row) = 0;
                     erasecell(s, column, row);
                     column = column == 1 ? lifecolumns : column - 1;
-                    drawcell(s, column, row);
+                    cursorat(s, column, row);
                     break;
                 default:
                     break;
             }
             click();
         } while (key != 'm' && key != 13);
+        nographcursor();
         storestart(s);
         if (key == 'm') {
             CloseGraph();

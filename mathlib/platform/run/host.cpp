@@ -214,6 +214,7 @@ void snapshot(frame& f) {
         const std::vector<uint8_t>& page = g.pages[g.visualpage];
         f.page.pixels.assign(page.begin(), page.end());
     }
+    f.markx1 = g.markx1, f.marky1 = g.marky1, f.markx2 = g.markx2, f.marky2 = g.marky2;
     std::memcpy(f.text.data(), plat.t.cells, sizeof plat.t.cells);
     f.cursorx = plat.t.x;
     f.cursory = plat.t.y;

@@ -343,6 +343,7 @@ def pointerfaults(site):
             cursors.append(b.evaluate("document.getElementById('screen').style.cursor"))
         if cursors != ["pointer", ""]:
             faults.append("the pointer over a hint and beside it: %s, not a hand and the arrow" % cursors)
+    return faults
 
 # The key field and the screen on a phone, in each of the field's states
 # (letters, then digits and signs behind "123", then with "Mehr").

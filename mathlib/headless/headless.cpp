@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -300,6 +301,13 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     return h;
 }
 
+
+void headlesshost::notice(const mw::notice& n) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> g(lock);
+    noticed.push_back(n);
+    notices.push_back(noticetext(n));
+}
 
 void headlesshost::show() {
     framewanted.store(false, std::memory_order_relaxed);

@@ -1,11 +1,7 @@
 // Which vector unit computes the escape loop, and the call into it.
 #include "lanes.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "escape.h"
-#include "platform/host.h"
 
 namespace mandel {
 
@@ -77,19 +73,6 @@ void lanecounts(vectorunit u, const picturespec& p, const mapping& m, int i, boo
         fourlanecounts(p, m, i, watch, counts);
     else
         twolanecounts(p, m, i, watch, counts);
-}
-
-vectorunit rununit() {
-    struct chosen {
-        vectorunit unit;
-    };
-    return mw::runscoped<chosen>([] {
-               std::string complaint;
-               auto c = std::make_shared<chosen>(chosen{unitof(mw::simdsetting(), complaint)});
-               if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
-               return c;
-           })
-        .unit;
 }
 
 }  // namespace mandel

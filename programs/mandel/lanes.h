@@ -33,9 +33,6 @@ const char* unitname(vectorunit u);
 // "auto") the widest. A name that is not known here or a unit the processor
 // lacks is said in complaint, and the widest is taken.
 vectorunit unitof(const std::optional<std::string>& setting, std::string& complaint);
-// The unit of the run, from its MW_SIMD setting, chosen at its first use in
-// the run; a setting that cannot be used is said on standard error then.
-vectorunit rununit();
 
 // --- the rows on them ---
 

@@ -125,9 +125,8 @@ void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
 void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
     // Escape ends the picture; the rows drawn so far stay.
-    scanpooled(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
-               [](int x, int y, int colour) { PutPixel(x, y, colour); }, true, [] { return takeescape(); },
-               rununit());
+    scanpicture(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
+                [](int x, int y, int colour) { PutPixel(x, y, colour); }, [] { return takeescape(); }, rununit());
 }
 
 int picturesequence(const mandelstate& s, picturekind kind, placement at) {

@@ -632,10 +632,19 @@ CELLBRIGHTEST = """(() => {
 })()"""
 
 
+# The middle of life's editor cursor (column 20, row 15: picture pixel 205, 155).
+LIFECURSOR = """(() => {
+  const c = document.getElementById('screen');
+  const x = Math.round(205 * c.width / 640), y = Math.round(155 * c.height / 480);
+  return Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data);
+})()"""
+
+
 def cursorfaults(site):
     """The text cursor over a wall of wireworld's editor (light grey shading
     on black) blinks as the lower half of its cell inverted: white where the
-    wall was black, and no pixel brighter than the wall's grey while it is off."""
+    wall was black, and no pixel brighter than the wall's grey while it is off;
+    life's editor cursor blinks inverted over the live cell it is drawn as."""
     with pagerun.devtools() as b:
         b.goto(pagerun.fileurl(site) + "wireworld.html")
         b.waitfor("document.getElementById('screen').width > 300")
@@ -646,10 +655,23 @@ def cursorfaults(site):
             seen.append(b.evaluate(CELLBRIGHTEST % (1, 2)))
             time.sleep(0.09)
     brightest = [most for most, _ in seen]
+    faults = []
     if min(brightest) > 175 or max(brightest) < 220:
-        return ["the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
-                % (brightest, seen[0][1])]
-    return []
+        faults.append("the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
+                      % (brightest, seen[0][1]))
+    # life's editor: its cursor is drawn as a live cell (green) and blinks inverted (magenta).
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "life.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "n")
+        time.sleep(0.5)
+        colours = set()
+        for _ in range(12):
+            colours.add(tuple(b.evaluate(LIFECURSOR)[:3]))
+            time.sleep(0.09)
+    if colours != {(0, 170, 0), (255, 85, 255)}:
+        faults.append("life's editor cursor shows %s, not green and magenta by turns" % sorted(colours))
+    return faults
 
 
 FULLNOTICE = """(() => {
@@ -1024,7 +1046,7 @@ def main():
               ("mandel's rows on the page's workers, on its own thread, without helper modules",
                lambda: workerfaults(site, nativebin)),
               ("Escape ends the workers' picture at once", lambda: workerescapefaults(site)),
-              ("the text cursor blinks white over a wall", lambda: cursorfaults(site)),
+              ("the text cursor blinks white over a wall, life's cursor inverted", lambda: cursorfaults(site)),
               ("a notice at the screen's foot in full screen", lambda: fullnoticefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:

@@ -128,7 +128,7 @@ void endonsignals() {
 }
 
 // The numbers of a pointer event's name ("click 10 20"), or false.
-bool pointernumbers(std::string_view args, size_t count, long* out) {
+static bool pointernumbers(std::string_view args, size_t count, long* out) {
     for (size_t i = 0; i < count; ++i) {
         if (args.empty() || args[0] != ' ') return false;
         args.remove_prefix(1);

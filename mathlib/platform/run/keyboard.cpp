@@ -26,7 +26,7 @@ void serveprintkey() {
 }
 
 // The next key byte, the print key served on the way.
-int nextkey() {
+static int nextkey() {
     for (;;) {
         serveprintkey();
         host().show();

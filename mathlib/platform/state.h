@@ -115,6 +115,11 @@ struct printerstate {
     std::shared_ptr<cupsqueue> cupsprints;  // the prints on their way to it, off the program's thread
     std::string spooldir;      // a CUPS printer's files where the run has no print folder
     int spoollock = -1;        // held while the run lives, so that the next run can tell a dead one's folder
+    // While a hardcopy of a page ends its job: the page's record, its pixels
+    // and whether it printed inverse, so that its PDF is drawn from the shapes.
+    const drawing* hardcopyof = nullptr;
+    const uint8_t* hardcopypixels = nullptr;
+    bool hardcopyinverse = false;
 };
 
 struct platformstate {

@@ -66,7 +66,14 @@ void hardcopy(bool inverse) {
     send(27), send('2');
     SetViewPort(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
     MoveTo(cpx, cpy);
+    // The job's PDF is drawn from what the page was drawn with, in the bit image's place and ink.
+    const graphstate& g = plat.g;
+    plat.p.hardcopyof = &g.drawings[g.activepage & 1];
+    plat.p.hardcopypixels = g.draw;
+    plat.p.hardcopyinverse = inverse;
     endprintjob();
+    plat.p.hardcopyof = nullptr;
+    plat.p.hardcopypixels = nullptr;
 }
 
 void printscreen() {

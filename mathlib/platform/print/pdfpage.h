@@ -13,7 +13,16 @@ namespace mw {
 // The page (a whole number of A4 sheets of dots at dotsperinch, the last one
 // possibly cut short) as one PDF page per sheet, the dots at their printed
 // size. Pixel values index the palette. False when the file cannot be written.
-bool writepdfimage(const std::string& path, const image& page, const rgb* palette, int palettesize, int dotsperinch);
+bool writepdfimage(const std::string& path, const image& page, const rgb* palette, int palettesize, int dotsperinch,
+                   const picturenotes* notes = nullptr);
+
+// The hardcopy of a graphics page as one A4 page: the page's shapes (its
+// pixels where its record gave up) where the bit image's dots would be, each
+// screen pixel 3 by 3 dots of 1/180 inch, turned a quarter turn clockwise,
+// everything not 0 in black ink. False when it cannot be so (a
+// picture longer than a sheet) or the file cannot be written.
+bool writepdfhardcopy(const std::string& path, const drawing& page, const uint8_t* pixels, int leftdots, int topdots,
+                      const picturenotes& notes);
 
 // A graphics page as one PDF page of its size in points, drawn from its
 // shapes (its pixels where the record gave up); palette as on the screen.
@@ -32,6 +41,8 @@ public:
     pdflisting(const pdflisting&) = delete;
     pdflisting& operator=(const pdflisting&) = delete;
     void write(std::string_view utf8);
+    // What the listing's PDF says made it.
+    void describe(const picturenotes& notes);
     // Ends the last sheet and closes the file; false when it could not be written.
     bool finish();
 

@@ -9,6 +9,7 @@
 
 #include "cp437.h"
 #include "escp.h"
+#include "shapes.h"
 
 namespace mw {
 
@@ -42,10 +43,10 @@ cairo_status_t pdfwrite(void* closure, const unsigned char* data, unsigned int l
     return f->ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-cairo_surface_t* pdfsurface(pdffile* f, const std::string& path) {
+cairo_surface_t* pdfsurface(pdffile* f, const std::string& path, double width = a4width, double height = a4height) {
     f->file = std::fopen(path.c_str(), "wb");
     f->ok = f->file != nullptr;
-    return cairo_pdf_surface_create_for_stream(pdfwrite, f, a4width, a4height);
+    return cairo_pdf_surface_create_for_stream(pdfwrite, f, width, height);
 }
 
 // True when every byte of the PDF reached its file.
@@ -65,10 +66,46 @@ bool finished(cairo_surface_t* surface, cairo_t* cr, pdffile* f) {
 
 }  // namespace
 
-bool writepdfimage(const std::string& path, const image& page, const rgb* palette, int palettesize, int dpi) {
+bool writepdfhardcopy(const std::string& path, const drawing& page, const uint8_t* pixels, int leftdots, int topdots,
+                      const picturenotes& notes) {
+    const double dot = 72.0 / escpdpi;
+    if ((topdots + 3.0 * page.width) * dot > a4height + 1e-6) return false;
+    pdffile out;
+    cairo_surface_t* surface = pdfsurface(&out, path);
+    pdfnotes(surface, notes);
+    cairo_t* cr = cairo_create(surface);
+    // Screen (x, y) to paper: x runs down the sheet 3 dots a pixel, y across
+    // from the left as two columns of 1/120 inch, 3 dots, the screen's bottom
+    // row at the left.
+    cairo_scale(cr, dot, dot);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 0, 3, -3, 0, leftdots + 3.0 * page.height, topdots);
+    cairo_transform(cr, &m);
+    rgb ink[16];
+    ink[0] = {255, 255, 255};
+    for (int i = 1; i < 16; ++i) ink[i] = {0, 0, 0};
+    drawshapes(cr, page, pixels, ink);
+    cairo_show_page(cr);
+    return finished(surface, cr, &out);
+}
+
+bool writepdfpicture(const std::string& path, const drawing& page, const uint8_t* pixels, const rgb palette[16],
+                     const picturenotes& notes) {
+    pdffile out;
+    cairo_surface_t* surface = pdfsurface(&out, path, page.width, page.height);
+    pdfnotes(surface, notes);
+    cairo_t* cr = cairo_create(surface);
+    drawshapes(cr, page, pixels, palette);
+    cairo_show_page(cr);
+    return finished(surface, cr, &out);
+}
+
+bool writepdfimage(const std::string& path, const image& page, const rgb* palette, int palettesize, int dpi,
+                   const picturenotes* notes) {
     if (page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
     pdffile out;
     cairo_surface_t* surface = pdfsurface(&out, path);
+    if (notes) pdfnotes(surface, *notes);
     cairo_t* cr = cairo_create(surface);
     const int sheetrows = std::max(1, static_cast<int>(a4height / 72.0 * dpi + 0.5));
     const double scale = 72.0 / dpi;
@@ -130,6 +167,10 @@ pdflisting::~pdflisting() {
     cairo_surface_destroy(c->surface);
     if (c->out.file) std::fclose(c->out.file);
     delete c;
+}
+
+void pdflisting::describe(const picturenotes& notes) {
+    if (c) pdfnotes(c->surface, notes);
 }
 
 void pdflisting::newsheet() {

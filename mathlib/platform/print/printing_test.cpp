@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,38 +75,152 @@ std::string allglyphs() {
 
 }  // namespace
 
-TEST(Printpdf, AHardcopyIsOneA4PageWithItsDotsAt180Dpi) {
+// A hardcopy drawn from shapes is one A4 page of shapes, no image in it; an
+// inverse one is its dots, one image at 180 dpi.
+TEST(Printpdf, AHardcopyIsOneA4PageOfShapesOrOfItsDotsAt180Dpi) {
     if (!havepoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages) are not installed";
+    for (bool inverse : {false, true}) {
+        tempdir dir;
+        headlesshost h;
+        h.printdir = dir.path;
+        EXPECT_EQ(runprogram(h, [&] {
+            graphics();
+            Rectangle(10, 10, 300, 200);
+            hardcopy(inverse);
+            return 0;
+        }), 0);
+        ASSERT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png"}));
+        std::optional<std::string> info = output("pdfinfo " + dir.path + "/druck-001.pdf");
+        ASSERT_TRUE(info);
+        EXPECT_EQ(infoline(*info, "Pages"), "1");
+        EXPECT_NE(infoline(*info, "Page size").find("(A4)"), std::string::npos) << *info;
+        std::optional<std::string> images = output("pdfimages -list " + dir.path + "/druck-001.pdf");
+        ASSERT_TRUE(images);
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+        std::istringstream rows(*images);
+        std::string header, rule, row;
+        std::getline(rows, header), std::getline(rows, rule), std::getline(rows, row);
+        if (!inverse) {
+            EXPECT_TRUE(row.empty()) << *images;
+            continue;
+        }
+        std::istringstream f(row);
+        std::vector<std::string> field;
+        for (std::string w; f >> w;) field.push_back(w);
+        ASSERT_GE(field.size(), 14u) << *images;
+        EXPECT_EQ(field[3], std::to_string(escppagewidth));
+        EXPECT_EQ(field[4], std::to_string(escppageheight));
+        EXPECT_EQ(field[12], "180");
+        EXPECT_EQ(field[13], "180");
+        std::string more;
+        EXPECT_FALSE(std::getline(rows, more) && !more.empty()) << *images;
+    }
+}
+
+namespace {
+
+// A PGM file of poppler's (P5, 8 bits) as its width, height and grey levels.
+struct greyimage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> grey;
+    bool ink(int x, int y) const { return grey[static_cast<size_t>(y) * width + x] < 128; }
+};
+
+greyimage readpgm(const std::string& path) {
+    greyimage g;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> g.width >> g.height >> maxval;
+    in.get();
+    g.grey.resize(static_cast<size_t>(g.width) * g.height);
+    in.read(reinterpret_cast<char*>(g.grey.data()), static_cast<std::streamsize>(g.grey.size()));
+    if (magic != "P5" || !in) g = {};
+    return g;
+}
+
+}  // namespace
+
+// The hardcopy's PDF drawn from the page's shapes: at 180 dpi it is the bit
+// image's dots but for the smoothed edges of slanting lines, and at 600 dpi
+// a slanting line's edge keeps to a straight line where the dots step.
+TEST(Printpdf, AHardcopyOfShapesIsTheBitImageAndStraightAtAnyZoom) {
+    if (!havepoppler() || !output("command -v pdftoppm")) GTEST_SKIP() << "poppler-utils (pdftoppm) are not installed";
     tempdir dir;
     headlesshost h;
     h.printdir = dir.path;
-    EXPECT_EQ(runprogram(h, [] {
+    runprogram(h, [] {
         graphics();
-        Rectangle(10, 10, 300, 200);
+        SetLineStyle(SolidLn, 0, ThickWidth);
+        Line(20, 400, 600, 40);  // a slant of about 32 degrees
+        SetLineStyle(SolidLn, 0, NormWidth);
+        Circle(320, 240, 100);
+        SetFillStyle(HatchFill, 14);
+        Bar(40, 40, 140, 120);
+        OutTextXY(200, 440, "Stufe 3");
+        for (int x = 400; x < 500; ++x) PutPixel(x, 300 + (x % 7), 9);
         hardcopy(false);
         return 0;
-    }), 0);
+    });
     ASSERT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png"}));
-    std::optional<std::string> info = output("pdfinfo " + dir.path + "/druck-001.pdf");
-    ASSERT_TRUE(info);
-    EXPECT_EQ(infoline(*info, "Pages"), "1");
-    EXPECT_NE(infoline(*info, "Page size").find("(A4)"), std::string::npos) << *info;
-    std::optional<std::string> images = output("pdfimages -list " + dir.path + "/druck-001.pdf");
-    ASSERT_TRUE(images);
-    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
-    std::istringstream rows(*images);
-    std::string header, rule, row;
-    std::getline(rows, header), std::getline(rows, rule), std::getline(rows, row);
-    std::istringstream f(row);
-    std::vector<std::string> field;
-    for (std::string w; f >> w;) field.push_back(w);
-    ASSERT_GE(field.size(), 14u) << *images;
-    EXPECT_EQ(field[3], std::to_string(escppagewidth));
-    EXPECT_EQ(field[4], std::to_string(escppageheight));
-    EXPECT_EQ(field[12], "180");
-    EXPECT_EQ(field[13], "180");
-    std::string more;
-    EXPECT_FALSE(std::getline(rows, more) && !more.empty()) << *images;
+    pngimage dots;
+    ASSERT_TRUE(readpng(dir.path + "/druck-001.png", dots));
+    ASSERT_TRUE(output("pdftoppm -r 180 -gray -singlefile " + dir.path + "/druck-001.pdf " + dir.path + "/at180"));
+    greyimage page = readpgm(dir.path + "/at180.pgm");
+    // A4 is 1488.2 dots wide: poppler gives the part dot a column of its own.
+    ASSERT_GE(page.width, dots.width);
+    ASSERT_GE(page.height, dots.height);
+    // A dot poppler inks or leaves white whole is the bit image's; the grey
+    // ones are the smoothed edges.
+    long equal = 0, pure = 0, pureequal = 0;
+    for (int y = 0; y < dots.height; ++y)
+        for (int x = 0; x < dots.width; ++x) {
+            const bool ink = dots.at(x, y) != 0, drawn = page.ink(x, y);
+            const uint8_t grey = page.grey[static_cast<size_t>(y) * page.width + x];
+            equal += ink == drawn;
+            pure += grey == 0 || grey == 255;
+            pureequal += (grey == 0 || grey == 255) && ink == drawn;
+        }
+    const double all = static_cast<double>(dots.width) * dots.height;
+    EXPECT_GE(equal / all, 0.98);
+    EXPECT_GE(static_cast<double>(pureequal) / pure, 0.99);
+    std::printf("     at 180 dpi: %.5f of the dots as the bit image, %.5f of those not smoothed\n", equal / all,
+                static_cast<double>(pureequal) / pure);
+
+    // The thick line on paper: screen x runs down, y across; in the rows where
+    // only the line is, its upper edge against a straight line fitted to it.
+    ASSERT_TRUE(output("pdftoppm -r 600 -gray -singlefile " + dir.path + "/druck-001.pdf " + dir.path + "/at600"));
+    greyimage fine = readpgm(dir.path + "/at600.pgm");
+    ASSERT_GT(fine.width, 0);
+    auto edges = [](const greyimage& g, double scale, int yfrom, int yto) {
+        std::vector<std::pair<double, double>> e;  // (row, first inked column)
+        for (int y = yfrom; y < yto; ++y)
+            for (int x = 0; x < g.width; ++x)
+                if (g.ink(x, y)) {
+                    e.push_back({y / scale, x / scale});
+                    break;
+                }
+        return e;
+    };
+    auto worst = [](const std::vector<std::pair<double, double>>& e) {
+        double n = static_cast<double>(e.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (auto [r, c] : e) sx += r, sy += c, sxx += r * r, sxy += r * c;
+        const double b = (n * sxy - sx * sy) / (n * sxx - sx * sx), a = (sy - b * sx) / n;
+        double w = 0;
+        for (auto [r, c] : e) w = std::max(w, std::fabs(c - (a + b * r)));
+        return w;
+    };
+    // Screen columns 145 to 195, where the line is alone: paper rows at 180 dpi.
+    const int from = escptopmargin + 3 * 145, to = escptopmargin + 3 * 195;
+    const double smooth = worst(edges(fine, 600.0 / 180, from * 600 / 180, to * 600 / 180));
+    greyimage bitimage{dots.width, dots.height, {}};
+    for (uint8_t d : dots.pixels) bitimage.grey.push_back(d ? 0 : 255);
+    const double stepped = worst(edges(bitimage, 1, from, to));
+    // In dots of 1/180 inch: the dots step by 3 across; the shapes stay within a device pixel of 1/600 inch.
+    EXPECT_LT(smooth, 180.0 / 600) << "stepped: " << stepped;
+    EXPECT_GE(stepped, 0.9);
+    std::printf("     the slanting edge's farthest from straight: %.3f dots at 600 dpi, %.3f dots in the bit image\n",
+                smooth, stepped);
 }
 
 TEST(Printpdf, ATextPrintKeepsEveryGlyphTheScreenShows) {

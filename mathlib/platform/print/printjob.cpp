@@ -32,6 +32,14 @@ namespace {
 
 const rgb escpinkonpaper[2] = {{255, 255, 255}, {0, 0, 0}};
 
+// What a print's files say made them: the program, and for a picture of the
+// screen what the program said of it.
+picturenotes printnotes() {
+    picturenotes n = picturenotesfor(plat.g.activepage);
+    if (!plat.g.active) n.description.clear();
+    return n;
+}
+
 }  // namespace
 
 void jobwrite(std::string_view bytes) {
@@ -44,8 +52,16 @@ void jobwrite(std::string_view bytes) {
 printedfiles pagefiles(const image& page, const rgb* palette, int palettesize) {
     const std::string& dir = jobdir();
     pendingfile png(dir + "/druck.png"), pdf(dir + "/druck.pdf");
-    bool pngok = !png.failed() && writepng(png.temppath(), page, palette, palettesize, escpdpi);
-    bool pdfok = !pdf.failed() && writepdfimage(pdf.temppath(), page, palette, palettesize, escpdpi);
+    const picturenotes notes = printnotes();
+    pngextras extras;
+    extras.dotsperinch = escpdpi;
+    extras.notes = &notes;
+    bool pngok = !png.failed() && writepng(png.temppath(), page, palette, palettesize, extras);
+    // A hardcopy's PDF from the page's shapes, sharp at any size; else its dots.
+    const printerstate& p = plat.p;
+    bool pdfok = !pdf.failed() && p.hardcopyof && !p.hardcopyinverse &&
+                 writepdfhardcopy(pdf.temppath(), *p.hardcopyof, p.hardcopypixels, escpleftmargin, escptopmargin, notes);
+    if (!pdfok) pdfok = !pdf.failed() && writepdfimage(pdf.temppath(), page, palette, palettesize, escpdpi, &notes);
     std::vector<numberedfile> files;
     if (pdfok) files.push_back({&pdf, ".pdf"});
     if (pngok) files.push_back({&png, ".png"});
@@ -66,6 +82,7 @@ std::optional<printedfiles> finishjob() {
         escppage page = job->reader.takepage();
         return pagefiles(page, escpinkonpaper, 2);
     }
+    job->listing.describe(printnotes());
     bool pdfok = !job->pdf.failed() && job->listing.finish();
     std::vector<numberedfile> files;
     if (pdfok) files.push_back({&job->pdf, ".pdf"});

@@ -341,19 +341,4 @@ void pdfnotes(cairo_surface_t* pdf, const picturenotes& notes) {
     if (!notes.software.empty()) cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, notes.software.c_str());
 }
 
-bool writepdfpicture(const std::string& path, const drawing& page, const uint8_t* pixels, const rgb palette[16],
-                     const picturenotes& notes) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), page.width, page.height);
-    pdfnotes(surface, notes);
-    cairo_t* cr = cairo_create(surface);
-    drawshapes(cr, page, pixels, palette);
-    cairo_show_page(cr);
-    bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
-}
-
 }  // namespace mw

@@ -30,6 +30,11 @@ void startround(chaosgamestate& s) {
 
 void playpart(chaosgamestate& s, const part& pt) {
     graphstart();
+    std::string said = pt.asline ? "Chaosspiel, 1. Teil: Halbierungsschritte als Strecken\n"_cp
+                                 : "Chaosspiel, 2. Teil: nur die Endpunkte (Sierpinski-Dreieck)\n"_cp;
+    said += "Ecken";
+    for (const point& c : s.corner) said += " (" + std::to_string(c.x) + " / " + std::to_string(c.y) + ")";
+    DescribePicture(said + "\n");
     do {
         startround(s);
         OutTextXY(10, 10, utf8tocp437(pt.nextstep));

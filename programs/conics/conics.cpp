@@ -1,5 +1,8 @@
 // The program: its stock and the dispatch of the stock keys, the settings the
 // shared plot cycle is given, and the run.
+#include <cstdio>
+#include <string>
+
 #include "colours.h"
 #include "conics.h"
 #include "coords.h"
@@ -51,8 +54,18 @@ const std::vector<std::string>& stocklines() {
 }
 
 void drawentry(conicsstate& s, int key) {
-    for (const stockentry& e : stock)
-        if (e.key == key) e.draw(s);
+    for (const stockentry& e : stock) {
+        if (e.key != key) continue;
+        std::string name = e.line;
+        name.erase(name.find('<'));
+        name.erase(name.find_last_not_of(' ') + 1);
+        char values[160];
+        std::snprintf(values, sizeof values,
+                      "Halbachse a = %g, Halbachse b = %g\nParameter p = %g\nMittelpunkt (%g / %g)\n", s.axisa,
+                      s.axisb, s.parp, s.centrex, s.centrey);
+        DescribePicture(utf8tocp437(name + "\n" + values));
+        e.draw(s);
+    }
 }
 
 // --- the run ---

@@ -106,6 +106,7 @@ void cursorat(const lifestate& s, int column, int row) {
 
 void patterneditor(lifestate& s, bool playonly) {
     graphstart();
+    DescribePicture("Spielfeld 60 x 30 mit verbundenen Rändern\nSchritt " + fmtint(s.steps) + "\n");
     clearhome();
     SetColor(s.colours.grid);
     SetBkColor(s.colours.background);
@@ -201,6 +202,7 @@ void pictureprint(lifestate& s) {
     }
     // Any other key prints the grid alone: a blank board to hand out.
     graphstart();
+    DescribePicture("Spielfeld 60 x 30 mit verbundenen Rändern\nbei Schritt "_cp + fmtint(s.steps) + "\n");
     clearhome();
     s.printview = true;
     OutTextXY(10, 0, "Lebensspiel");

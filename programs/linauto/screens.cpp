@@ -63,6 +63,14 @@ void captions(const linautostate& s) {
 
 void playrun(const linautostate& s) {
     graphstart();
+    std::string survive, born;
+    for (int i = 1; i <= s.nb; ++i) {
+        if (s.survivalset.has(i)) survive += " " + std::to_string(i);
+        if (s.birthset.has(i)) born += " " + std::to_string(i);
+    }
+    DescribePicture(std::to_string(s.nb) + " Nachbarn, Startbelegung " + std::to_string(s.p) + " %\n" +
+                    "Überleben bei"_cp + survive + " Nachbarn\nGeburt bei" + born + " Nachbarn\nFarbe " +
+                    std::to_string(s.colour) + "\n");
     clearhome();
     // A new start line in every run.
     Randomize();

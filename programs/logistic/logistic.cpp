@@ -1,6 +1,8 @@
 // logistic: r, the observation, the print offer, again or the end.
 #include "logistic.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "turtle.h"
 
@@ -17,6 +19,9 @@ int run() {
         textscreen();
         st.r = readr();
         graphstart();
+        char said[96];
+        std::snprintf(said, sizeof said, "logistische Parabel x(n+1) = r*x(n)*(1-x(n))\nr = %.10g\n", st.r);
+        DescribePicture(said);
         drawframe(st.r);
         observe(st.r);
         printoffer();

@@ -34,15 +34,17 @@ struct screencase {
     std::string keys;  // the screenshot key on the finished screen
     double share;      // the least share of the pixels equal to the screen's
     const char* title;
+    const char* said = nullptr;  // a line of what the program said of its picture
 };
 
 // The shares are those measured, less a point: a screen of many slanting lines has many blends.
 const screencase cases[] = {
-    {"recfrac_fir", "recfrac", "rt3\n" + afterdrawing + "{shot}x", 0.93, "Fraktal-Galerie"},
+    {"recfrac_fir", "recfrac", "rt3\n" + afterdrawing + "{shot}x", 0.93, "Fraktal-Galerie", "Fraktal: Tanne ( Stufe bis 3)\nStufe: 3\n"},
     {"lsystem_figure", "lsystem", "\n\n+3z" + afterdrawing + "{shot}\n", 0.96, nullptr},
     {"conics_construction", "conics", "\n\nt" + afterdrawing + "{shot}", 0.87, nullptr},
     {"odesolve_comparison", "odesolve", "x\n\n2\na\n\n\n\n\n\nxa" + afterdrawing + "{shot}\n", 0.92, nullptr},
-    {"mandel_with_panel", "mandel", "xa\n\n\n\n" + afterdrawing + "{shot} we", 0.99, nullptr},
+    {"mandel_panel", "mandel", "xa\n\n\n\n" + afterdrawing + "{shot} we", 0.99, nullptr},
+    {"mandel_picture", "mandel", "xa\n\n\n\n " + afterdrawing + "{shot}we", 0.99, "Apfelmännchen", "Iterationstiefe 20\n"},
     {"chaosgame", "chaosgame", "xw{idle 10}\nzxw{idle 20000}\n{shot}e", 0.99, nullptr},
     {"life_board", "life", "\nn{right} {down} {down}{left}{left}{left}   {shot}m", 0.99, "Lebensspiel"},
 };
@@ -169,6 +171,13 @@ TEST_P(Pictures, SvgShowsTheScreenInLibrsvgAndChromium) {
     if (c.title) {
         EXPECT_EQ(pngtitle, c.title);
     }
+    if (c.said) {
+        std::string described;
+        for (const auto& [key, value] : screen.texts)
+            if (key == "Description") described = value;
+        EXPECT_NE(described.find(c.said), std::string::npos) << described;
+        EXPECT_NE(text.find(c.said), std::string::npos);
+    }
 
     const std::string drawn = r.dir + "/rsvg.png";
     ASSERT_EQ(run("rsvg-convert -w " + std::to_string(screen.width) + " -h " + std::to_string(screen.height) + " -o " +
@@ -208,6 +217,7 @@ TEST(Pictures, PdfFormatIsThePageAlone) {
     const std::string info = capture("pdfinfo " + shellword(pdf));
     EXPECT_NE(info.find("Title:           Fraktal-Galerie"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator:         Mathe-Werkstatt "), std::string::npos) << info;
+    EXPECT_NE(info.find("Subject:         Fraktal: Tanne"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       640 x 480 pts"), std::string::npos) << info;
     ASSERT_EQ(run("pdftoppm -r 72 -png -singlefile " + shellword(pdf) + " " + shellword(r.dir + "/page")), 0);
     mw::pngimage screen;

@@ -769,6 +769,8 @@ private:
         clock::time_point since{};
     } held;
     int fingers = 0;
+    int mousex = 0, mousey = 0;  // where the pointer was last seen in the window
+    bool mousein = false;
     presenter::overlay over;
     std::optional<buttonplace> pressed;  // the button held down or just let go
     clock::time_point pressedtill = clock::time_point::max();
@@ -863,6 +865,7 @@ private:
         int x = 0, y = 0;
         switch (e.type) {
             case SDL_MOUSEMOTION: {
+                mousex = e.motion.x, mousey = e.motion.y, mousein = true;
                 bool inside = shown.topicture(e.motion.x, e.motion.y, x, y);
                 hover(x, y, inside);
                 if (held.down && shown.topicture(e.motion.x, e.motion.y, x, y, true)) pointermove(x, y);
@@ -959,6 +962,10 @@ private:
             if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                mousein = false;
+                hover(0, 0, false);
+            }
         } else if (lingering) {
             if (e.type == SDL_KEYDOWN) closing = true;
         } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
@@ -994,10 +1001,9 @@ private:
         bool fresh = host.frames.takenewer(onscreen, view, sequence);
         if (fresh) {
             // A screen whose buttons moved under a resting pointer: the hand follows.
-            int mx = 0, my = 0, x = 0, y = 0;
-            SDL_GetMouseState(&mx, &my);
-            if (SDL_GetMouseFocus() == window.window) {
-                bool inside = shown.topicture(mx, my, x, y);
+            int x = 0, y = 0;
+            if (mousein) {
+                bool inside = shown.topicture(mousex, mousey, x, y);
                 hover(x, y, inside);
             }
             if (view.mode != pointermode::picture) feedback();

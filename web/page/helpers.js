@@ -187,8 +187,9 @@ function mwhelpers() {
         say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
         job = {id: ++jobs, count: count, next: 0, done: new Map(), failed: false, waiter: null, timer: 0};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
-        // Two pieces each, so that no worker waits for the page between its pieces.
-        for (let round = 0; round < 2; ++round)
+        // Eight pieces each, so that no worker waits for a page that is busy
+        // drawing the pieces before.
+        for (let round = 0; round < 8; ++round)
           for (const w of workers) handout(w);
         wake(1);
       }, () => wake(0));

@@ -44,6 +44,7 @@ CASES = [
     ("logistic", "3.7" + "{enter}" * 12, "the staircase step by step, with its tones"),
     ("bifurcation", "fnx2.9{enter}4{enter}222{enter}", "the Feigenbaum diagram"),
     ("wireworld", "1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz", "field files saved and loaded in the browser's files"),
+    ("inputtest", "40\n7\n{click 364 120}3\n{click 10 300}xxx\n\n", "a click on a hint and one beside in a key script"),
 ]
 
 # The screenshot: a page with a picture, in a window twice the picture's size.
@@ -291,6 +292,60 @@ def touchfaults(site):
     return faults
 
 
+# --- pointing and tapping on the screen ---
+
+# The centre of a pixel of the text screen on the page.
+TEXTPIXEL = """(() => { const r = document.getElementById('screen').getBoundingClientRect();
+  return [r.left + (%d + 0.5) * r.width / 640, r.top + (%d + 0.5) * r.height / 400]; })()"""
+
+
+def pointerfaults(site):
+    """inputtest to its end on a tablet with the device's own keyboard: a tap
+    beside the hints brings up the hidden text field, a tap on "oder ╝" is
+    Enter; with a mouse the pointer is a hand over a hint only."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.touchscreen(820, 1180)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        if not b.waitfor("document.getElementById('screen').width > 300 && document.body.dataset.exitcode === undefined"):
+            return ["inputtest showed no screen"]
+        time.sleep(0.5)
+        b.tap(*b.evaluate(TEXTPIXEL % (320, 380)))
+        if not b.waitfor("document.activeElement && document.activeElement.className === 'linefield'", timeout=10):
+            faults.append("a tap on the screen while a line is read did not focus the text field")
+
+        def typeline(text):
+            if text:
+                b.send("Input.insertText", text=text)
+            b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            b.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+
+        typeline("40")
+        typeline("7")
+        time.sleep(0.5)
+        b.tap(*b.evaluate(TEXTPIXEL % (364, 120)))  # the "╝" of "Es gilt 3.7000 , bitte neue real-Zahl   oder ╝"
+        time.sleep(0.3)
+        typeline("3")
+        typeline("xxx")
+        typeline("")
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            faults.append("the device's keyboard and a tap on ╝ did not bring inputtest to its end (exit code %r)" %
+                          b.evaluate("document.body.dataset.exitcode"))
+    with pagerun.devtools() as b:
+        b.send("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1, mobile=False)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        time.sleep(0.5)
+        cursors = []
+        for x, y in ((356, 24), (100, 300)):  # the "╝" of the first question, then nothing
+            px, py = b.evaluate(TEXTPIXEL % (x, y))
+            b.send("Input.dispatchMouseEvent", type="mouseMoved", x=px, y=py)
+            time.sleep(0.2)
+            cursors.append(b.evaluate("document.getElementById('screen').style.cursor"))
+        if cursors != ["pointer", ""]:
+            faults.append("the pointer over a hint and beside it: %s, not a hand and the arrow" % cursors)
+    return faults
+
 # The key field and the screen on a phone, in each of the field's states
 # (letters, then digits and signs behind "123", then with "Mehr").
 PHONE = """(() => {
@@ -452,7 +507,7 @@ def barfaults(site):
             faults.append("20 screenshots gave %d downloads" % b.evaluate("document.querySelectorAll('#downloads a').length"))
         out = b.evaluate(REACHABLE)
         newest = b.evaluate("(() => { const a = [...document.querySelectorAll('#downloads a')].pop(); return a ? a.textContent : ''; })()")
-        if [x for x in out if x != newest and not x.startswith("bild")] or newest in out:
+        if [x for x in out if x != newest and not x.startswith("greeting-bild-")] or newest in out:
             faults.append("1280x800 after 20 screenshots: out of reach in the bar: %s" % out)
     return faults
 
@@ -577,10 +632,19 @@ CELLBRIGHTEST = """(() => {
 })()"""
 
 
+# The middle of life's editor cursor (column 20, row 15: picture pixel 205, 155).
+LIFECURSOR = """(() => {
+  const c = document.getElementById('screen');
+  const x = Math.round(205 * c.width / 640), y = Math.round(155 * c.height / 480);
+  return Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data);
+})()"""
+
+
 def cursorfaults(site):
     """The text cursor over a wall of wireworld's editor (light grey shading
     on black) blinks as the lower half of its cell inverted: white where the
-    wall was black, and no pixel brighter than the wall's grey while it is off."""
+    wall was black, and no pixel brighter than the wall's grey while it is off;
+    life's editor cursor blinks inverted over the live cell it is drawn as."""
     with pagerun.devtools() as b:
         b.goto(pagerun.fileurl(site) + "wireworld.html")
         b.waitfor("document.getElementById('screen').width > 300")
@@ -591,10 +655,23 @@ def cursorfaults(site):
             seen.append(b.evaluate(CELLBRIGHTEST % (1, 2)))
             time.sleep(0.09)
     brightest = [most for most, _ in seen]
+    faults = []
     if min(brightest) > 175 or max(brightest) < 220:
-        return ["the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
-                % (brightest, seen[0][1])]
-    return []
+        faults.append("the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
+                      % (brightest, seen[0][1]))
+    # life's editor: its cursor is drawn as a live cell (green) and blinks inverted (magenta).
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "life.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "n")
+        time.sleep(0.5)
+        colours = set()
+        for _ in range(12):
+            colours.add(tuple(b.evaluate(LIFECURSOR)[:3]))
+            time.sleep(0.09)
+    if colours != {(0, 170, 0), (255, 85, 255)}:
+        faults.append("life's editor cursor shows %s, not green and magenta by turns" % sorted(colours))
+    return faults
 
 
 FULLNOTICE = """(() => {
@@ -672,7 +749,7 @@ def shownscreen(b, url):
     if not b.waitfor("document.body.dataset.keysusedup", timeout=240):
         return None
     b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()")
-    shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, r"bild-\d+\.png")
+    shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, "mandel", r"bild-\d+\.png")
     return list(shots.values())[0] if shots else None
 
 
@@ -728,8 +805,10 @@ def workerescapefaults(site):
     return []
 
 
-def downloads(b, pattern):
-    return {n: base64.b64decode(d) for n, d in b.evaluate(DOWNLOADS) if re.fullmatch(pattern, n)}
+def downloads(b, program, pattern):
+    """The page's downloads named program-NAME with NAME matching pattern, by NAME."""
+    return {n[len(program) + 1:]: base64.b64decode(d) for n, d in b.evaluate(DOWNLOADS)
+            if n.startswith(program + "-") and re.fullmatch(pattern, n[len(program) + 1:])}
 
 
 def printfaults(site, nativebin):
@@ -753,16 +832,18 @@ def printfaults(site, nativebin):
                           tuple(before))
         typekeys(b, PRINTKEYS)
         printed = b.waitfor("mwprints.length && mwprints", timeout=120)
-        got = downloads(b, r"druck-\d+\.png")
+        got = downloads(b, "recfrac", r"druck-\d+\.png")
         if not printed:
             faults.append("no print dialog")
         else:
             w, h, _ = pagerun.decodepng(native["prints"]["druck-001.png"])
-            # On paper as the printer gives it: its pixels at 180 dpi.
+            # On paper as the printer gives it (its pixels at 180 dpi), made
+            # smaller where it would reach past margins of 10 mm on A4.
+            wide = w / 180 * 25.4 * min(1, 190 / (w / 180 * 25.4), 276 / (h / 180 * 25.4))
             page = printed[0][0] if len(printed[0]) == 1 else {}
             mm = float(page.get("css", "0mm")[:-2] or 0)
-            if (page.get("tag"), page.get("w"), page.get("h")) != ("IMG", w, h) or abs(mm - w / 180 * 25.4) > 0.2:
-                faults.append("the print dialog showed %s, not the %dx%d page %.1f mm wide" % (printed[0], w, h, w / 180 * 25.4))
+            if (page.get("tag"), page.get("w"), page.get("h")) != ("IMG", w, h) or abs(mm - wide) > 0.2:
+                faults.append("the print dialog showed %s, not the %dx%d page %.1f mm wide" % (printed[0], w, h, wide))
             b.send("Emulation.setEmulatedMedia", media="print")
             shown = b.evaluate("[...document.body.children].filter((e) => getComputedStyle(e).display !== 'none')"
                                ".map((e) => e.id)")
@@ -778,7 +859,7 @@ def printfaults(site, nativebin):
         if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
             return faults + ["mandel did not use up its keys"]
         b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()")
-        shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, r"bild-\d+\.png")
+        shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, SHOT[0], r"bild-\d+\.png")
         last = sorted(nativeshot["pictures"])[-1]
         if not shots:
             faults.append("the screenshot was not downloaded")
@@ -786,7 +867,7 @@ def printfaults(site, nativebin):
             faults += filefaults("the screenshot " + sorted(shots)[0], list(shots.values())[0],
                                  dataurlbytes(nativeshot["pictures"][last]))
         b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Drucken').click()")
-        if not b.waitfor("document.querySelector('#downloads a[download^=druck]') && true"):
+        if not b.waitfor("document.querySelector('#downloads a[download^=mandel-druck]') && true"):
             faults.append("the scripted page's print key printed nothing")
         elif b.evaluate("mwprints.length"):
             faults.append("a scripted page opened the print dialog")
@@ -796,6 +877,88 @@ def printfaults(site, nativebin):
             print("     %s: %d bytes (native %d)" % (name, len(data), len(native["prints"].get(name, b""))))
     return faults
 
+
+
+def namefaults(site):
+    """Downloads are named with the program, and their numbers go on across
+    visits; the bar shows the whole name."""
+    faults, got = [], []
+    snap = "[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()"
+    names = ("[...document.querySelectorAll('#downloads a')].map((a) => a.textContent === a.download ? a.download"
+             " : 'shown as ' + a.textContent)")
+    with pagerun.devtools() as b:
+        for program, keys, shots in ((SHOT[0], SHOT[1], 2), (SHOT[0], SHOT[1], 1), ("greeting", "", 1)):
+            b.goto(pagerun.pageurl(pagerun.fileurl(site), program, keys))
+            if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
+                return ["%s did not use up its keys" % program]
+            for _ in range(shots):
+                n = b.evaluate("document.querySelectorAll('#downloads a').length")
+                b.evaluate(snap)
+                b.waitfor("document.querySelectorAll('#downloads a').length > %d" % n, timeout=30)
+            got += b.evaluate(names)
+    want = ["mandel-bild-001.png", "mandel-bild-002.png", "mandel-bild-003.png", "greeting-bild-001.png"]
+    if got != want:
+        faults.append("screenshots on two visits of mandel and one of greeting downloaded as %s, not %s" % (got, want))
+    return faults
+
+
+def inkbox(pgm):
+    """The box of the dark pixels of a PGM picture: (left, top, right, bottom, width, height), or None."""
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", pgm)
+    w, h = int(m.group(1)), int(m.group(2))
+    pixels = pgm[m.end():]
+    rows = [y for y in range(h) if min(pixels[y * w:(y + 1) * w]) < 200]
+    if not rows:
+        return None
+    cols = [x for x in range(w) if min(pixels[x::w][:h]) < 200]
+    return cols[0], rows[0], w - 1 - cols[-1], h - 1 - rows[-1], w, h
+
+
+def marginfaults(site):
+    """Printed from the print dialog (printed to PDF by the browser in print
+    media), every page keeps 10 mm margins on A4: a real print of recfrac at
+    its size, a picture wider and one taller than the paper's inside, and a
+    text print of long lines, made smaller to fit."""
+    import struct
+    def png(w, h, dpi):
+        raw = b"".join(b"\0" + b"\0" * w for _ in range(h))  # black, grey pixels
+        chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+        ppm = round(dpi / 0.0254)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0)) +
+                chunk(b"pHYs", struct.pack(">IIB", ppm, ppm, 1)) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    import zlib
+    text = "\n".join(("%03d " % i) + "M" * 96 for i in range(90)) + "\n"
+    faults = []
+    with pagerun.devtools() as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source="window.print = () => {};")
+        b.goto(pagerun.pageurl(pagerun.fileurl(site), "recfrac", PRINTKEYS))
+        if not b.waitfor("document.querySelector('#downloads a[download^=recfrac-druck]') && true", timeout=120):
+            return ["recfrac printed nothing"]
+        real = downloads(b, "recfrac", r"druck-\d+\.png")
+        files = [("druck-001.png", list(real.values())[0]), ("wide.png", png(1700, 400, 200)),
+                 ("tall.png", png(300, 2600, 200)), ("druck-002.txt", text.encode())]
+        b.evaluate("mwprintpages(document.getElementById('printout'), %s.map(([name, data]) =>"
+                   " ({name: name, data: Uint8Array.from(atob(data), (c) => c.charCodeAt(0))})))" %
+                   json.dumps([[n, base64.b64encode(d).decode()] for n, d in files]))
+        pdf = base64.b64decode(b.send("Page.printToPDF", preferCSSPageSize=True, printBackground=True)["data"])
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "print.pdf"), "wb") as f:
+            f.write(pdf)
+        subprocess.run(["pdftoppm", "-r", "50", "-gray", os.path.join(d, "print.pdf"), os.path.join(d, "page")], check=True)
+        pages = sorted(n for n in os.listdir(d) if n.startswith("page"))
+        if len(pages) != len(files):
+            faults.append("%d files printed on %d pages" % (len(files), len(pages)))
+        for (name, _), page in zip(files, pages):
+            with open(os.path.join(d, page), "rb") as f:
+                box = inkbox(f.read())
+            if not box:
+                faults.append("%s printed blank" % name)
+                continue
+            mm = [round(v / 50 * 25.4, 1) for v in box[:4]]
+            sheet = [round(v / 50 * 25.4) for v in box[4:]]
+            if min(mm) < 9.4 or sheet != [210, 297]:
+                faults.append("%s printed %s mm from the left, top, right and bottom of a %s mm sheet" % (name, mm, sheet))
+    return faults
 
 
 # A film of conics' parabola with its reflections: "Aufnahme" pressed at the
@@ -828,7 +991,7 @@ def filmfaults(site, nativebin):
                 shown, since = now, time.monotonic()
             time.sleep(0.2)
         b.evaluate(press + ".click()")
-        films = b.waitfor("document.querySelector('#downloads a[download^=film]') && true") and downloads(b, r"film-\d+\.gif")
+        films = b.waitfor("document.querySelector('#downloads a[download^=conics-film]') && true") and downloads(b, "conics", r"film-\d+\.gif")
         if not films:
             return faults + ["no film was downloaded"]
         if sorted(films) != ["film-001.gif"]:
@@ -958,15 +1121,18 @@ def main():
               ("phones upright and sideways: keys within the page, the screen's share, swipes", lambda: phonefaults(site)),
               ("a whiteboard, full screen on a tablet, the start menu by touch", lambda: bigtouchfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
+              ("taps on hints and the device's keyboard for a typed line; the hand over a hint", lambda: pointerfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a new build replaces the kept site, past the browser's HTTP cache", lambda: updatefaults(site)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
+              ("download names with the program, numbered across visits", lambda: namefaults(site)),
+              ("every print inside 10 mm margins on A4", lambda: marginfaults(site)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
               ("mandel's rows on the page's workers, on its own thread, without helper modules",
                lambda: workerfaults(site, nativebin)),
               ("Escape ends the workers' picture at once", lambda: workerescapefaults(site)),
-              ("the text cursor blinks white over a wall", lambda: cursorfaults(site)),
+              ("the text cursor blinks white over a wall, life's cursor inverted", lambda: cursorfaults(site)),
               ("a notice at the screen's foot in full screen", lambda: fullnoticefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:

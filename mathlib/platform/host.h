@@ -60,25 +60,18 @@ enum class halfrounding { toeven, awayfromzero };
 // What a program declares about itself; applied to every run after the reset.
 struct programinfo {
     std::string name = "program";
-    std::string driverpath;  // where InitGraph looks for drivers (built in on every host)
     halfrounding rounding = halfrounding::toeven;
 };
 
 // The turtle has no position of its own: it walks from the graphics current
 // position. One for each run, reset with the platform; the program's
-// declaration sets its driver directory and rounding rule.
+// declaration sets its rounding rule.
 struct turtlestate {
     double heading = 0;  // degrees; 0 right, 90 down the screen
     bool pendown = true;
-    std::string driverpath;
     halfrounding rounding = halfrounding::toeven;
 };
 turtlestate& runturtle();
-
-// The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
-// chaosgame; the others keep the empty path, the current directory. The host
-// has its drivers built in and looks at neither.
-inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
 
 // What a host asks of a run's printer and screen: the platform applies it
 // after the reset, so no host writes into the platform's state.

@@ -1037,7 +1037,7 @@ std::string windowtitle() {
 }
 
 // Said when the program cannot have its window, before it ends with exit code 2.
-void nowindow(const programinfo& info, const char* why) {
+static void nowindow(const programinfo& info, const char* why) {
     std::fprintf(stderr, "%s: Es lässt sich kein Fenster öffnen (%s); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n",
                  info.name.c_str(), why);
 }

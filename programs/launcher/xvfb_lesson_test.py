@@ -115,9 +115,10 @@ def main():
         x.env.pop(name, None)
     started = []
 
-    def start(name, **env):
-        p = subprocess.Popen([os.path.join(bindir, name)], env=dict(x.env, **env), cwd=work,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    def start(name, *args, **env):
+        # As from a desktop entry: no terminal on any of its descriptors.
+        p = subprocess.Popen([os.path.join(bindir, name)] + list(args), env=dict(x.env, **env), cwd=work,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         started.append(p)
         return p
 
@@ -201,6 +202,13 @@ def main():
         for name in ("feld1.dat", "diode.dat", "takt.dat", "oder.dat", "xoder.dat"):
             check(os.path.getsize(os.path.join(folder, name)) == 1794, name + " is not in " + folder)
         check(not os.path.exists(os.path.join(work, "probe.dat")), "the field was saved in the menu's folder too")
+        # So does wireworld started as its desktop entry starts it.
+        direct = start("mathe-werkstatt", "wireworld")
+        ww = x.window("Wireworld – Mathe-Werkstatt")
+        x.key(ww, "4", "d", "e", "s", "k", "period", "d", "a", "t", "Return")
+        wait("the field saved from the desktop's start", lambda: os.path.exists(os.path.join(folder, "desk.dat")))
+        x.key(ww, "z")
+        wait("wireworld's end", lambda: direct.poll() is not None)
         # A window the user made larger keeps its size for the next program
         # the menu starts.
         x.key(m, "f")

@@ -5,13 +5,6 @@
 
 namespace mandel {
 
-// Each compiled for its own instruction set (lanes2.cpp, lanes4.cpp); the
-// names are null where the build has no such unit.
-extern const char* const twolanesname;
-extern const char* const fourlanesname;
-void twolanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
-void fourlanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
-
 namespace {
 bool processorhas(vectorunit u) {
     if (u != vectorunit::fourlanes) return true;

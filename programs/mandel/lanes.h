@@ -46,4 +46,11 @@ bool onlanes(vectorunit u, const picturespec& p);
 // watches them. Only where onlanes holds.
 void lanecounts(vectorunit u, const picturespec& p, const mapping& m, int i, bool watch, int* counts);
 
+// Each compiled for its own instruction set (lanes2.cpp, lanes4.cpp); the
+// names are null where the build has no such unit.
+extern const char* const twolanesname;
+extern const char* const fourlanesname;
+void twolanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
+void fourlanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
+
 }  // namespace mandel

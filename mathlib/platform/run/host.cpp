@@ -113,7 +113,6 @@ void resetplatform(Host* h, const programinfo& info) {
     plat = platformstate{};
     plat.host = h;
     plat.program = info;
-    plat.turtle.driverpath = info.driverpath;
     plat.turtle.rounding = info.rounding;
     if (h) {
         runsetup s = h->setup();

@@ -80,8 +80,8 @@ struct inputstate {
     };
     std::deque<waiting> events;
     pointermode mode = pointermode::none;
-    // A click that met nothing while the program was busy, until it waits.
-    std::optional<pointerevent> held;
+    // Clicks that met nothing while the program was busy, until it waits.
+    std::deque<pointerevent> held;
     // A drag in picture mode, gathered from its parts until its release.
     bool gathering = false;
     pointerevent gathered;

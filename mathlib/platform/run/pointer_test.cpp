@@ -251,3 +251,22 @@ TEST(PointerMap, TheTextUnderThePointerFollowsTheTopmostMapping) {
     }), 0);
     EXPECT_EQ(counts, (std::vector<size_t>{1, 0}));
 }
+
+TEST(Buttons, AClickWhileTheProgramIsBusyCountsWhenItNextWaits) {
+    // The clicks come while nothing is on the screen: they meet no hint, and
+    // the loop that polls goes on to the key behind them.
+    headlesshost h("{click 10 4}{click 600 300}x");
+    std::string got;
+    runprogram(h, [&] {
+        KeyPressed();
+        Write("<k>");
+        long polls = 0;
+        while (!KeyPressed()) ++polls;
+        // The first click is now on "<k>": it comes first, as it came first.
+        got = std::to_string(ReadKey());
+        got += " " + std::to_string(ReadKey());
+        got += polls < 10 ? "" : " after " + std::to_string(polls) + " polls";
+        return 0;
+    });
+    EXPECT_EQ(got, "107 120");
+}

@@ -408,6 +408,47 @@ def bigtouchfaults(site):
     return faults
 
 
+def smallfaults(site):
+    """The end of a program takes the start menu in place of its page, so that
+    Back does not show the finished screen; every page names the site's icon;
+    Shift+3 on the key field types §; € types nothing and is said once."""
+    faults = []
+    for page in sorted(n for n in os.listdir(site) if n.endswith(".html")):
+        with open(os.path.join(site, page), encoding="utf-8") as f:
+            icon = re.search(r'<link rel="icon"[^>]* href="([^"]+)"', f.read())
+        if not icon or not os.path.exists(os.path.join(site, icon.group(1))):
+            faults.append("%s names no icon of the site" % page)
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "index.html")
+        b.waitfor("document.readyState === 'complete'")
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, CASES[0][1])
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            return faults + ["greeting did not end at the start menu"]
+        b.evaluate("history.back()")
+        time.sleep(1.5)
+        back = b.evaluate("location.pathname.split('/').pop()")
+        if back != "index.html":
+            faults.append("Back from the start menu after greeting ended shows %s" % back)
+        b.touchscreen(1024, 768)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        b.evaluate("(() => { const k = Module._mw_key; window.mwtyped = []; Module._mw_key = (c) => { mwtyped.push(c); k(c); }; })()")
+        tap(b, "shift")
+        tap(b, "§")
+        typekeys(b, "€")
+        said = b.waitfor("document.querySelector('#bar .notice').textContent", timeout=10)
+        b.evaluate("document.querySelector('#bar .notice').textContent = ''")
+        typekeys(b, "€x")
+        b.waitfor("mwtyped.length >= 2", timeout=10)
+        again = b.evaluate("document.querySelector('#bar .notice').textContent")
+        typed = b.evaluate("mwtyped")
+        if typed != [0x15, ord("x")] or not said or "€" not in said or again:
+            faults.append("Shift+3, §, €, € and x typed %s, said %r, then %r" % (typed, said, again))
+    return faults
+
+
 REACHABLE = """[...document.querySelectorAll('#bar a, #bar button')].filter((e) => {
   const r = e.getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
   const bar = document.getElementById('bar').getBoundingClientRect();
@@ -1067,6 +1108,7 @@ def main():
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("phones upright and sideways: keys within the page, the screen's share, swipes", lambda: phonefaults(site)),
               ("a whiteboard, full screen on a tablet, the start menu by touch", lambda: bigtouchfaults(site)),
+              ("the start menu in place of a finished page, the icon, § and €", lambda: smallfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a new build replaces the kept site, past the browser's HTTP cache", lambda: updatefaults(site)),

@@ -102,8 +102,8 @@ function(mw_add_webexecutable exe)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
     "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\",\"mw_helpstart\",\"mw_helpwait\"]"
     -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_mw_film\",\"_malloc\",\"_free\"]"
-    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"addRunDependency\",\"removeRunDependency\"]")
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_mw_film\",\"_mw_pointer\",\"_mw_buttonat\",\"_mw_pointertext\",\"_malloc\",\"_free\"]"
+    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"HEAP32\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]")
 endfunction()
 
 # Helper code of a program for the page's workers (the host's helpers, see

@@ -44,6 +44,7 @@ CASES = [
     ("logistic", "3.7" + "{enter}" * 12, "the staircase step by step, with its tones"),
     ("bifurcation", "fnx2.9{enter}4{enter}222{enter}", "the Feigenbaum diagram"),
     ("wireworld", "1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz", "field files saved and loaded in the browser's files"),
+    ("inputtest", "40\n7\n{click 364 120}3\n{click 10 300}xxx\n\n", "a click on a hint and one beside in a key script"),
 ]
 
 # The screenshot: a page with a picture, in a window twice the picture's size.
@@ -290,6 +291,60 @@ def touchfaults(site):
             faults.append("without touch the key field should be hidden and shown by Tasten: %s" % shown)
     return faults
 
+
+# --- pointing and tapping on the screen ---
+
+# The centre of a pixel of the text screen on the page.
+TEXTPIXEL = """(() => { const r = document.getElementById('screen').getBoundingClientRect();
+  return [r.left + (%d + 0.5) * r.width / 640, r.top + (%d + 0.5) * r.height / 400]; })()"""
+
+
+def pointerfaults(site):
+    """inputtest to its end on a tablet with the device's own keyboard: a tap
+    beside the hints brings up the hidden text field, a tap on "oder ╝" is
+    Enter; with a mouse the pointer is a hand over a hint only."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.touchscreen(820, 1180)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        if not b.waitfor("document.getElementById('screen').width > 300 && document.body.dataset.exitcode === undefined"):
+            return ["inputtest showed no screen"]
+        time.sleep(0.5)
+        b.tap(*b.evaluate(TEXTPIXEL % (320, 380)))
+        if not b.waitfor("document.activeElement && document.activeElement.className === 'linefield'", timeout=10):
+            faults.append("a tap on the screen while a line is read did not focus the text field")
+
+        def typeline(text):
+            if text:
+                b.send("Input.insertText", text=text)
+            b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            b.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+
+        typeline("40")
+        typeline("7")
+        time.sleep(0.5)
+        b.tap(*b.evaluate(TEXTPIXEL % (364, 120)))  # the "╝" of "Es gilt 3.7000 , bitte neue real-Zahl   oder ╝"
+        time.sleep(0.3)
+        typeline("3")
+        typeline("xxx")
+        typeline("")
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            faults.append("the device's keyboard and a tap on ╝ did not bring inputtest to its end (exit code %r)" %
+                          b.evaluate("document.body.dataset.exitcode"))
+    with pagerun.devtools() as b:
+        b.send("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1, mobile=False)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        time.sleep(0.5)
+        cursors = []
+        for x, y in ((356, 24), (100, 300)):  # the "╝" of the first question, then nothing
+            px, py = b.evaluate(TEXTPIXEL % (x, y))
+            b.send("Input.dispatchMouseEvent", type="mouseMoved", x=px, y=py)
+            time.sleep(0.2)
+            cursors.append(b.evaluate("document.getElementById('screen').style.cursor"))
+        if cursors != ["pointer", ""]:
+            faults.append("the pointer over a hint and beside it: %s, not a hand and the arrow" % cursors)
+    return faults
 
 # The key field and the screen on a phone, in each of the field's states
 # (letters, then digits and signs behind "123", then with "Mehr").
@@ -1110,6 +1165,7 @@ def main():
               ("a whiteboard, full screen on a tablet, the start menu by touch", lambda: bigtouchfaults(site)),
               ("the start menu in place of a finished page, the icon, § and €", lambda: smallfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
+              ("taps on hints and the device's keyboard for a typed line; the hand over a hint", lambda: pointerfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a new build replaces the kept site, past the browser's HTTP cache", lambda: updatefaults(site)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),

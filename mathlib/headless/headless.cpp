@@ -23,6 +23,7 @@
 #include "platform/files/pendingfile.h"
 #include "platform/media/png.h"
 #include "platform/print/printer.h"
+#include "platform/run/pointer.h"
 #include "platform/files/settingsfile.h"
 
 namespace mw {
@@ -162,7 +163,10 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
         auto form = [&](std::string_view word, size_t count) {
             return name.substr(0, word.size()) == word && pointernumbers(name.substr(word.size()), count, v);
         };
-        if (form("click", 2)) {
+        if (form("hint", 1)) {
+            addpointer(pointerkind::click, 0, 0, 0, 0);
+            out.back().hint = v[0];
+        } else if (form("click", 2)) {
             addpointer(pointerkind::click, v[0], v[1], v[0], v[1]);
         } else if (form("rclick", 2)) {
             addpointer(pointerkind::rclick, v[0], v[1], v[0], v[1]);
@@ -327,7 +331,14 @@ int headlesshost::peekkey() {
 std::optional<pointerevent> headlesshost::takepointer() {
     endifasked();
     if (keys.empty() || !keys.front().pointer || keys.front().idle > 0) return std::nullopt;
-    return popkey(keys, clean).event;
+    scriptkey k = popkey(keys, clean);
+    if (k.hint < 0) return k.event;
+    pointerview view;
+    currentpointerview(view);
+    if (view.buttons.empty()) return std::nullopt;
+    const buttonplace& b = view.buttons[static_cast<size_t>(k.hint) % view.buttons.size()];
+    int x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
+    return pointerevent{pointerkind::click, x, y, x, y};
 }
 
 void headlesshost::begin() {

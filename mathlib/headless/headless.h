@@ -21,6 +21,7 @@ struct scriptkey {
     bool print = false;  // no key but the print key (its idle count delays it as it would a key)
     bool pointer = false;  // no key but a pointer event (its idle count delays it too)
     pointerevent event{};
+    long hint = -1;  // a click on this button of the screen as it is then (counted round), else -1
 };
 
 // Key script: UTF-8 text, each character one key in code page 437; a line feed
@@ -29,7 +30,9 @@ struct scriptkey {
 // Pointer events in pixels of the screen as shown: {click X Y}, {rclick X Y},
 // {drag X1 Y1 X2 Y2}; {press X Y}, {move X Y} and {release X Y} for a pointer
 // held down: let go where it was pressed it is a long press, else a drag
-// that comes in a part at each move.
+// that comes in a part at each move. {hint N}, for random runs: a click in
+// the middle of the Nth button of the screen as it is when the click is
+// taken (counted round; nothing where the screen has none).
 std::vector<scriptkey> parsekeys(std::string_view script);
 
 // Takes the first Escape out of the keys of a script that have come: those in

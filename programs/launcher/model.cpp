@@ -31,13 +31,15 @@ struct lastwindow {
 // The environment of a started program: a scripted run's keys and dumps are
 // the menu's own, so they are not handed on. A menu in full screen starts
 // its program in full screen; one in a window leaves it to the program's own
-// settings. The window opens as large as the last program's was.
+// settings. The window opens as large as the last program's was (before
+// that, as the menu's own MW_WINDOWSIZE says, if it is set).
 std::vector<std::string> childenvironment(bool fullscreen, const std::string& size) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
         if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=") ||
-            v.starts_with("MW_FULLSCREEN=") || v.starts_with("MW_WINDOWSIZE=") || v.starts_with("MW_WINDOWSIZE_FD="))
+            v.starts_with("MW_FULLSCREEN=") || v.starts_with("MW_WINDOWSIZE_FD=") ||
+            (!size.empty() && v.starts_with("MW_WINDOWSIZE=")))
             continue;
         env.emplace_back(v);
     }

@@ -34,9 +34,17 @@ static int nextkey() {
         int k;
         if (clickedkey()) {
             k = takeclickedkey();
+        } else if (heldpointer()) {
+            takepointers(true);
+            continue;
         } else {
+            // A program that reads a key passes over the pointer events it did not read.
+            plat.in.events.clear();
             k = host().takekey();
-            if (k == pointerkey) continue;
+            if (k == pointerkey) {
+                takepointers(true);
+                continue;
+            }
         }
         // A key taken is no idle poll: the loop that waits starts counting afresh.
         plat.idlepolls = 0;
@@ -71,6 +79,7 @@ bool takeescape() {
 }
 
 std::string ReadLine() {
+    lineentry typing;
     std::string line;
     endprintjob();
     for (;;) {

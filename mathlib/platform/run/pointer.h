@@ -51,9 +51,22 @@ input ReadInput();
 // Whether ReadInput would return at once: KeyPressed, or a pointer event waits.
 bool InputPressed();
 
-// Takes the pointer events at the front of the host's input: a click on a
-// button becomes its key, the others go to the program or are dropped.
-// The keyboard's reads and polls do it on their way.
-void takepointers();
+// While it lives, the program reads a typed line: a browser on a touch
+// screen brings up the device's own keyboard when the screen is tapped.
+class lineentry {
+public:
+    lineentry();
+    ~lineentry();
+    lineentry(const lineentry&) = delete;
+    lineentry& operator=(const lineentry&) = delete;
+};
+
+// Takes the pointer events at the front of the host's input, one at a time
+// while nothing taken before waits to be read: a click on a button becomes
+// its key, the others go to the program or are dropped. The keyboard's reads
+// and polls do it on their way; a ReadKey passes over unread pointer events.
+void takepointers(bool waiting = false);
+// A click taken while the program was busy waits for its next wait.
+bool heldpointer();
 
 }  // namespace mw

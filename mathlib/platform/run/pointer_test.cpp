@@ -18,10 +18,10 @@ using namespace mw;
 namespace {
 
 // Every hint of a line as "text=keys" ("<w>=119"), the keys joined by commas.
-std::string hintsof(const std::string& utf8) {
+std::string hintsof(const std::string& utf8, bool drawn = false) {
     std::string line = utf8tocp437(utf8);
     std::string out;
-    for (const keyhint& h : findhints(line)) {
+    for (const keyhint& h : findhints(line, drawn)) {
         std::string text = cp437toutf8(line.substr(h.first, h.last - h.first + 1));
         std::string keys;
         for (int k : h.keys) keys += (keys.empty() ? "" : ",") + std::to_string(k);
@@ -73,7 +73,7 @@ TEST(Hints, TheFormsOfTheScreensAreFoundWithTheirKeys) {
         {"Soll diese Phasenverschiebung wirksam sein? j/n ", " j=106' n =110'"},
         {"Anleitung und Modellauswahl (j    /   n oder ╝)?", "j =106'  n =110'  ╝=13'"},
         {"Drücke   f   oder  ╝ , wenn du einen Farb-Monitor hast.", " f =102'  ╝ =13'"},
-        {"  Druck: j ", " j =106'"},
+
         {"Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet.",
          " ↑ =0,72'  ↓ =0,80'  ╝ =13' <e>=101 Esc=27'"},
         {"-1- Feld editieren (Drahtwelt aufbauen oder weiterbauen)", "-1-=49"},
@@ -86,8 +86,18 @@ TEST(Hints, TheFormsOfTheScreensAreFoundWithTheirKeys) {
         {"╚══════════════╝", ""},
         {"dy/dx = sin 2x  -  2 y sin x", ""},
         {"Es gilt 1/2 oder mehr", ""},
+        {"Eben war:   C  der Punkt", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(hintsof(c.line), c.hints) << c.line;
+    // On a graphics screen a letter after a word with a colon, last in its text, too.
+    struct { const char* text; const char* hints; } drawn[] = {
+        {"  Druck: j ", " j =106'"},
+        {"schnell weiter:    w", " w=119'"},
+        {"Hardcopy mit HPDeskjet: Shift+Druck   ", "Shift+Druck=256"},
+        {"Eben war:   C  der Punkt", ""},
+    };
+    for (const auto& c : drawn) EXPECT_EQ(hintsof(c.text, true), c.hints) << c.text;
+    EXPECT_EQ(hintsof("max Wert: J"), "");
 }
 
 TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
@@ -99,25 +109,28 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
         {"{click 600 50}", ""},              // beyond the line's text
         {"{click 44 88}", "110"},            // "<n>" of "nein <n>   ja <╝>", columns 5..7 of row 5
         {"{click 130 88}{click 52 88}", "13 110"},   // "<╝>", then "<n>" again
-        {"{click 90 88}", ""},               // between the two
+        {"{click 76 88}", ""},               // between the two
+        {"{click 20 88}{click 92 88}", "110 13"},  // "nein", "ja": the labels before the hints of a line that ends with one
         {"{click 12 120}{click 12 136}", "107 113"},  // "k  Kochkurve", "q  Quadro"
         {"{drag 36 50 38 52}", "107"},       // a drag too short to be one is a click
         {"{drag 36 50 300 52}", ""},         // a real drag gives no key
         {"{press 36 50}{release 37 51}", "107"},  // a long press on it, too
         {"{rclick 36 50}", ""},
         {"{click 36 50}x", "107 120"},
+        // The random runs' click on the Nth button of the screen, counted round.
+        {"{hint 0}{hint 2}{hint 1002}", "107 110 110"},
     };
     for (const auto& c : cases) {
         headlesshost h(std::string(c.script) + "{#255}");
         std::string got;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             GotoXY(1, 4), Write("    <k> Kochkurve"_cp);
             GotoXY(1, 6), Write("nein <n>   ja <╝>"_cp);
             GotoXY(1, 8), Write("k  Kochkurve");
             GotoXY(1, 9), Write("q  Quadro-Kochkurve");
             for (int k; (k = ReadKey()) != 255;) got += (got.empty() ? "" : " ") + std::to_string(k);
             return 0;
-        });
+        }), 0);
         EXPECT_EQ(got, c.keys) << c.script;
     }
 }
@@ -125,7 +138,7 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
 TEST(Buttons, AClickedEscapeStopsALongDrawingAsATypedOneDoes) {
     headlesshost h("{idle 5}{click 20 8}ab");
     std::string got;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         Write("<Esc> bricht ab");
         int polls = 0;
         while (!takeescape()) ++polls;
@@ -133,7 +146,7 @@ TEST(Buttons, AClickedEscapeStopsALongDrawingAsATypedOneDoes) {
         got += " " + std::to_string(ReadKey());
         got += " " + std::to_string(ReadKey());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(got, "5 97 98");
 }
 
@@ -141,7 +154,8 @@ TEST(Buttons, AGraphicsHintIsAButtonUntilItIsDrawnOverOrCleared) {
     // The key line at (100, 400): "weiter <w>" with "<w>" at x 156..179.
     struct { const char* name; void (*after)(); const char* keys; } cases[] = {
         {"as drawn", [] {}, "119"},
-        {"a line through it", [] { Line(0, 403, 639, 403); }, ""},
+        {"a line through it", [] { SetColor(4), Line(0, 403, 639, 403); }, ""},
+        {"a line of its colour through it", [] { Line(0, 403, 639, 403); }, "119"},
         {"a line elsewhere", [] { Line(0, 100, 639, 100); }, "119"},
         {"its area cleared", [] { SetFillStyle(SolidFill, 0), Bar(150, 398, 200, 410); }, ""},
         {"the screen cleared", [] { ClearDevice(); }, ""},
@@ -151,14 +165,14 @@ TEST(Buttons, AGraphicsHintIsAButtonUntilItIsDrawnOverOrCleared) {
     for (const auto& c : cases) {
         headlesshost h("{click 160 404}{click 104 404}{#255}");
         std::string got;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             int d = VGA, m = VGAHi;
             InitGraph(d, m, "");
             OutTextXY(100, 400, "weiter <w>");
             c.after();
             for (int k; (k = ReadKey()) != 255;) got += (got.empty() ? "" : " ") + std::to_string(k);
             return 0;
-        });
+        }), 0);
         // The second click is on "weiter", on the line of the only hint: the same key.
         std::string twice = *c.keys ? std::string(c.keys) + " " + c.keys : "";
         EXPECT_EQ(got, twice) << c.name;
@@ -182,7 +196,7 @@ TEST(PointerInput, ClicksOffTheHintsReachOnlyAProgramThatTakesThem) {
     for (const auto& c : cases) {
         headlesshost h(c.script);
         std::string got;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             Write("<k>");
             pointerinput taking(c.mode);
             for (;;) {
@@ -190,7 +204,7 @@ TEST(PointerInput, ClicksOffTheHintsReachOnlyAProgramThatTakesThem) {
                 got += (got.empty() ? "" : " ") + one;
             }
             return 0;
-        });
+        }), 3);  // the keys used up
         EXPECT_EQ(got, c.got) << c.script;
     }
 }
@@ -198,7 +212,7 @@ TEST(PointerInput, ClicksOffTheHintsReachOnlyAProgramThatTakesThem) {
 TEST(PointerInput, EventsWaitingWhenTheModeChangesAreDropped) {
     headlesshost h("{click 300 300}{idle 2}{click 301 301}x");
     std::string got;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         {
             pointerinput taking(pointermode::picture);
             // The first click comes while the program polls; the second is still owed idle looks.
@@ -208,7 +222,7 @@ TEST(PointerInput, EventsWaitingWhenTheModeChangesAreDropped) {
         pointerinput again(pointermode::picture);
         got = readall(2);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(got, "click(301,301) 120");
 }
 
@@ -223,7 +237,7 @@ TEST(PointerMap, TheTextUnderThePointerFollowsTheTopmostMapping) {
     // Dropped with the page it belongs to.
     headlesshost h("");
     std::vector<size_t> counts;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         int d = VGA, m = VGAHi;
         InitGraph(d, m, "");
         addpointermap(maps[0]);
@@ -234,6 +248,6 @@ TEST(PointerMap, TheTextUnderThePointerFollowsTheTopmostMapping) {
         currentpointerview(v);
         counts.push_back(v.maps.size());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(counts, (std::vector<size_t>{1, 0}));
 }

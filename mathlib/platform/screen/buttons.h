@@ -11,17 +11,10 @@
 
 namespace mw {
 
-// A key hint found in a line of text (code page 437): the characters
-// first..last it stands on and the keys a click on it gives: key bytes, an
-// extended key as 0 and its scan code, printkey, or a command of the host as
-// commandkey + its number. whole: a menu's form, which makes the whole line
-// its button where it is the line's only hint.
-struct keyhint {
-    int first = 0, last = 0;
-    std::vector<int> keys;
-    bool whole = false;
-};
-std::vector<keyhint> findhints(std::string_view line);
+// The key hints of a line of text (code page 437), left to right (keyhint:
+// pointerevent.h); drawn: a text of a graphics screen, where a letter after a
+// word with a colon ("Druck: j") is a hint too.
+std::vector<keyhint> findhints(std::string_view line, bool drawn = false);
 
 // A button of the screen as it is now and the keys it gives.
 struct screenbutton {

@@ -181,7 +181,7 @@ def backstorefaults(base, nativebin):
         b.goto(pagerun.pageurl(base, "wireworld", SAVE))
         if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
             return ["the second page's a.dat was not stored"]
-        b.evaluate("history.back()")
+        b.evaluate("setTimeout(() => history.back(), 0)")
         if not b.waitfor("window.mwbefore === 1", timeout=30):
             print("     skipped: this Chromium restores no page from its page cache (Back loads it anew)")
             return []
@@ -481,7 +481,7 @@ def smallfaults(site):
         typekeys(b, CASES[0][1])
         if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
             return faults + ["greeting did not end at the start menu"]
-        b.evaluate("history.back()")
+        b.evaluate("setTimeout(() => history.back(), 0)")
         time.sleep(1.5)
         back = b.evaluate("location.pathname.split('/').pop()")
         if back != "index.html":

@@ -779,6 +779,8 @@ private:
         clock::time_point since{};
     } held;
     int fingers = 0;
+    int mousex = 0, mousey = 0;  // where the pointer was last seen in the window
+    bool mousein = false;
     presenter::overlay over;
     std::optional<buttonplace> pressed;  // the button held down or just let go
     clock::time_point pressedtill = clock::time_point::max();
@@ -873,6 +875,7 @@ private:
         int x = 0, y = 0;
         switch (e.type) {
             case SDL_MOUSEMOTION: {
+                mousex = e.motion.x, mousey = e.motion.y, mousein = true;
                 bool inside = shown.topicture(e.motion.x, e.motion.y, x, y);
                 hover(x, y, inside);
                 if (held.down && shown.topicture(e.motion.x, e.motion.y, x, y, true)) pointermove(x, y);
@@ -969,6 +972,10 @@ private:
             if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                mousein = false;
+                hover(0, 0, false);
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !window.isfull()) {
                 host.shownw.store(e.window.data1);
                 host.shownh.store(e.window.data2);
@@ -1008,10 +1015,9 @@ private:
         bool fresh = host.frames.takenewer(onscreen, view, sequence);
         if (fresh) {
             // A screen whose buttons moved under a resting pointer: the hand follows.
-            int mx = 0, my = 0, x = 0, y = 0;
-            SDL_GetMouseState(&mx, &my);
-            if (SDL_GetMouseFocus() == window.window) {
-                bool inside = shown.topicture(mx, my, x, y);
+            int x = 0, y = 0;
+            if (mousein) {
+                bool inside = shown.topicture(mousex, mousey, x, y);
                 hover(x, y, inside);
             }
             if (view.mode != pointermode::picture) feedback();

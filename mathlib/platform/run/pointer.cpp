@@ -76,17 +76,29 @@ void takepointers(bool waiting) {
     Host& h = host();
     inputstate& in = plat.in;
     while (in.keys.empty() && in.events.empty()) {
-        std::optional<pointerevent> e = in.held ? in.held : h.takepointer();
+        std::optional<pointerevent> e;
+        if (!in.held.empty()) {
+            e = in.held.front();
+            in.held.pop_front();
+        } else {
+            e = h.takepointer();
+        }
         if (!e) return;
-        in.held.reset();
         if (!resolve(*e, waiting)) {
-            in.held = e;
+            in.held.push_front(*e);
+            // The events behind it wait with it, in order, so that a key
+            // typed after them still reaches a busy loop that only polls:
+            // left in the host's queue they would stand before that key.
+            while (std::optional<pointerevent> more = h.takepointer()) {
+                if (in.held.size() >= 256) in.held.pop_back();
+                in.held.push_back(*more);
+            }
             return;
         }
     }
 }
 
-bool heldpointer() { return plat.in.held.has_value(); }
+bool heldpointer() { return !plat.in.held.empty(); }
 
 int takeclickedkey() {
     int k = plat.in.keys.front();

@@ -80,7 +80,8 @@ struct inputstate {
     };
     std::deque<waiting> events;
     pointermode mode = pointermode::none;
-    // Clicks that met nothing while the program was busy, until it waits.
+    // Clicks that met nothing while the program was busy, until it waits,
+    // and the events that came behind them, in their order.
     std::deque<pointerevent> held;
     // A drag in picture mode, gathered from its parts until its release.
     bool gathering = false;

@@ -26,6 +26,7 @@ constexpr int sizefd = 3;
 // window the user made larger stays so for the rest of the menu's session.
 struct lastwindow {
     std::string size;  // "WxH"; empty: none yet
+    std::string menu;  // the menu's own resized window, as it was at the last start
 };
 
 // The environment of a started program: a scripted run's keys and dumps are
@@ -109,6 +110,11 @@ ending startprocess(const std::string& path) {
         return o;
     }
     lastwindow& last = mw::runscoped<lastwindow>();
+    // The menu's own window resized since the last start is the newest size.
+    if (std::string menu = mw::host().windowsize(); menu != last.menu) {
+        last.menu = menu;
+        if (!menu.empty()) last.size = menu;
+    }
     std::vector<std::string> environment = childenvironment(mw::host().fullscreen(), last.size);
     std::vector<char*> env;
     for (std::string& e : environment) env.push_back(e.data());

@@ -164,6 +164,39 @@ TEST(Editor, LeavingALiveCellKeepsItLeavingADeadOneErasesTheCursor) {
     EXPECT_EQ(p.at(210, 155), 15);  // the grid line between them is drawn again
 }
 
+TEST(Editor, AStrokeTurnsItsFirstCellAndGivesThatStateToEveryCellItCrosses) {
+    struct part {
+        int x1, y1, x2, y2;
+    };
+    struct row {
+        const char* what;
+        cells before;
+        std::vector<part> parts;  // the reports of one press, in order
+        cells after;
+        std::vector<cellplace> touched;  // by the last part
+    };
+    const row rows[] = {
+        {"a click sets a dead cell", {}, {{205, 155, 205, 155}}, {{20, 15}}, {{20, 15}}},
+        {"a click clears a live one", {{20, 15}}, {{209, 159, 209, 159}}, {}, {{20, 15}}},
+        {"a drag from a dead cell sets", {{22, 15}}, {{205, 155, 245, 155}},
+         {{20, 15}, {21, 15}, {22, 15}, {23, 15}, {24, 15}}, {{20, 15}, {21, 15}, {22, 15}, {23, 15}, {24, 15}}},
+        {"a drag from a live cell clears", {{22, 15}, {24, 15}, {30, 3}}, {{225, 155, 255, 155}}, {{30, 3}},
+         {{22, 15}, {23, 15}, {24, 15}, {25, 15}}},
+        {"the parts of a drag go on with the first state", {{20, 16}}, {{205, 155, 215, 155}, {215, 155, 215, 175}},
+         {{20, 15}, {20, 16}, {21, 15}, {21, 16}, {21, 17}}, {{21, 15}, {21, 16}, {21, 17}}},
+        {"off the board nothing, the first cell on it decides", {{2, 2}}, {{3, 3, 25, 25}, {615, 25, 700, 25}},
+         {{1, 1}, {2, 2}}, {}},
+    };
+    for (const row& r : rows) {
+        board b = boardof(r.before);
+        paintstroke p;
+        std::vector<cellplace> touched;
+        for (const part& q : r.parts) touched = paint(b, p, q.x1, q.y1, q.x2, q.y2);
+        EXPECT_TRUE(sameboard(b, boardof(r.after))) << r.what << ": " << coordinatelisting(b);
+        EXPECT_EQ(touched, r.touched) << r.what;
+    }
+}
+
 TEST(Play, EveryKeyButMAdvancesOneGenerationAndCounts) {
     struct row {
         const char* keys;

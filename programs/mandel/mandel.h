@@ -9,6 +9,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "escape.h"
 #include "platform/host.h"
@@ -16,6 +17,12 @@
 namespace mandel {
 
 // --- the record ---
+
+// A picture the pointer left: its kind and the region it showed.
+struct view {
+    picturekind kind = picturekind::mandelbrot;
+    region r;
+};
 
 // What the user has set, kept for the whole run.
 struct mandelstate {
@@ -25,6 +32,9 @@ struct mandelstate {
     iteration mit, jit;  // per kind
     bool blackwhite = false;
     cpoint z0;  // start of the tracked sequence, kept between uses
+    // The pictures before each zoom and each Julia set chosen by a click, the
+    // last on top; a recursion type's choice, which resets the regions, empties it.
+    std::vector<view> backstack;
 };
 
 // Loads every default of the recursion type into the state (and sets the type).
@@ -56,6 +66,27 @@ orbitstep advance(recursion type, cpoint c, cpoint z);
 // Whether z lies so far outside the mapped picture (or is no longer a
 // finite number) that following it further shows nothing.
 bool toolarge(const mapping& m, const region& r, cpoint z);
+
+// --- pointing at a picture ---
+
+// The point of the plane a pixel of the picture stands for.
+cpoint pointat(const mapping& m, const region& r, int column, int row);
+// A box dragged between two pixels is a box only when it is this wide and
+// high at least; a smaller one is a click where the drag started.
+constexpr int smallestbox = 4;
+bool isbox(int x1, int y1, int x2, int y2);
+// The region of a box between two pixels of the picture: centre and half
+// sides from its corners, formed into a region as the region dialog forms
+// one from typed numbers.
+region boxregion(const mapping& m, const region& r, int x1, int y1, int x2, int y2);
+// The kind's picture shows the region from now on; the picture before can be gone back to.
+void zoomto(mandelstate& s, picturekind kind, const region& r);
+// The Julia point from a click on the Mandelbrot-type picture; back leads
+// to that picture again.
+void juliafrom(mandelstate& s, cpoint c);
+// The picture before the last zoom or Julia click, its region restored;
+// nothing when there was none.
+std::optional<picturekind> goback(mandelstate& s);
 
 // --- screens ---
 

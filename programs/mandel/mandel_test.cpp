@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include <cmath>
@@ -532,4 +533,59 @@ TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreads) {
             EXPECT_EQ(many.transcript, one.transcript) << threads;
         }
     }
+}
+
+TEST(MandelPointing, ABoxGivesTheRegionOfItsCornersWhicheverWayItWasDrawn) {
+    const region r{-2.6, 1, -1.2, 1.2};
+    const mapping m = computemapping(r, 639, 479);
+    const double dx = 3.6 / 639, dy = 2.4 / 479;
+    for (const auto& [x1, y1, x2, y2] : {std::array{100, 100, 300, 250}, std::array{300, 250, 100, 100},
+                                         std::array{100, 250, 300, 100}, std::array{300, 100, 100, 250}}) {
+        const region z = boxregion(m, r, x1, y1, x2, y2);
+        EXPECT_NEAR(z.xmin, -2.6 + 100 * dx, 1e-12);
+        EXPECT_NEAR(z.xmax, -2.6 + 300 * dx, 1e-12);
+        EXPECT_NEAR(z.ymin, 1.2 - 250 * dy, 1e-12);
+        EXPECT_NEAR(z.ymax, 1.2 - 100 * dy, 1e-12);
+        // The zoomed picture's corner pixels are the box's corners.
+        const mapping zm = computemapping(z, 639, 479);
+        EXPECT_NEAR(pointat(zm, z, 0, 0).x, pointat(m, r, 100, 100).x, 1e-12);
+        EXPECT_NEAR(pointat(zm, z, 639, 479).y, pointat(m, r, 300, 250).y, 1e-12);
+    }
+    struct row {
+        int x1, y1, x2, y2;
+        bool box;
+    };
+    for (const row& b : {row{0, 0, 4, 4, true}, row{10, 10, 6, 6, true}, row{0, 0, 3, 200, false},
+                         row{0, 0, 200, 3, false}, row{50, 50, 50, 50, false}, row{10, 10, 7, 30, false}})
+        EXPECT_EQ(isbox(b.x1, b.y1, b.x2, b.y2), b.box) << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+}
+
+TEST(MandelPointing, BackUndoesZoomsAndJuliaClicksInTurnUntilTheFirstPicture) {
+    mandelstate s;
+    loaddefaults(s, recursion::quadratic);
+    const region m0 = s.mregion, j0 = s.jregion;
+    const region m1{-1, 0, -0.5, 0.5}, m2{-0.8, -0.6, 0, 0.1}, j1{0, 1, 0, 1};
+    zoomto(s, picturekind::mandelbrot, m1);
+    zoomto(s, picturekind::mandelbrot, m2);
+    juliafrom(s, {-0.7, 0.05});
+    zoomto(s, picturekind::julia, j1);
+    EXPECT_EQ(s.juliapoint.x, -0.7);
+    auto same = [](const region& a, const region& b) {
+        return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
+    };
+    EXPECT_TRUE(same(s.jregion, j1));
+    EXPECT_EQ(goback(s), picturekind::julia);
+    EXPECT_TRUE(same(s.jregion, j0));
+    EXPECT_EQ(goback(s), picturekind::mandelbrot);  // the picture the Julia point was clicked on
+    EXPECT_TRUE(same(s.mregion, m2));
+    EXPECT_EQ(goback(s), picturekind::mandelbrot);
+    EXPECT_TRUE(same(s.mregion, m1));
+    EXPECT_EQ(goback(s), picturekind::mandelbrot);
+    EXPECT_TRUE(same(s.mregion, m0));
+    EXPECT_EQ(goback(s), std::nullopt);
+    EXPECT_TRUE(same(s.mregion, m0));
+    // A type's defaults start afresh.
+    zoomto(s, picturekind::mandelbrot, m1);
+    loaddefaults(s, recursion::cubic);
+    EXPECT_EQ(goback(s), std::nullopt);
 }

@@ -1,8 +1,15 @@
 // The page logic that needs no browser: where the picture lands and by what
-// whole factor, and which bytes a key press gives. Run by web/webtest.py.
+// whole factor, and which bytes a key press gives. Run by web/webtest.py on
+// the site's mw.js (the build joins it from web/page/):
+//   node web/mw_test.js build-web/site/mw.js
 'use strict';
 const assert = require('assert');
-const {mwplacement, mwkeycodes, mwkeyrows, mwscriptkey, mwunstore, mwpngchunks} = require('./mw.js');
+const path = require('path');
+if (process.argv.length < 3) {
+  console.error('usage: node mw_test.js SITE/mw.js');
+  process.exit(2);
+}
+const {mwplacement, mwkeycodes, mwkeyrows, mwscriptkey, mwunstore, mwpngchunks} = require(path.resolve(process.argv[2]));
 
 // Window or screen size and mode -> rectangle and whole factor.
 const placements = [

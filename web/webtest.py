@@ -558,8 +558,9 @@ def loadfaultfaults(webbuild):
     return []
 
 
-def pagelogicfaults():
-    r = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)), "mw_test.js")],
+def pagelogicfaults(site):
+    r = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)), "mw_test.js"),
+                        os.path.join(site, "mw.js")],
                        capture_output=True, text=True)
     return [] if r.returncode == 0 else [(r.stderr or r.stdout).strip()[:2000]]
 
@@ -591,7 +592,7 @@ def main():
             print("     " + f)
         failures += bool(faults)
     others = [("the site alone in site/ and in the zip, its manifest and service worker", lambda: sitefaults(webbuild)),
-              ("the page's placement of the picture and its keys", pagelogicfaults),
+              ("the page's placement of the picture and its keys", lambda: pagelogicfaults(site)),
               ("screenshot of %s at twice its size" % SHOT[0], lambda: screenshotfaults(base, nativebin)),
               ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),

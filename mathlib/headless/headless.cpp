@@ -100,12 +100,69 @@ void endonsignals() {
     sigaction(SIGALRM, &a, nullptr);
 }
 
+// The numbers of a pointer event's name ("click 10 20"), or false.
+bool pointernumbers(std::string_view args, size_t count, long* out) {
+    for (size_t i = 0; i < count; ++i) {
+        if (args.empty() || args[0] != ' ') return false;
+        args.remove_prefix(1);
+        size_t end = args.find(' ');
+        std::string_view n = args.substr(0, end);
+        long v = number(n);
+        if (v < 0 || v > 10000) return false;
+        out[i] = v;
+        args.remove_prefix(n.size());
+    }
+    return args.empty();
+}
+
 std::vector<scriptkey> parsekeys(std::string_view s) {
     std::vector<scriptkey> out;
     long idle = 0;
     auto add = [&](int code) {
         out.push_back({static_cast<uint8_t>(code), idle, false});
         idle = 0;
+    };
+    auto addpointer = [&](pointerkind kind, long x, long y, long x2, long y2, bool first = true, bool last = true) {
+        scriptkey k{0xFF, idle, false, true};
+        k.event = {kind, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x2), static_cast<int>(y2), first, last};
+        out.push_back(k);
+        idle = 0;
+    };
+    // A pointer held down: where it was pressed, where it was last, whether it has moved.
+    bool held = false, moved = false;
+    long pressx = 0, pressy = 0, lastx = 0, lasty = 0;
+    auto pointerform = [&](std::string_view name) {
+        long v[4];
+        auto form = [&](std::string_view word, size_t count) {
+            return name.substr(0, word.size()) == word && pointernumbers(name.substr(word.size()), count, v);
+        };
+        if (form("click", 2)) {
+            addpointer(pointerkind::click, v[0], v[1], v[0], v[1]);
+        } else if (form("rclick", 2)) {
+            addpointer(pointerkind::rclick, v[0], v[1], v[0], v[1]);
+        } else if (form("drag", 4)) {
+            addpointer(pointerkind::drag, v[0], v[1], v[2], v[3]);
+        } else if (form("press", 2)) {
+            held = true, moved = false;
+            pressx = lastx = v[0], pressy = lasty = v[1];
+        } else if (form("move", 2)) {
+            // A pointer that has not left the place where it was pressed has not moved.
+            bool away = std::abs(v[0] - pressx) >= dragthreshold || std::abs(v[1] - pressy) >= dragthreshold;
+            if (!held || (!moved && !away)) return true;
+            addpointer(pointerkind::drag, lastx, lasty, v[0], v[1], !moved, false);
+            moved = true, lastx = v[0], lasty = v[1];
+        } else if (form("release", 2)) {
+            if (!held) return true;
+            held = false;
+            bool still = std::abs(v[0] - pressx) < dragthreshold && std::abs(v[1] - pressy) < dragthreshold;
+            if (!moved && still)
+                addpointer(pointerkind::longpress, pressx, pressy, pressx, pressy);
+            else
+                addpointer(pointerkind::drag, lastx, lasty, v[0], v[1], !moved, true);
+        } else {
+            return false;
+        }
+        return true;
     };
     for (size_t pos = 0; pos < s.size();) {
         if (s[pos] == '{') {
@@ -139,6 +196,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
                     idle = 0;
                     known = true;
                 }
+                if (!known) known = pointerform(name);
                 if (!known && name.substr(0, 5) == "idle ") {
                     long v = number(name.substr(5));
                     if (v >= 0) idle += v, known = true;
@@ -164,7 +222,7 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
 bool takeescapefrom(std::deque<scriptkey>& keys, size_t& clean) {
     size_t i = clean;
     while (i < keys.size() && keys[i].idle <= 0) {
-        int b = keys[i].print ? -1 : keys[i].code;
+        int b = keys[i].print || keys[i].pointer ? -1 : keys[i].code;
         if (b == 27) {
             keys.erase(keys.begin() + static_cast<long>(i));
             clean = i;
@@ -185,7 +243,7 @@ scriptkey popkey(std::deque<scriptkey>& keys, size_t& clean) {
     if (clean > 0)
         --clean;
     else
-        clean = !k.print && k.code == 0 && !keys.empty() ? 1 : 0;
+        clean = !k.print && !k.pointer && k.code == 0 && !keys.empty() ? 1 : 0;
     return k;
 }
 
@@ -229,8 +287,14 @@ bool headlesshost::printrequested() {
 int headlesshost::peekkey() {
     endifasked();
     for (const scriptkey& k : keys)
-        if (!k.print) return k.code;
+        if (!k.print && !k.pointer) return k.code;
     return -1;
+}
+
+std::optional<pointerevent> headlesshost::takepointer() {
+    endifasked();
+    if (keys.empty() || !keys.front().pointer || keys.front().idle > 0) return std::nullopt;
+    return popkey(keys, clean).event;
 }
 
 void headlesshost::begin() {
@@ -253,6 +317,11 @@ int headlesshost::takekey() {
     // A key the program saw coming, or the second byte of an extended key, was no wait.
     if (film && !keyahead) film->addscreen(stillms);
     if (keys.empty()) halt(3);
+    if (keys.front().pointer) {
+        // A read that waits takes it whatever its idle count, as it would a key.
+        keys.front().idle = 0;
+        return pointerkey;
+    }
     emptypolls = 0;
     scriptkey k = popkey(keys, clean);
     int code = k.print ? printkey : k.code;
@@ -268,7 +337,7 @@ bool headlesshost::takeescape() {
 
 bool headlesshost::keyready() {
     endifasked();
-    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print) {
+    if (!keys.empty() && keys.front().idle <= 0 && !keys.front().print && !keys.front().pointer) {
         emptypolls = 0;
         keyahead = true;
         return true;

@@ -19,11 +19,17 @@ struct scriptkey {
     uint8_t code;
     long idle;  // empty KeyPressed answers owed before KeyPressed may see this key
     bool print = false;  // no key but the print key (its idle count delays it as it would a key)
+    bool pointer = false;  // no key but a pointer event (its idle count delays it too)
+    pointerevent event{};
 };
 
 // Key script: UTF-8 text, each character one key in code page 437; a line feed
 // is Enter, a carriage return is dropped; named keys in braces ({enter}, {up},
 // {f1}, {#N}, {{, {idle N}, {print}). An unknown name is taken as plain text.
+// Pointer events in pixels of the screen as shown: {click X Y}, {rclick X Y},
+// {drag X1 Y1 X2 Y2}; {press X Y}, {move X Y} and {release X Y} for a pointer
+// held down: let go where it was pressed it is a long press, else a drag
+// that comes in a part at each move.
 std::vector<scriptkey> parsekeys(std::string_view script);
 
 // Takes the first Escape out of the keys of a script that have come: those in
@@ -91,6 +97,7 @@ public:
     // Ends the run with exit code 3 when the keys are used up: nothing can stop the work any more.
     bool takeescape() override;
     bool printrequested() override;
+    std::optional<pointerevent> takepointer() override;
     void sound(int hz) override;
     void nosound() override;
     void delay(int ms) override;

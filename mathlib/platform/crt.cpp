@@ -148,8 +148,19 @@ std::string fmtreal(double value, int width, int decimals) {
 
 // The print key is served wherever the program reads or polls the keyboard,
 // and never reaches it as a key.
+// Clicks on buttons are taken on the way too: they give their keys here.
 void serveprintkey() {
-    while (host().printrequested()) printscreen();
+    for (;;) {
+        takepointers();
+        if (clickedkey() && plat.in.keys.front() == printkey) {
+            takeclickedkey();
+            printscreen();
+        } else if (host().printrequested()) {
+            printscreen();
+        } else {
+            return;
+        }
+    }
 }
 
 // The next key byte, the print key served on the way.
@@ -157,7 +168,13 @@ int nextkey() {
     for (;;) {
         serveprintkey();
         host().show();
-        int k = host().takekey();
+        int k;
+        if (clickedkey()) {
+            k = takeclickedkey();
+        } else {
+            k = host().takekey();
+            if (k == pointerkey) continue;
+        }
         // A key taken is no idle poll: the loop that waits starts counting afresh.
         plat.idlepolls = 0;
         if (k != printkey) return k & 0xFF;
@@ -173,13 +190,20 @@ int ReadKey() {
 
 bool KeyPressed() {
     serveprintkey();
-    return host().keyready();
+    return clickedkey() || host().keyready();
 }
 
 bool takeescape() {
     serveprintkey();
     // Work that draws nothing still answers a window that wants a picture (or is closed).
     if (host().framewanted.load(std::memory_order_relaxed)) host().show();
+    std::deque<int>& clicked = plat.in.keys;
+    auto esc = findescape(clicked.begin(), clicked.end(), [](int k) { return k == printkey ? -1 : k; });
+    if (esc != clicked.end()) {
+        clicked.erase(esc);
+        ++plat.in.keysout;
+        return true;
+    }
     return host().takeescape();
 }
 

@@ -256,6 +256,7 @@ void setmode(int driver, int mode) {
     for (int p = 0; p < pages; ++p) fresh.pages[p].assign(static_cast<size_t>(w) * h, 0);
     g = std::move(fresh);
     g.draw = g.pages[0].data();
+    forgetallplaces();
 }
 
 bool validmode(int driver, int mode) {
@@ -305,6 +306,7 @@ void CloseGraph() {
     totext();
     graphstate& g = G();
     g.initialised = false;
+    forgetallplaces();
     g.pages[0].clear();
     g.pages[1].clear();
     g.draw = nullptr;
@@ -438,6 +440,7 @@ void ClearViewPort() {
     graphstate& g = G();
     for (int y = g.vy1; y <= g.vy2; ++y) std::fill(g.draw + y * g.width + g.vx1, g.draw + y * g.width + g.vx2 + 1, 0);
     g.cpx = g.cpy = 0;
+    forgetplaces(g.vx1, g.vy1, g.vx2, g.vy2);
     drawn();
 }
 
@@ -446,6 +449,7 @@ void ClearDevice() {
     graphstate& g = G();
     std::fill(g.draw, g.draw + static_cast<size_t>(g.width) * g.height, 0);
     g.cpx = g.cpy = 0;
+    forgetplaces(0, 0, g.width - 1, g.height - 1);
     drawn();
 }
 
@@ -558,6 +562,7 @@ void OutTextXY(int x, int y, std::string_view text) {
             }
         }
     }
+    if (g.textdir == HorizDir) notetext(ox, oy, s, text);
     drawn();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image.h"
+#include "pointer.h"
 
 namespace mw {
 
@@ -108,6 +109,11 @@ struct runresult {
 
 // What takekey gives for the print key: no key byte, a request to print the screen.
 constexpr int printkey = 0x100;
+// What takekey gives when a pointer event comes before the next key: the
+// platform takes it with takepointer and waits on.
+constexpr int pointerkey = 0x200;
+// The host's own commands, as the buttons of their key combinations give them.
+enum class hostcommand { screenshot, film };
 
 // The first Escape among keys typed ahead, or last. byte gives a key's byte,
 // -1 for the print key; an extended key's scan code (27 for Alt+]) is no Escape.
@@ -168,6 +174,16 @@ public:
     // Whether the program is shown in full screen now (so that the start menu
     // can start its programs the same way).
     virtual bool fullscreen() { return false; }
+
+    // Pointer input (pointer.h). The host keeps pointer events in order with
+    // the keys; takekey answers pointerkey when one comes first, and
+    // takepointer takes it (nothing when a key comes first). keyready,
+    // peekkey, takeescape and printrequested pass over pointer events. The
+    // platform finds the buttons under a click on its own thread, against
+    // the screen as it is when the program next looks at its input.
+    virtual std::optional<pointerevent> takepointer() { return std::nullopt; }
+    // A button of a key combination that the host answers itself was clicked.
+    virtual void command(hostcommand what) { (void)what; }
 
     // Set by a window host when it wants a fresh picture; drawing calls look
     // at it so that the screen keeps up with a long drawing without a clock

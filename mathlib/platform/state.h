@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
@@ -49,6 +51,36 @@ struct textstate {
     bool haspending = false;
 };
 
+// Where OutTextXY wrote a text with key hints, so that a click there gives
+// the key; sum is what its box held just after, so that a text drawn over or
+// cleared is no button any more.
+struct textplace {
+    int page = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the text's box, screen pixels, inclusive
+    int size = 1;                         // the glyphs' scale
+    std::string text;
+    uint64_t sum = 0;
+};
+
+struct inputstate {
+    // Keys given by clicks on buttons; they come before the host's keys.
+    std::deque<int> keys;
+    unsigned long keysin = 0, keysout = 0;  // how many went in and out so far
+    // Pointer events for the program, not read yet, each after the clicked
+    // keys that came before it (keysin then).
+    struct waiting {
+        pointerevent event;
+        unsigned long after;
+    };
+    std::deque<waiting> events;
+    pointermode mode = pointermode::none;
+    // A drag in picture mode, gathered from its parts until its release.
+    bool gathering = false;
+    pointerevent gathered;
+    std::vector<textplace> places;
+    std::vector<pointermap> maps[2];  // by graphics page
+};
+
 struct printjob;  // the job under way: its page and its text file (printer.cpp)
 class pendingfile;
 
@@ -83,6 +115,7 @@ struct platformstate {
     long idlepolls = 0;             // polls in a row with nothing drawn
     std::optional<std::string> threads;
     std::vector<std::shared_ptr<void>> runslots;  // runscoped's records, by slot
+    inputstate in;
 };
 
 extern platformstate plat;
@@ -95,5 +128,20 @@ inline void drawn() {
     if (h && h->framewanted.load(std::memory_order_relaxed)) h->show();
 }
 void closeprinter();
+
+// Pointer input's part of the platform (pointer.cpp).
+// Takes the pointer events at the front of the host's input: a click on a
+// button becomes its key, the others go to the program or are dropped.
+void takepointers();
+// The keys clicked, served before the host's.
+inline bool clickedkey() { return !plat.in.keys.empty(); }
+int takeclickedkey();
+// OutTextXY wrote text at (x, y) of the active page, screen pixels, horizontally.
+void notetext(int x, int y, int size, std::string_view text);
+// The active page (or all, for a mode switch) was cleared in the box.
+void forgetplaces(int x1, int y1, int x2, int y2);
+void forgetallplaces();
+// Serves the print key and takes the clicks that have come (crt.cpp).
+void serveprintkey();
 
 }  // namespace mw

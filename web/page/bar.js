@@ -1,0 +1,57 @@
+// The page script's bar above the screen: its buttons and its notices.
+'use strict';
+
+// --- the bar ---
+
+// The bar above the screen: its buttons are added here, and short notices
+// (a print that went to the dialog, a file that could not be kept) shown.
+class mwbar {
+  constructor(element) {
+    this.tools = element.querySelector('.tools');
+    this.notes = element.querySelector('.notice');
+    this.timer = 0;
+  }
+
+  // A button with its label and hint; action runs on a click or tap.
+  button(label, title, action) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.title = title;
+    b.addEventListener('click', () => {
+      b.blur();
+      action(b);
+    });
+    this.tools.appendChild(b);
+    return b;
+  }
+
+  // A notice for a while (ms), or until the next one; 0 keeps it.
+  notice(text, ms = 8000) {
+    clearTimeout(this.timer);
+    this.notes.textContent = text;
+    if (ms > 0) this.timer = setTimeout(() => { this.notes.textContent = ''; }, ms);
+  }
+}
+
+// The bar's buttons of a program page: the key field shown or hidden (at
+// once on a touch screen), print, screenshot, film and full screen.
+function mwtools(page, keyboard, field) {
+  const button = (label, title, action) => page.bar.button(label, title, () => {
+    page.speaker.allow();
+    action();
+  });
+  const showfield = (on) => {
+    field.hidden = !on;
+    keysbutton.setAttribute('aria-pressed', String(on));
+  };
+  const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => showfield(field.hidden));
+  button('Drucken', 'Druck-Taste', keyboard.printkey);
+  button('Bildschirmfoto', 'Shift+Alt+F9', () => page.started && Module._mw_screenshot());
+  const filmbutton = button('Aufnahme', 'Shift+Alt+F10: Film aufnehmen und beenden', () => page.started && Module._mw_film());
+  filmbutton.setAttribute('aria-pressed', 'false');
+  button('Vollbild', 'F11', keyboard.togglefullscreen);
+  showfield(mwtouchscreen());
+  // While a film is recorded its button is pressed.
+  return {filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on))};
+}

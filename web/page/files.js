@@ -1,0 +1,264 @@
+// The page script's files: the browser's store of the program's files, the
+// downloads, the host's PNG files compressed, and the prints.
+'use strict';
+
+// --- files and downloads ---
+
+function mwbase64(bytes) {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(s);
+}
+
+function mwmime(name) {
+  return name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif' : name.endsWith('.txt') ? 'text/plain;charset=utf-8' : 'application/octet-stream';
+}
+
+// --- PNG files ---
+
+// The host writes its PNG files with stored (uncompressed) deflate blocks;
+// the page compresses their pixel data with the browser's own deflate before
+// a file is offered or dumped. The pixels stay as they are; a browser
+// without CompressionStream keeps the file as written.
+const mwcrctable = (() => {
+  const t = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    t[n] = c >>> 0;
+  }
+  return t;
+})();
+
+function mwcrc32(bytes) {
+  let c = 0xffffffff;
+  for (let i = 0; i < bytes.length; ++i) c = mwcrctable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// The PNG file's chunks: [{type, data}], or null when it is none.
+function mwpngchunks(bytes) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (bytes.length < 8 || signature.some((b, i) => bytes[i] !== b)) return null;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const chunks = [];
+  for (let pos = 8; pos + 12 <= bytes.length;) {
+    const n = view.getUint32(pos);
+    if (pos + 12 + n > bytes.length) return null;
+    chunks.push({type: String.fromCharCode(...bytes.subarray(pos + 4, pos + 8)), data: bytes.subarray(pos + 8, pos + 8 + n)});
+    pos += 12 + n;
+  }
+  return chunks;
+}
+
+function mwpngfile(chunks) {
+  let size = 8;
+  for (const c of chunks) size += 12 + c.data.length;
+  const out = new Uint8Array(size);
+  const view = new DataView(out.buffer);
+  out.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  let pos = 8;
+  for (const c of chunks) {
+    view.setUint32(pos, c.data.length);
+    for (let i = 0; i < 4; ++i) out[pos + 4 + i] = c.type.charCodeAt(i);
+    out.set(c.data, pos + 8);
+    view.setUint32(pos + 8 + c.data.length, mwcrc32(out.subarray(pos + 4, pos + 8 + c.data.length)));
+    pos += 12 + c.data.length;
+  }
+  return out;
+}
+
+// The bytes inside a zlib stream of stored blocks, or null for any other.
+function mwunstore(z) {
+  if (z.length < 6 || (z[0] & 0x0f) !== 8) return null;
+  const parts = [];
+  for (let pos = 2;;) {
+    if (pos + 5 > z.length || (z[pos] & 0x06) !== 0) return null;
+    const last = z[pos] & 1, n = z[pos + 1] | (z[pos + 2] << 8);
+    if (pos + 5 + n > z.length) return null;
+    parts.push(z.subarray(pos + 5, pos + 5 + n));
+    pos += 5 + n;
+    if (last) break;
+  }
+  return mwjoin(parts);
+}
+
+function mwjoin(parts) {
+  if (parts.length === 1) return parts[0];
+  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
+}
+
+// The PNG file with its pixel data deflated (a Promise of its bytes).
+async function mwpngdeflate(bytes) {
+  const chunks = mwpngchunks(bytes);
+  if (!chunks || typeof CompressionStream === 'undefined') return bytes;
+  const idat = chunks.filter((c) => c.type === 'IDAT');
+  const raw = mwunstore(mwjoin(idat.map((c) => c.data)));
+  if (!raw) return bytes;
+  // Straight through the stream, without a Blob or a Response: their reads
+  // go through the browser and would let a page on virtual time (a scripted
+  // run under --virtual-time-budget) end before its pictures are done.
+  const deflate = new CompressionStream('deflate');
+  const writer = deflate.writable.getWriter();
+  writer.write(raw);
+  writer.close();
+  const reader = deflate.readable.getReader(), parts = [];
+  for (;;) {
+    const {value, done} = await reader.read();
+    if (done) break;
+    parts.push(value);
+  }
+  const packed = mwjoin(parts);
+  const out = [];
+  for (const c of chunks) {
+    if (c.type !== 'IDAT') out.push(c);
+    else if (c === idat[0]) out.push({type: 'IDAT', data: packed});
+  }
+  return mwpngfile(out);
+}
+
+// The printed size of a PNG file in millimetres (from its resolution), or
+// null when it says none.
+function mwpngsize(bytes) {
+  const chunks = mwpngchunks(bytes) || [];
+  const header = chunks.find((c) => c.type === 'IHDR'), phys = chunks.find((c) => c.type === 'pHYs');
+  if (!header || !phys || phys.data.length < 9 || phys.data[8] !== 1) return null;
+  const h = new DataView(header.data.buffer, header.data.byteOffset, 8);
+  const p = new DataView(phys.data.buffer, phys.data.byteOffset, 8);
+  return {w: h.getUint32(0) / p.getUint32(0) * 1000, h: h.getUint32(4) / p.getUint32(4) * 1000};
+}
+
+// --- prints ---
+
+// Each print also goes to the browser's print dialog: the page shows the
+// printed pages alone (mw.css, @media print) on A4 portrait, a picture at the
+// size the printer gives it, a text print as its lines.
+async function mwprintpages(printout, files) {
+  printout.textContent = '';
+  const loads = [];
+  for (const {name, data} of files) {
+    const page = document.createElement('div');
+    page.className = 'page';
+    if (name.endsWith('.png')) {
+      const img = document.createElement('img');
+      const size = mwpngsize(data);
+      if (size) {
+        img.style.width = size.w + 'mm';
+        img.style.height = size.h + 'mm';
+      } else {
+        img.style.width = '100%';
+      }
+      img.alt = name;
+      img.src = URL.createObjectURL(new Blob([data], {type: 'image/png'}));
+      loads.push(img.decode().catch(() => {}));
+      page.appendChild(img);
+    } else {
+      const pre = document.createElement('pre');
+      pre.textContent = new TextDecoder('utf-8').decode(data);
+      page.appendChild(pre);
+    }
+    printout.appendChild(page);
+  }
+  await Promise.all(loads);
+  document.body.dataset.printed = (Number(document.body.dataset.printed || 0) + 1).toString();
+  console.log('mw: print dialog for ' + files.map((f) => f.name).join(', '));
+  window.print();
+}
+
+// --- the program's files ---
+
+// The files of a program page: the stored files mounted before the program
+// runs (mount, for the module's preRun) and written back when it asks
+// (syncfs); every file it writes for the user offered (offer); settled()
+// is a Promise of the downloads and the print dialog being done.
+function mwfiles(page) {
+  const downloads = document.getElementById('downloads');
+  const printout = document.getElementById('printout');
+  let persistent = false, syncing = false, syncagain = false;
+
+  // Files are offered in the order they came, each once it is compressed;
+  // the prints of one go reach the print dialog together.
+  let offering = Promise.resolve(), prints = [], printing = null;
+  const offer = (path) => {
+    const data = Module.FS.readFile(path);
+    const file = path.split('/').pop();
+    const isprint = /^druck-/.test(file) && !page.scripted && !page.dumping;
+    offering = offering.then(async () => {
+      const bytes = file.endsWith('.png') ? await mwpngdeflate(data) : data;
+      const url = URL.createObjectURL(new Blob([bytes], {type: mwmime(file)}));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = file;
+      a.textContent = file;
+      downloads.appendChild(a);
+      // Offered at once, as a print lands as a file; a scripted run only lists it.
+      if (!page.scripted && !page.dumping) a.click();
+      if (isprint) prints.push({name: file, data: bytes});
+    }).catch((e) => console.warn('mw: ' + file + ' could not be offered', e));
+    if (isprint && !printing) {
+      printing = offering.then(() => new Promise((go) => setTimeout(go, 0))).then(() => {
+        const files = prints;
+        prints = [];
+        printing = null;
+        if (!files.length) return;
+        page.bar.notice('Gedruckt: ' + files.map((f) => f.name).join(', ') + ' (heruntergeladen und im Druckdialog)');
+        return mwprintpages(printout, files);
+      });
+    }
+  };
+
+  const syncfs = () => {
+    if (!persistent) return;
+    if (syncing) {
+      syncagain = true;
+      return;
+    }
+    syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn('mw: files could not be stored', err);
+      else console.log('mw: files stored');
+      if (syncagain) {
+        syncagain = false;
+        syncfs();
+      }
+    });
+  };
+
+  // lsystem's drives and wireworld's fields live in the browser's storage;
+  // a scripted run leaves nothing behind.
+  const mount = () => {
+    const FS = Module.FS;
+    if (page.dumping || !FS.filesystems.IDBFS) return;
+    FS.mkdirTree('/home/web');
+    FS.mount(FS.filesystems.IDBFS, {}, '/home/web');
+    Module.addRunDependency('mw-files');
+    // A browser that keeps no files for the page (or does not answer)
+    // still runs the program, with files that last as long as the page.
+    let waiting = true;
+    const go = (kept) => {
+      if (!waiting) return;
+      waiting = false;
+      persistent = kept;
+      if (!kept) document.body.classList.add('unkept');
+      Module.removeRunDependency('mw-files');
+    };
+    const timer = setTimeout(() => {
+      console.warn('mw: the browser\'s storage does not answer; files are not kept');
+      go(false);
+    }, 5000);
+    FS.syncfs(true, (err) => {
+      clearTimeout(timer);
+      if (err) console.warn('mw: the browser keeps no files for this page', err);
+      go(!err);
+    });
+  };
+
+  return {offer: offer, syncfs: syncfs, mount: mount, settled: () => offering.then(() => printing)};
+}

@@ -13,6 +13,7 @@
 
 #include "escape.h"
 #include "platform/host.h"
+#include "platform/pointer.h"
 
 namespace mandel {
 
@@ -77,8 +78,9 @@ constexpr int smallestbox = 4;
 bool isbox(int x1, int y1, int x2, int y2);
 // The region of a box between two pixels of the picture: centre and half
 // sides from its corners, formed into a region as the region dialog forms
-// one from typed numbers.
-region boxregion(const mapping& m, const region& r, int x1, int y1, int x2, int y2);
+// one from typed numbers. Nothing when the reals no longer tell its sides
+// apart (a box deep down in a zoom that went as far as they reach).
+std::optional<region> boxregion(const mapping& m, const region& r, int x1, int y1, int x2, int y2);
 // The kind's picture shows the region from now on; the picture before can be gone back to.
 void zoomto(mandelstate& s, picturekind kind, const region& r);
 // The Julia point from a click on the Mandelbrot-type picture; back leads
@@ -87,6 +89,9 @@ void juliafrom(mandelstate& s, cpoint c);
 // The picture before the last zoom or Julia click, its region restored;
 // nothing when there was none.
 std::optional<picturekind> goback(mandelstate& s);
+// The coordinates under the pointer over a picture of the region: the
+// plane's x and y with 5 decimals, as the scales give them.
+mw::pointermap picturemap(const mapping& m, const region& r);
 
 // --- screens ---
 
@@ -97,14 +102,29 @@ struct placement {
     int layout = 2;
 };
 
+// Where the pictures of a sequence stand and which of them is shown: both
+// kinds on page 0, or in the two-page layout the first kind on page 0 and
+// the other on page 1.
+struct showing {
+    int layout = 2;
+    bool twopages = false;
+    picturekind first = picturekind::mandelbrot;
+    picturekind kind = picturekind::mandelbrot;  // shown now, on page
+    int page = 0;
+    bool drawn[2] = {false, false};  // the pages that hold a picture
+    int pageof(picturekind k) const { return twopages && k != first ? 1 : 0; }
+};
+
 void opengraphics(int page, int layout);
 void axesoverlay(const mandelstate& s, const region& r);
 void parameterpanel(const mandelstate& s, picturekind kind, placement at);
 void drawpicture(const mandelstate& s, picturekind kind);
-// Overview, picture and key line; returns the key that ended the key line.
-int picturesequence(const mandelstate& s, picturekind kind, placement at);
-// Returns the key that ended it: 'a', 'd', 'j' or 'w'.
-int keyline(const mandelstate& s, picturekind kind, int page);
+// Overview, picture and key line of the kind shown; returns the key that ended the key line.
+int picturesequence(mandelstate& s, showing& at);
+// Returns the key that ended it: 'a', 'd', 'j' or 'w'. Meanwhile the
+// pointer may zoom, choose a Julia point or go back: each draws its picture
+// on its kind's page, which is then the one shown.
+int keyline(mandelstate& s, showing& at);
 void parameterdisplay(const mandelstate& s);
 // Prints the screen as it stands, in black-and-white mode only.
 void printhook(const mandelstate& s);

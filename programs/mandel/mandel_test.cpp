@@ -541,7 +541,8 @@ TEST(MandelPointing, ABoxGivesTheRegionOfItsCornersWhicheverWayItWasDrawn) {
     const double dx = 3.6 / 639, dy = 2.4 / 479;
     for (const auto& [x1, y1, x2, y2] : {std::array{100, 100, 300, 250}, std::array{300, 250, 100, 100},
                                          std::array{100, 250, 300, 100}, std::array{300, 100, 100, 250}}) {
-        const region z = boxregion(m, r, x1, y1, x2, y2);
+        ASSERT_TRUE(boxregion(m, r, x1, y1, x2, y2));
+        const region z = *boxregion(m, r, x1, y1, x2, y2);
         EXPECT_NEAR(z.xmin, -2.6 + 100 * dx, 1e-12);
         EXPECT_NEAR(z.xmax, -2.6 + 300 * dx, 1e-12);
         EXPECT_NEAR(z.ymin, 1.2 - 250 * dy, 1e-12);
@@ -551,6 +552,9 @@ TEST(MandelPointing, ABoxGivesTheRegionOfItsCornersWhicheverWayItWasDrawn) {
         EXPECT_NEAR(pointat(zm, z, 0, 0).x, pointat(m, r, 100, 100).x, 1e-12);
         EXPECT_NEAR(pointat(zm, z, 639, 479).y, pointat(m, r, 300, 250).y, 1e-12);
     }
+    // Deep down, where a box's sides are no longer apart in the reals, it gives no region.
+    const region deep{1, 1 + 1e-15, 0.5, 0.5 + 1e-15};
+    EXPECT_FALSE(boxregion(computemapping(deep, 639, 479), deep, 100, 100, 104, 104));
     struct row {
         int x1, y1, x2, y2;
         bool box;

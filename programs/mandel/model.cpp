@@ -6,6 +6,7 @@
 // Sections: defaults and the record; keys and the model; tracking; pointing
 // at a picture.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -115,11 +116,14 @@ bool isbox(int x1, int y1, int x2, int y2) {
     return std::abs(x2 - x1) >= smallestbox && std::abs(y2 - y1) >= smallestbox;
 }
 
-region boxregion(const mapping& m, const region& r, int x1, int y1, int x2, int y2) {
+std::optional<region> boxregion(const mapping& m, const region& r, int x1, int y1, int x2, int y2) {
     const cpoint a = pointat(m, r, x1, y1), b = pointat(m, r, x2, y2);
     const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
     const double epsilon = std::abs(b.x - a.x) / 2, eta = std::abs(b.y - a.y) / 2;
-    return {cx - epsilon, cx + epsilon, cy - eta, cy + eta};
+    const region z{cx - epsilon, cx + epsilon, cy - eta, cy + eta};
+    if (!(z.xmax > z.xmin && z.ymax > z.ymin && std::isfinite(z.xmax - z.xmin) && std::isfinite(z.ymax - z.ymin)))
+        return std::nullopt;
+    return z;
 }
 
 void zoomto(mandelstate& s, picturekind kind, const region& r) {
@@ -139,6 +143,20 @@ std::optional<picturekind> goback(mandelstate& s) {
     s.backstack.pop_back();
     (v.kind == picturekind::julia ? s.jregion : s.mregion) = v.r;
     return v.kind;
+}
+
+mw::pointermap picturemap(const mapping& m, const region& r) {
+    mw::pointermap p;
+    p.left = 0;
+    p.top = 0;
+    p.right = m.maxx;
+    p.bottom = m.maxy;
+    const cpoint topleft = pointat(m, r, 0, 0), bottomright = pointat(m, r, m.maxx, m.maxy);
+    p.xleft = topleft.x;
+    p.ytop = topleft.y;
+    p.xright = bottomright.x;
+    p.ybottom = bottomright.y;
+    return p;
 }
 
 }  // namespace mandel

@@ -47,6 +47,7 @@ void plotcycle(const plotprogram& p) {
         if (p.beforepicture) key = p.beforepicture(key);
         graphstart();
         drawaxes(p.coords);
+        addpointermap(plotmap());
         if (p.draw) p.draw(key);
         printstep(p.printprompt);
         CloseGraph();

@@ -197,6 +197,30 @@ TEST(Editor, AStrokeTurnsItsFirstCellAndGivesThatStateToEveryCellItCrosses) {
     }
 }
 
+TEST(Editor, ClicksToggleDragsPaintAndTheCursorGoesToTheLastCellTouched) {
+    // A click sets (30, 10); a drag sets (40, 20) to (45, 20); a slanted drag
+    // from the live (45, 20) clears what it crosses down to (40, 25), where
+    // the cursor then stands: space sets it. Clicks off the board do nothing.
+    lifestate s;
+    headlesshost h("{click 305 105}{drag 405 205 455 205}{drag 455 205 405 255}{click 5 400}{click 630 100} m");
+    runon(h, [&] { patterneditor(s, false); });
+    EXPECT_EQ(coordinatelisting(s.now), "**10/30**20/40**25/40**20/41**20/42**20/43**20/44-------");
+    EXPECT_TRUE(sameboard(s.start, s.now));
+    ASSERT_EQ(h.pictures.size(), 1u);
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(455, 205), 6);  // cleared by the second drag
+    EXPECT_EQ(p.at(445, 215), 6);
+    EXPECT_EQ(p.at(305, 105), 2);
+    EXPECT_EQ(p.at(415, 255), 2);  // the cursor, one right of the cell space set
+    EXPECT_EQ(p.at(205, 155), 6);  // where the cursor started, a dead cell
+    // A drag in parts as a finger gives it: the first cell's new state all along.
+    lifestate t;
+    t.now.at(21, 15) = 1;
+    headlesshost g("{press 205 155}{move 225 155}{move 225 175}{release 225 185}m");
+    runon(g, [&] { patterneditor(t, false); });
+    EXPECT_EQ(coordinatelisting(t.now), "**15/20**15/21**15/22**16/22**17/22**18/22-------");
+}
+
 TEST(Play, EveryKeyButMAdvancesOneGenerationAndCounts) {
     struct row {
         const char* keys;

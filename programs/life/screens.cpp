@@ -7,6 +7,7 @@
 #include "platform/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
+#include "platform/pointer.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -91,6 +92,31 @@ void generationloop(lifestate& s) {
     CloseGraph();
 }
 
+namespace {
+
+// A click or a part of a drag on the board: the cells it crosses get the
+// stroke's state and are drawn so, and the cursor goes to the last of them.
+// The cursor shows as a live cell; on a cell the pointer has just emptied it
+// stays unseen, so that the board shows what the pointer did.
+bool pointed(lifestate& s, paintstroke& stroke, const pointerevent& e, int& column, int& row) {
+    if (e.kind != pointerkind::click && e.kind != pointerkind::drag) return false;
+    if (e.kind == pointerkind::click || e.first) stroke = {};
+    const std::vector<cellplace> touched = paint(s.now, stroke, e.x, e.y, e.x2, e.y2);
+    if (touched.empty()) return false;
+    for (const cellplace& c : touched) {
+        if (s.now.at(c.column, c.row))
+            drawcell(s, c.column, c.row);
+        else
+            erasecell(s, c.column, c.row);
+    }
+    if (!s.now.at(column, row)) erasecell(s, column, row);
+    column = touched.back().column;
+    row = touched.back().row;
+    return true;
+}
+
+}  // namespace
+
 void patterneditor(lifestate& s, bool playonly) {
     graphstart();
     clearhome();
@@ -102,9 +128,17 @@ void patterneditor(lifestate& s, bool playonly) {
     drawcell(s, column, row);
     if (!playonly) {
         OutTextXY(10, 0, "STARTMUSTER: Cursortasten, <SPC>:setzen  <L>:loeschen  <╝>:spielen  <m>:Menue"_cp);
+        pointerinput pointing(pointermode::paint);
+        paintstroke stroke;
         int key;
         do {
-            key = ReadKey();
+            const input in = ReadInput();
+            if (!in.iskey()) {
+                key = -1;
+                if (pointed(s, stroke, *in.pointer, column, row)) click();
+                continue;
+            }
+            key = in.key;
             if (key == 0) key = ReadKey();
             // The scan codes of the cursor keys are the codes of H, P, K and M.
             switch (key) {

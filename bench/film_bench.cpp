@@ -30,7 +30,7 @@
 
 #include "../programs/conics/conics.h"
 #include "headless/headless.h"
-#include "platform/film.h"
+#include "platform/media/film.h"
 #include "platform/platform.h"
 
 namespace {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "../programs/mandel/escape.h"
+#include "../programs/mandel/lanes.h"
 #include "../programs/mandel/rows.h"
 #include "headless/headless.h"
 #include "platform/platform.h"
@@ -235,6 +236,84 @@ int allowedcpus() {
     return CPU_COUNT(&set);
 }
 
+// --- the vector units ---
+
+// The region above and one inside the main cardioid, each at depth 1000 and 10000.
+struct unitpicture {
+    const char* name;
+    picturespec p;
+};
+const unitpicture unitpictures[] = {
+    {"boundary, depth 1000", quadratic({-0.8, -0.7, 0.0625, 0.1375}, 1000)},
+    {"boundary, depth 10000", quadratic({-0.8, -0.7, 0.0625, 0.1375}, 10000)},
+    {"inside, depth 1000", quadratic({-0.45, 0.15, -0.2, 0.25}, 1000)},
+    {"inside, depth 10000", quadratic({-0.45, 0.15, -0.2, 0.25}, 10000)},
+};
+
+// The picture into memory as the program computes it on the unit (cycles
+// watched), on the calling thread alone or on the pool's workers.
+double unitturn(const picturespec& p, vectorunit u, rowpool& pool, std::vector<uint8_t>& out) {
+    const mapping m = mapped(p);
+    auto put = [&](int x, int y, int colour) { out[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(colour); };
+    const auto start = clock::now();
+    scanpooled(p, m, pool, put, true, {}, u);
+    return seconds(start);
+}
+
+struct unitfigures {
+    double one = 1e30, all = 1e30;  // fastest turn, seconds, on one thread and on the pool
+    bool same = true;               // the scalar loop's picture
+};
+
+// Each unit on one thread and on all, alternating, for turns (one thread: slowturns) turns.
+std::vector<unitfigures> measureunits(const picturespec& p, const std::vector<vectorunit>& units, rowpool& pool,
+                                      int turns, int slowturns) {
+    rowpool alone(1);
+    std::vector<unitfigures> f(units.size());
+    std::vector<uint8_t> want(640 * 480, 0), got(640 * 480, 0);
+    unitturn(p, vectorunit::scalar, pool, want);
+    for (int n = 0; n < turns; ++n)
+        for (size_t u = 0; u < units.size(); ++u) {
+            f[u].all = std::min(f[u].all, unitturn(p, units[u], pool, got));
+            f[u].same = f[u].same && got == want;
+            if (n < slowturns) f[u].one = std::min(f[u].one, unitturn(p, units[u], alone, got));
+            f[u].same = f[u].same && got == want;
+        }
+    return f;
+}
+
+// One thread on each unit against the scalar loop, and all threads against
+// one; prints the figures and gives whether the bars are met.
+bool compareunits(int turns, int cores) {
+    std::vector<vectorunit> units = {vectorunit::scalar};
+    for (vectorunit u : {vectorunit::twolanes, vectorunit::fourlanes})
+        if (available(u)) units.push_back(u);
+    rowpool pool(cores);
+    std::printf("\nVector units: ns per iteration on one thread and on %d, fastest of %d turns (%d on one thread):\n",
+                cores, turns, std::max(1, turns / 4));
+    std::printf("  %-22s %-7s %9s %7s %10s %10s %7s\n", "picture", "unit", "1 thread", "ms", "x scalar", "all", "x 1");
+    bool met = true;
+    for (const unitpicture& up : unitpictures) {
+        const double steps = iterations(up.p);
+        const std::vector<unitfigures> f = measureunits(up.p, units, pool, turns, std::max(1, turns / 4));
+        for (size_t u = 0; u < units.size(); ++u) {
+            const double speedup = f[0].one / f[u].one, scaling = f[u].one / f[u].all;
+            std::printf("  %-22s %-7s %6.3f ns %7.1f %10.2f %7.3f ns %7.2f%s\n", u == 0 ? up.name : "",
+                        unitname(units[u]), f[u].one / steps * 1e9, f[u].one * 1000, speedup, f[u].all / steps * 1e9,
+                        scaling, f[u].same ? "" : "   THE PICTURE DIFFERS");
+            met = met && f[u].same;
+            if (units[u] == vectorunit::fourlanes) met = speedup >= 2.5 && met;
+            if (units[u] == vectorunit::twolanes) met = speedup >= 1.6 && met;
+            met = scaling >= 0.85 * cores && met;
+        }
+    }
+    std::printf("  bars: %s at least 2.5 times the scalar loop on one thread, %s 1.6 times; every unit on %d "
+                "threads at least %.2f times one thread: %s\n",
+                unitname(vectorunit::fourlanes), unitname(vectorunit::twolanes), cores, 0.85 * cores,
+                met ? "meets" : "MISSES");
+    return met;
+}
+
 }  // namespace
 
 // Takes --turns=N (default 12; 0 leaves the comparison out) besides Google
@@ -275,5 +354,6 @@ int main(int argc, char** argv) {
     met = judge("default: scan / scan before (time)", def.scan / def.before, 1.05, false) && met;
     std::printf("  (default: plain / scan %.2f; boundary with the full machine's %u cores would need %.1f)\n",
                 def.plain / def.scan, std::thread::hardware_concurrency(), 0.7 * std::thread::hardware_concurrency());
+    met = compareunits(turns, cores) && met;
     return met ? 0 : 1;
 }

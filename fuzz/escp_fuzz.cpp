@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/image.h"
 #include "platform/palette.h"
-#include "platform/png.h"
+#include "platform/media/png.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/png.h"
+#include "platform/media/png.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "colours.h"
 
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 #include "platform/cp437.h"
 #include "prompt.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "testing.h"
 
 using namespace mw;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
 #include "platform/host.h"
 #include "prompt.h"
 

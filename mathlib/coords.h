@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pointer.h"
+#include "platform/pointerevent.h"
 
 namespace mw {
 

@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
 #include "testing.h"
 #include "turtle.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/host.h"
-#include "platform/pendingfile.h"
+#include "platform/files/pendingfile.h"
 
 namespace mw {
 
@@ -99,7 +99,13 @@ std::string drivedirectory(char letter) {
         base = home.empty() ? std::string() : home + "/.local/share";
     }
     std::string sub = std::string("mathe-werkstatt/laufwerk-") + static_cast<char>(letter - 'A' + 'a');
-    return base.empty() ? sub : base + "/" + sub;
+    if (base.empty()) return sub;
+    // A drive that holds files already stays where they are; a new one lies
+    // in the documents folder, where a teacher finds, copies and shares them.
+    const fs::path kept = base + "/" + sub;
+    std::error_code e;
+    if (fs::is_directory(kept, e) && !fs::is_empty(kept, e)) return kept.string();
+    return workfolder() + "/Laufwerk " + letter;
 }
 
 std::string dosnormal(std::string_view dospath) {

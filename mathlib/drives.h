@@ -10,8 +10,10 @@
 
 namespace mw {
 
-// The host directory of a drive letter: MW_DRIVE_<letter>, or for A, B and C a
-// directory under the user's data directory; empty when the drive has none.
+// The host directory of a drive letter: MW_DRIVE_<letter>, or for A, B and C
+// "Laufwerk A" ... in the working folder (<documents>/Mathe-Werkstatt), unless
+// the drive's earlier directory under the user's data directory holds files;
+// empty when the drive has none.
 std::string drivedirectory(char letter);
 
 // The host path of a DOS path ("c:\x\y.LIN", "\x", "x\y"; "/" counts as "\").

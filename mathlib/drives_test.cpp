@@ -11,6 +11,7 @@
 #include <random>
 
 #include "headless/headless.h"
+#include "platform/files/folders.h"
 #include "testing.h"
 
 using namespace mw;
@@ -131,22 +132,39 @@ TEST_F(drives, DotDotAtTheRootOfADriveStaysThere) {
     }
 }
 
-TEST(drivedefaults, UnderTheUsersDataDirectory) {
-    std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    unsetenv("MW_DRIVE_C");
-    unsetenv("MW_DRIVE_B");
-    setenv("XDG_DATA_HOME", "/srv/daten", 1);
-    EXPECT_EQ(drivedirectory('c'), "/srv/daten/mathe-werkstatt/laufwerk-c");
+TEST(drivedefaults, InTheDocumentsFolderUnlessTheOldOneHoldsFiles) {
+    const std::string saved[] = {environment("XDG_DATA_HOME"), environment("HOME"), environment("XDG_CONFIG_HOME"),
+                                 environment("XDG_DOCUMENTS_DIR")};
+    mw::testing::tempdir home;
+    setenv("HOME", home.path.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/lehrer", 1);
-    EXPECT_EQ(drivedirectory('B'), "/home/lehrer/.local/share/mathe-werkstatt/laufwerk-b");
+    setenv("XDG_DOCUMENTS_DIR", (home.path + "/Dokumente").c_str(), 1);
+    unsetenv("MW_DRIVE_A");
+    unsetenv("MW_DRIVE_B");
+    unsetenv("MW_DRIVE_C");
+    const std::string old = home.path + "/.local/share/mathe-werkstatt/laufwerk-";
+    fs::create_directories(old + "a");  // there, but empty
+    fs::create_directories(old + "c/fraktale/LinDaten");
+    std::ofstream(old + "c/fraktale/LinDaten/meinkoch.LIN") << "x";
+    EXPECT_EQ(drivedirectory('a'), home.path + "/Dokumente/Mathe-Werkstatt/Laufwerk A");
+    EXPECT_EQ(drivedirectory('B'), home.path + "/Dokumente/Mathe-Werkstatt/Laufwerk B");
+    EXPECT_EQ(drivedirectory('c'), old + "c");
+    setenv("XDG_DATA_HOME", "/srv/daten", 1);  // an own data directory without drives
+    EXPECT_EQ(drivedirectory('C'), home.path + "/Dokumente/Mathe-Werkstatt/Laufwerk C");
     EXPECT_EQ(drivedirectory('D'), "");
     setenv("MW_DRIVE_D", "/media/stick", 1);
     EXPECT_EQ(drivedirectory('d'), "/media/stick");
+    setenv("MW_DRIVE_C", "/srv/lsystem", 1);
+    EXPECT_EQ(drivedirectory('c'), "/srv/lsystem");
+    unsetenv("MW_DRIVE_C");
     unsetenv("MW_DRIVE_D");
-    if (!xdg.empty()) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
+    const char* names[] = {"XDG_DATA_HOME", "HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"};
+    for (int i = 0; i < 4; ++i)
+        if (saved[i].empty())
+            unsetenv(names[i]);
+        else
+            setenv(names[i], saved[i].c_str(), 1);
 }
 
 TEST_F(drives, OnlyRegularFilesAreReadAndAtMostTheLimit) {
@@ -235,7 +253,7 @@ TEST(drivedefaults, WithoutHOMETheUsersHomeFromTheUserDatabase) {
     unsetenv("HOME");
     const passwd* user = getpwuid(geteuid());
     ASSERT_TRUE(user && user->pw_dir && *user->pw_dir);
-    EXPECT_EQ(drivedirectory('a'), std::string(user->pw_dir) + "/.local/share/mathe-werkstatt/laufwerk-a");
+    EXPECT_TRUE(drivedirectory('a').starts_with(std::string(user->pw_dir) + "/")) << drivedirectory('a');
     if (!home.empty()) setenv("HOME", home.c_str(), 1);
     if (!xdg.empty()) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
 }

@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 
 namespace mw {
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 
 using namespace mw;
 

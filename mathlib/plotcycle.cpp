@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/hardcopy.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/buttons.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
+#include "platform/print/hardcopy.h"
 #include "prompt.h"
 #include "turtle.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
 #include "testing.h"
 #include "turtle.h"
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 #include "platform/host.h"
 
 namespace mw {
@@ -57,7 +58,7 @@ std::string firstword(blankline rule) {
 }  // namespace
 
 bool readfirstnumber(long& value, blankline rule) { return texttoint(firstword(rule), value); }
-bool readfirstnumber(double& value, blankline rule) { return texttoreal(firstword(rule), value); }
+bool readfirstnumber(double& value, blankline rule) { return typedreal(firstword(rule), value); }
 
 void editline(int firstkey, std::string& buffer, linekeys keys) {
     buffer.clear();
@@ -114,7 +115,7 @@ void readreal(double& value, int width, int decimals, inputform form) {
     Write("Es gilt ");
     Write(fmtreal(value, width, decimals));
     Write(' ');
-    promptloop(", bitte neue real-Zahl   ", form, [&](const std::string& text) { return texttoreal(text, value); });
+    promptloop(", bitte neue real-Zahl   ", form, [&](const std::string& text) { return typedreal(text, value); });
 }
 
 void readstring(std::string& text) {
@@ -158,7 +159,7 @@ void readrealsingle(double& value, int width, int decimals) {
         Write(blanks);
         GotoXY(x0, y0);
         editline(key, buffer);
-        if (texttoreal(buffer, value)) return;
+        if (typedreal(buffer, value)) return;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "headless/headless.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 #include "testrun.h"
 
 using namespace mw;
@@ -59,6 +59,48 @@ TEST(Readreal, TypedTextAsRealTable) {
         EXPECT_EQ(o.code, r.reads ? 0 : 3) << r.typed;
         EXPECT_DOUBLE_EQ(v, r.reads ? r.value : 99) << r.typed;
     }
+}
+
+TEST(Readreal, TheDecimalCommaWhereTheRunTakesItTable) {
+    struct row {
+        const char* typed;
+        bool bydefault;  // read without the setting
+        bool withcomma;  // read with it
+        double value;
+    };
+    const row rows[] = {
+        {"0,5", false, true, 0.5},  {"1,5e3", false, true, 1500}, {"-,25", false, true, -0.25},
+        {"1.5", true, true, 1.5},   {"1,5,3", false, false, 0},   {"1,5.3", false, false, 0},
+        {"1e3,5", false, false, 0}, {"1 ,5", false, false, 0},
+    };
+    for (const row& r : rows) {
+        for (bool comma : {false, true}) {
+            double v = 99;
+            headlesshost h(std::string(r.typed) + "\n");
+            h.decimalcomma = comma;
+            const int code = runprogram(h, [&] {
+                readreal(v, 3, 4);
+                return 0;
+            });
+            const bool reads = comma ? r.withcomma : r.bydefault;
+            EXPECT_EQ(code, reads ? 0 : 3) << r.typed << " " << comma;
+            EXPECT_DOUBLE_EQ(v, reads ? r.value : 99) << r.typed << " " << comma;
+            // The hint is the host's, for a refused text with a comma, without the setting.
+            const bool hint = !comma && !reads && std::string(r.typed).find(',') != std::string::npos;
+            EXPECT_EQ(h.notices.size(), hint ? 1u : 0u) << r.typed << " " << comma;
+            EXPECT_EQ(h.transcript.find("Tipp"), std::string::npos);
+        }
+    }
+    // Once a run, however often a comma is refused.
+    headlesshost h("0,5\n1,5\n2\n");
+    double v = 0;
+    runprogram(h, [&] {
+        readreal(v, 3, 4);
+        return 0;
+    });
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(h.notices,
+              std::vector<std::string>{"Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten"});
 }
 
 TEST(Readint, EnterFirstKeepsTheValueAndWritesNothingMore) {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/graph.h"
+#include "platform/screen/graph.h"
 
 namespace mw {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "platform/graph.h"
+#include "platform/screen/graph.h"
 
 using namespace mw;
 

@@ -45,7 +45,12 @@ for p in "${programs[@]}"; do
   [ -f "$unpacked/usr/share/applications/$e.desktop" ] || { fault "no desktop entry $e.desktop"; continue; }
   [ "$(entry "$e" Exec)" = "mathe-werkstatt $p" ] || fault "$e.desktop starts \"$(entry "$e" Exec)\""
   [ "$(entry "$e" Icon)" = "$e" ] || fault "$e.desktop shows the icon \"$(entry "$e" Icon)\""
+  # The programs for trying the input routines stay out of the desktop's menu.
+  hidden=""
+  case "$p" in inputtest|greeting) hidden=true ;; esac
+  [ "$(entry "$e" NoDisplay)" = "$hidden" ] || fault "$e.desktop: NoDisplay=\"$(entry "$e" NoDisplay)\""
 done
+has /usr/share/mathe-werkstatt/Felder/feld1.dat
 for e in "${icons[@]}"; do
   [ -n "$(entry "$e" Keywords 2>/dev/null)" ] || fault "$e.desktop has no keywords"
 done

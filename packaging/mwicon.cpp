@@ -19,8 +19,8 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
-#include "platform/png.h"
-#include "platform/render.h"
+#include "platform/media/png.h"
+#include "platform/screen/render.h"
 
 using namespace mw;
 

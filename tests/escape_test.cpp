@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/media/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 

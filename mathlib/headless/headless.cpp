@@ -16,11 +16,12 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "platform/film.h"
+#include "platform/media/film.h"
 #include "platform/palette.h"
-#include "platform/pendingfile.h"
-#include "platform/png.h"
-#include "platform/printer.h"
+#include "platform/files/pendingfile.h"
+#include "platform/media/png.h"
+#include "platform/print/printer.h"
+#include "platform/files/settingsfile.h"
 
 namespace mw {
 
@@ -266,6 +267,8 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.
     h.printdir = s.printdir && !s.printdir->empty() ? *s.printdir : h.dumpdir;
     h.threads = s.threads;
+    h.simd = s.simd;
+    h.decimalcomma = settingon(s.komma);
     if (s.film) h.filmpath = *s.film;
     h.seed = s.seednumber("1").value_or(1);
     return h;

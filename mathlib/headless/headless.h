@@ -71,7 +71,9 @@ public:
     uint32_t seed = 1;
     size_t transcriptlimit = runsetup{}.transcriptlimit;
     std::optional<std::string> threads;  // MW_THREADS; none: as many as the machine has
+    std::optional<std::string> simd;     // MW_SIMD; none: the widest vector unit
     std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
+    bool decimalcomma = false;  // MW_KOMMA
 
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
@@ -87,7 +89,8 @@ public:
 
     // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
     runsetup setup() const override {
-        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads};
+        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads,
+                decimalcomma, simd};
     }
     void begin() override;
     void show() override;

@@ -13,10 +13,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/png.h"
-#include "platform/printer.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
+#include "platform/media/png.h"
+#include "platform/print/printer.h"
 #include "scriptedrun.h"
 #include "testing.h"
 

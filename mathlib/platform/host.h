@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "image.h"
-#include "pointer.h"
+#include "pointerevent.h"
 
 namespace mw {
 
@@ -76,6 +76,11 @@ struct runsetup {
     // How many threads a program may compute with, as MW_THREADS says it (the
     // program judges the value); none: as many as the machine has.
     std::optional<std::string> threads;
+    // A comma stands for the decimal point in every real number typed.
+    bool decimalcomma = false;
+    // Which vector unit a program computes with, as MW_SIMD says it (the
+    // program judges the value); none: the widest the processor has.
+    std::optional<std::string> simd;
 };
 
 // The host settings of the environment (MW_HOST, MW_PRINTER, ...), read once
@@ -84,8 +89,10 @@ struct runsetup {
 struct hostsettings {
     std::optional<std::string> host, printer, printdir, keys, dump, seed, record;
     std::optional<std::string> threads;  // MW_THREADS: how many threads a program computes with
+    std::optional<std::string> simd;     // MW_SIMD: which vector unit a program computes with
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
+    std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number
     // from 0 to 4294967295, which is said once on standard error with the
@@ -175,7 +182,7 @@ public:
     // can start its programs the same way).
     virtual bool fullscreen() { return false; }
 
-    // Pointer input (pointer.h). The host keeps pointer events in order with
+    // Pointer input (pointerevent.h, run/pointer.h). The host keeps pointer events in order with
     // the keys; takekey answers pointerkey when one comes first, and
     // takepointer takes it (nothing when a key comes first). keyready,
     // peekkey, takeescape and printrequested pass over pointer events. The
@@ -229,6 +236,8 @@ constexpr long waitingpolls = 1000;
 
 // The run's thread setting (runsetup::threads).
 const std::optional<std::string>& threadsetting();
+// The run's vector unit setting (runsetup::simd).
+const std::optional<std::string>& simdsetting();
 
 // A record of the run besides the platform's own (the coordinate system, a
 // thread pool): made by make at its first use, dropped when the next run

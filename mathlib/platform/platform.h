@@ -4,4 +4,6 @@
 #include "crt.h"
 #include "graph.h"
 #include "host.h"
+#include "keyboard.h"
+#include "pointer.h"
 #include "printer.h"

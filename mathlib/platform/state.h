@@ -49,6 +49,8 @@ struct textstate {
     std::string pending;
     size_t pendingpos = 0;
     bool haspending = false;
+    bool decimalcomma = false;  // a comma typed in a real number stands for the point
+    bool commahinted = false;   // the hint about the comma was given in this run
 };
 
 // Where OutTextXY wrote a text with key hints, so that a click there gives
@@ -114,6 +116,7 @@ struct platformstate {
     unsigned long drawsatpoll = 0;  // drawcounter at the last keyboard poll
     long idlepolls = 0;             // polls in a row with nothing drawn
     std::optional<std::string> threads;
+    std::optional<std::string> simd;
     std::vector<std::shared_ptr<void>> runslots;  // runscoped's records, by slot
     inputstate in;
 };
@@ -129,19 +132,10 @@ inline void drawn() {
 }
 void closeprinter();
 
-// Pointer input's part of the platform (pointer.cpp).
-// Takes the pointer events at the front of the host's input: a click on a
-// button becomes its key, the others go to the program or are dropped.
-void takepointers();
-// The keys clicked, served before the host's.
+// The keys clicked on buttons, served before the host's (run/pointer.cpp).
 inline bool clickedkey() { return !plat.in.keys.empty(); }
 int takeclickedkey();
-// OutTextXY wrote text at (x, y) of the active page, screen pixels, horizontally.
-void notetext(int x, int y, int size, std::string_view text);
-// The active page (or all, for a mode switch) was cleared in the box.
-void forgetplaces(int x1, int y1, int x2, int y2);
-void forgetallplaces();
-// Serves the print key and takes the clicks that have come (crt.cpp).
+// Serves the print key and takes the clicks that have come (run/keyboard.cpp).
 void serveprintkey();
 
 }  // namespace mw

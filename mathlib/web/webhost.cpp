@@ -23,11 +23,12 @@
 
 #include "headless/headless.h"
 #include "platform/cp437.h"
-#include "platform/film.h"
+#include "platform/media/film.h"
 #include "platform/host.h"
 #include "platform/palette.h"
-#include "platform/png.h"
-#include "platform/render.h"
+#include "platform/files/settingsfile.h"
+#include "platform/media/png.h"
+#include "platform/screen/render.h"
 
 // --- the page's side (web/mw.js) ---
 
@@ -89,7 +90,8 @@ public:
     void push(int code) { keys.push_back({static_cast<uint8_t>(code & 0xff), 0, code == printmark}); }
 
     // One thread: the page is not cross-origin isolated, so it has no shared memory.
-    runsetup setup() const override { return {.printdir = printdir, .threads = "1"}; }
+    runsetup setup() const override { return {.printdir = printdir, .threads = "1", .decimalcomma = decimalcomma}; }
+    bool decimalcomma = false;  // ?komma=1
 
     // The bar says it; a picture by its name, as the download it is. The page
     // says each print itself when it offers it.
@@ -371,8 +373,9 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     (void)argc;
     (void)argv;
     preparehostprocess();
-    bool haskeys = false, hasdump = false, hasseed = false;
+    bool haskeys = false, hasdump = false, hasseed = false, haskomma = false;
     std::string keys = param("keys", haskeys);
+    const std::string komma = param("komma", haskomma);
     param("dump", hasdump);
     std::string seed = param("seed", hasseed);
     setupfiles(hasdump);
@@ -385,12 +388,14 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
         s.keys = "/tmp/run/keys.txt";
         s.dump = dir;
         s.seed = hasseed ? seed : "1";
+        if (haskomma) s.komma = komma;
         std::optional<headlesshost> h = headlesshost::fromsettings(s);
         int code = h ? runprogram(*h, info, program) : 1;
         mw_ended(code, dir.c_str());
         return code;
     }
     webhost h;
+    h.decimalcomma = settingon(komma);
     if (haskeys) {
         h.scripted = true;
         std::vector<scriptkey> k = parsekeys(keys);

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "catalogue.h"
+#include "drives.h"
 #include "headless/headless.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/host.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "window.h"
 
 namespace mw {
@@ -19,12 +20,15 @@ namespace {
 std::string ownsetting(std::string_view name) {
     if (name == "MW_THREADS")
         return "  MW_THREADS=N       so viele Threads rechnen die Bilder (1 bis 1024; Vorgabe: die Kerne)\n";
+    if (name == "MW_SIMD")
+        return "  MW_SIMD=EINHEIT    Vektoreinheit der Bilder: avx2, sse2, neon, scalar (Vorgabe: die breiteste)\n";
     if (name == "MW_SEED")
         return "  MW_SEED=N          Startwert der Zufallszahlen (Vorgabe: die Uhr, 1 beim Aufzeichnen)\n";
     if (name.starts_with("MW_DRIVE_") && name.size() == 10) {
-        std::string letter(1, name.back()), lower(1, static_cast<char>(name.back() - 'A' + 'a'));
-        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter +
-               ": (Vorgabe: ~/.local/share/mathe-werkstatt/laufwerk-" + lower + ")\n";
+        std::string letter(1, name.back());
+        std::string now = drivedirectory(name.back());
+        return "  " + std::string(name) + "=VERZ    das Verzeichnis des Laufwerks " + letter + ":" +
+               (now.empty() ? std::string() : " (jetzt " + shownpath(now) + ")") + "\n";
     }
     return "";
 }
@@ -43,7 +47,8 @@ std::string settingstext(const catalogueentry* e) {
            "  MW_FULLSCREEN=1    im Vollbild starten, 0 im Fenster (F11 schaltet um)\n"
            "  MW_PRINTER=cups    auf den Standarddrucker drucken; cups:NAME auf den Drucker NAME;\n"
            "                     eine Datei oder ein Gerät erhält die ESC/P-Bytes\n"
-           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n" +
+           "  MW_PRINTDIR=VERZ   Verzeichnis der Druckdateien\n"
+           "  MW_KOMMA=1         ein Komma gilt in Zahlen als Dezimalpunkt (0,5 wie 0.5)\n" +
            own +
            "  MW_RECORD=DATEI    schreibt jede getippte Taste als Tastenskript\n"
            "  MW_HOST=headless   läuft ohne Fenster, mit MW_KEYS=TASTENSKRIPT und MW_DUMP=VERZ\n";
@@ -77,7 +82,10 @@ std::string usage(const programinfo& info) {
     text += "\nDateien:\n"
             "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(windowprintfolder(settings)) + "\n"
             "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
-            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n";
+            "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n"
+            "  aus dem Startmenü oder einem Desktop-Eintrag gestartet, arbeitet das Programm im Ordner " +
+            shownpath(workfolder()) + "\n"
+            "  (aus einem Terminal mit mathe-werkstatt NAME im Ordner des Terminals)\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)
         text += "  gespeicherte Dateien auf den Laufwerken A: bis C: (Verzeichnisse wie oben)\n";
     return text + "Mehr in man mathe-werkstatt.\n";
@@ -118,6 +126,11 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     if (!fullscreenvalue(settings.fullscreen)) {
         std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
                      settings.fullscreen->c_str());
+        return 2;
+    }
+    if (!fullscreenvalue(settings.komma)) {
+        std::fprintf(stderr, "%s: MW_KOMMA=%s is neither 1 (a comma is the decimal point) nor 0\n", info.name.c_str(),
+                     settings.komma->c_str());
         return 2;
     }
     const std::string which = settings.host.value_or("");

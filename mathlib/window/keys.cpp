@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/crt.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
 
 namespace mw {
 

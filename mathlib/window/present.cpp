@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render.h"
+#include "platform/screen/render.h"
 
 namespace mw {
 
@@ -99,11 +99,37 @@ void presenter::draw(SDL_Surface* target, int x0, int y0, int x1, int y1) {
     }
 }
 
-void presenter::present(const frame& f, bool cursorvisible) {
+namespace {
+
+void invert(std::vector<uint32_t>& px, int w, int h, buttonplace b, bool outline) {
+    b.x1 = std::max(b.x1, 0), b.y1 = std::max(b.y1, 0);
+    b.x2 = std::min(b.x2, w - 1), b.y2 = std::min(b.y2, h - 1);
+    for (int y = b.y1; y <= b.y2; ++y)
+        for (int x = b.x1; x <= b.x2; ++x)
+            if (!outline || y == b.y1 || y == b.y2 || x == b.x1 || x == b.x2)
+                px[static_cast<size_t>(y) * w + x] ^= 0xFFFFFF;
+}
+
+}  // namespace
+
+bool presenter::topicture(int wx, int wy, int& px, int& py, bool clamp) const {
+    if (shown.w <= 0 || shown.h <= 0) return false;
+    long dx = wx - shown.x, dy = wy - shown.y;
+    bool in = dx >= 0 && dy >= 0 && dx < shown.w && dy < shown.h;
+    if (!in && !clamp) return false;
+    px = std::clamp(static_cast<int>(dx * shown.picturew / shown.w), 0, shown.picturew - 1);
+    py = std::clamp(static_cast<int>(dy * shown.pictureh / shown.h), 0, shown.pictureh - 1);
+    return true;
+}
+
+void presenter::present(const frame& f, bool cursorvisible, const overlay& over) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
     int w = 0, h = 0;
     renderframe(f, cursorvisible, rgbpixels, w, h);
+    // Over the rendered pixels only: the frame, which screenshots and films take, stays as it is.
+    for (const buttonplace& b : over.pressed) invert(rgbpixels, w, h, b, false);
+    if (over.band) invert(rgbpixels, w, h, *over.band, true);
     placement p = placepicture(target->w, target->h, w, h, f.graphics);
     bool moved = !canvas || canvas->w != target->w || canvas->h != target->h || p.x != shown.x || p.y != shown.y ||
                  p.w != shown.w || p.h != shown.h || p.picturew != shown.picturew || p.pictureh != shown.pictureh;

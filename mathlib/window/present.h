@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/host.h"
@@ -33,8 +34,18 @@ public:
     ~presenter();
     presenter(const presenter&) = delete;
     presenter& operator=(const presenter&) = delete;
+    // What the window shows over the picture and is no part of it: buttons
+    // shown pressed (inverted) and a drag's rubber band, in picture pixels.
+    struct overlay {
+        std::vector<buttonplace> pressed;
+        std::optional<buttonplace> band;
+        bool operator==(const overlay&) const = default;
+    };
     // The whole frame.
-    void present(const frame& f, bool cursorvisible);
+    void present(const frame& f, bool cursorvisible, const overlay& over = {});
+    // The picture pixel under a window pixel, clamped to the picture; false
+    // when the window pixel lies outside it (and nothing was presented).
+    bool topicture(int wx, int wy, int& px, int& py, bool clamp = false) const;
     // Only the cursor's cell of the frame presented last (a text screen).
     void blink(const frame& f, bool cursorvisible);
 

@@ -71,6 +71,21 @@ std::string keyscriptwriter::took(int key) {
     return s + character(key & 0xFF);
 }
 
+std::string keyscriptwriter::took(const pointerevent& e) {
+    auto point = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
+    std::string s = idletext();
+    switch (e.kind) {
+        case pointerkind::click: return s + "{click" + point(e.x, e.y) + "}";
+        case pointerkind::rclick: return s + "{rclick" + point(e.x, e.y) + "}";
+        case pointerkind::longpress: return s + "{press" + point(e.x, e.y) + "}{release" + point(e.x, e.y) + "}";
+        case pointerkind::drag: break;
+    }
+    if (e.first && e.last) return s + "{drag" + point(e.x, e.y) + point(e.x2, e.y2) + "}";
+    // A drag in parts: the press before the first, the release with the last.
+    if (e.first) s += "{press" + point(e.x, e.y) + "}";
+    return s + (e.last ? "{release" : "{move") + point(e.x2, e.y2) + "}";
+}
+
 std::string keyscriptwriter::end() {
     if (!zero) return {};
     zero = false;

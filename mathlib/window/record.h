@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/pointerevent.h"
+
 namespace mw {
 
 // Turns the keys as the program took them into the script's text. Each call
@@ -15,6 +17,8 @@ public:
     void emptypoll() { ++idle; }
     // The program took this key byte (the print key as printkey).
     std::string took(int key);
+    // The program took this pointer event.
+    std::string took(const pointerevent& e);
     // The run is over: what is still owed (half an extended key).
     std::string end();
 
@@ -33,6 +37,7 @@ public:
     keyrecorder& operator=(const keyrecorder&) = delete;
     void emptypoll() { script.emptypoll(); }
     void took(int key) { write(script.took(key)); }
+    void took(const pointerevent& e) { write(script.took(e)); }
     void end();
 
 private:

@@ -28,14 +28,15 @@
 
 #include "catalogue.h"
 #include "keys.h"
-#include "platform/film.h"
-#include "platform/folders.h"
+#include "platform/media/film.h"
+#include "platform/files/folders.h"
 #include "platform/palette.h"
-#include "platform/pendingfile.h"
-#include "platform/png.h"
-#include "platform/printer.h"
-#include "platform/render.h"
-#include "platform/settingsfile.h"
+#include "platform/files/pendingfile.h"
+#include "platform/media/png.h"
+#include "platform/print/printer.h"
+#include "platform/run/pointer.h"
+#include "platform/screen/render.h"
+#include "platform/files/settingsfile.h"
 #include "present.h"
 #include "record.h"
 
@@ -66,11 +67,13 @@ bool sameframe(const frame& a, const frame& b) {
 // the newest frame when it draws.
 class framehandover {
 public:
-    // False when the frame is the one handed over last.
-    bool handover(const frame& f) {
+    // False when the frame is the one handed over last. The view of its
+    // buttons goes with it, for the pointer's feedback.
+    bool handover(const frame& f, const pointerview& v) {
         std::lock_guard<std::mutex> g(lock);
-        if (sequence > 0 && sameframe(f, published)) return false;
+        if (sequence > 0 && sameframe(f, published) && v == view) return false;
         published = f;
+        view = v;
         ++sequence;
         return true;
     }
@@ -81,10 +84,19 @@ public:
         seen = sequence;
         return true;
     }
+    bool takenewer(frame& out, pointerview& v, uint64_t& seen) {
+        std::lock_guard<std::mutex> g(lock);
+        if (sequence == seen) return false;
+        out = published;
+        v = view;
+        seen = sequence;
+        return true;
+    }
 
 private:
     std::mutex lock;
     frame published;
+    pointerview view;
     uint64_t sequence = 0;
 };
 
@@ -161,11 +173,14 @@ private:
 
 class windowhost final : public Host {
 public:
-    windowhost(const hostsettings& s, Uint32 wakeevent) : wakeevent(wakeevent) {
+    windowhost(const hostsettings& s, Uint32 wakeevent, Uint32 commandevent)
+        : wakeevent(wakeevent), commandevent(commandevent) {
         // No raw printer unless one is asked for: the print files are the prints.
         wanted.printer = s.printer.value_or("");
         wanted.printdir = windowprintfolder(s);
         wanted.threads = s.threads;
+        wanted.simd = s.simd;
+        wanted.decimalcomma = settingon(s.komma);
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
@@ -190,6 +205,13 @@ public:
     void pushprint() {
         std::lock_guard<std::mutex> g(lock);
         keys.push_back(printkey);
+        keyarrived.notify_one();
+    }
+    // A pointer event, in order with the keys.
+    void pushpointer(const pointerevent& e) {
+        std::lock_guard<std::mutex> g(lock);
+        keys.push_back(pointerkey);
+        pointers.push_back(e);
         keyarrived.notify_one();
     }
     void quit() {
@@ -220,7 +242,31 @@ public:
         framewanted.store(false, std::memory_order_relaxed);
         if (quitting.load()) halt(0);
         snapshot(scratch);
-        if (frames.handover(scratch)) wake();
+        currentpointerview(scratchview);
+        if (frames.handover(scratch, scratchview)) wake();
+    }
+
+    std::optional<pointerevent> takepointer() override {
+        if (quitting.load()) halt(0);
+        pointerevent e;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (keys.empty() || keys.front() != pointerkey) return std::nullopt;
+            keys.pop_front();
+            e = pointers.front();
+            pointers.pop_front();
+        }
+        if (recorder) recorder->took(e);
+        return e;
+    }
+
+    // The main thread answers a combination's button as it answers the keys.
+    void command(hostcommand what) override {
+        if (silent.load()) return;
+        SDL_Event e{};
+        e.type = commandevent;
+        e.user.code = static_cast<int>(what);
+        SDL_PushEvent(&e);
     }
 
     int takekey() override {
@@ -231,6 +277,8 @@ public:
             halt(0);
         }
         int k = keys.front();
+        // The platform takes it with takepointer.
+        if (k == pointerkey) return k;
         keys.pop_front();
         g.unlock();
         if (recorder) recorder->took(k);
@@ -241,7 +289,7 @@ public:
         if (quitting.load()) halt(0);
         std::lock_guard<std::mutex> g(lock);
         for (int k : keys)
-            if (k != printkey) return k;
+            if (k != printkey && k != pointerkey) return k;
         return -1;
     }
 
@@ -249,7 +297,7 @@ public:
         if (quitting.load()) halt(0);
         {
             std::lock_guard<std::mutex> g(lock);
-            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k == printkey ? -1 : k; });
+            auto esc = findescape(keys.begin(), keys.end(), [](int k) { return k >= printkey ? -1 : k; });
             if (esc == keys.end()) {
                 // A replay finds the Escape after as many looks as this session made.
                 if (recorder) recorder->emptypoll();
@@ -277,7 +325,8 @@ public:
         std::unique_lock<std::mutex> g(lock);
         // A print key that came after the program served the last one is due
         // at its next poll; until then it is no key that would stop a drawing.
-        if (!keys.empty()) return keys.front() != printkey;
+        // A pointer event is taken at the next look.
+        if (!keys.empty()) return keys.front() != printkey && keys.front() != pointerkey;
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.
@@ -306,7 +355,13 @@ public:
         if (!recorder) return;
         // Keys typed ahead that the program never took are part of the session too.
         std::lock_guard<std::mutex> g(lock);
-        for (int k : keys) recorder->took(k);
+        size_t pointer = 0;
+        for (int k : keys) {
+            if (k == pointerkey)
+                recorder->took(pointers[pointer++]);
+            else
+                recorder->took(k);
+        }
         recorder->end();
     }
 
@@ -323,13 +378,15 @@ private:
     std::mutex lock;
     std::condition_variable keyarrived;
     std::deque<int> keys;
-    Uint32 wakeevent;
+    std::deque<pointerevent> pointers;  // one for each pointerkey among the keys
+    Uint32 wakeevent, commandevent;
     std::atomic<bool> wakepending{false};
-    runsetup wanted;  // the printer and threads of the run, from the host settings
+    runsetup wanted;  // the printer, threads and vector unit of the run, from the host settings
     std::unique_ptr<keyrecorder> recorder;
     std::vector<std::string> notices;
     std::optional<uint32_t> seed;  // none: from the clock
     frame scratch;
+    pointerview scratchview;
 
     // Waits for a key (or the end) until the deadline; while it waits the
     // main thread need ask no frames of it.
@@ -546,8 +603,18 @@ public:
     // What the title says now, for the window's tests.
     std::string text() const {
         std::lock_guard<std::mutex> g(lock);
-        const std::string shown = state.empty() ? base : state + " – " + base;
+        std::string shown = state.empty() ? base : state + " – " + base;
+        if (!coordinates.empty()) shown += " – " + coordinates;
         return current.empty() ? shown : shown + " – " + current;
+    }
+    // The point under the pointer, after the name; empty for none.
+    void point(const std::string& where) {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (coordinates == where) return;
+            coordinates = where;
+        }
+        window.settitle(text());
     }
     // What stays before the name while it lasts ("● Aufnahme"), where a
     // task bar that shortens the title still shows it; empty for nothing.
@@ -584,7 +651,7 @@ public:
 
 private:
     screen& window;
-    std::string base, state, current;
+    std::string base, state, current, coordinates;
     std::deque<std::string> waiting;
     clock::time_point since{};
     mutable std::mutex lock;
@@ -611,9 +678,14 @@ std::atomic<session*> shownsession{nullptr};  // the run in progress, for the wi
 class session {
 public:
     session(screen& s, const hostsettings& settings, const std::string& name, Uint32 events)
-        : window(s), shown(s.window), host(settings, events), title(s, name), wakeevent(events),
-          doneevent(events + 1) {
+        : window(s), shown(s.window), host(settings, events, events + 2), title(s, name), wakeevent(events),
+          doneevent(events + 1), commandevent(events + 2) {
         host.shownfull.store(s.isfull());
+        hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    }
+    ~session() {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        if (hand) SDL_FreeCursor(hand);
     }
 
     int run(const programinfo& info, const programfn& program) {
@@ -662,9 +734,10 @@ private:
     presenter shown;
     windowhost host;
     titlebar title;
-    Uint32 wakeevent, doneevent;
+    Uint32 wakeevent, doneevent, commandevent;
     int exitcode = 0;
     frame onscreen;  // a blank text screen until the program hands over its first
+    pointerview view;  // its buttons, pointer mode and coordinate mappings
     uint64_t sequence = 0;
     clock::time_point nextframe = clock::now();
     const clock::time_point blinkorigin = clock::now();
@@ -673,6 +746,141 @@ private:
     bool closing = false;
     bool lingering = false;  // the program ended with a message the user must be able to read
     std::unique_ptr<filmrecorder> film;  // Shift+Alt+F10's recording, while it runs
+
+    // --- the pointer ---
+    static constexpr milliseconds longpress{500}, pressedshown{150};
+    SDL_Cursor* hand = nullptr;
+    bool handshown = false;
+    // The pointer held down: where, since when, and what became of it.
+    struct gesture {
+        bool down = false;
+        bool twofingers = false;  // a second finger came: a right click
+        bool moved = false;       // left the place where it was pressed: a drag
+        bool done = false;        // given as a long press already
+        int x = 0, y = 0, lastx = 0, lasty = 0;
+        clock::time_point since{};
+    } held;
+    int fingers = 0;
+    presenter::overlay over;
+    std::optional<buttonplace> pressed;  // the button held down or just let go
+    clock::time_point pressedtill = clock::time_point::max();
+
+    std::optional<buttonplace> buttonunder(int x, int y) const {
+        for (const buttonplace& b : view.buttons)
+            if (b.contains(x, y)) return b;
+        return std::nullopt;
+    }
+
+    void feedback() {
+        presenter::overlay o;
+        if (pressed) o.pressed.push_back(*pressed);
+        if (held.down && held.moved && !held.twofingers && view.mode == pointermode::picture)
+            o.band = buttonplace{std::min(held.x, held.lastx), std::min(held.y, held.lasty), std::max(held.x, held.lastx),
+                                 std::max(held.y, held.lasty)};
+        if (o == over) return;
+        over = o;
+        redraw = true;
+    }
+
+    void hover(int x, int y, bool inside) {
+        bool onbutton = inside && buttonunder(x, y);
+        if (onbutton != handshown && hand) SDL_SetCursor(onbutton ? hand : SDL_GetDefaultCursor());
+        handshown = onbutton;
+        title.point(inside && onscreen.graphics ? pointertext(view.maps, x, y) : std::string());
+    }
+
+    void give(const pointerevent& e) { host.pushpointer(e); }
+
+    void pointerdown(int x, int y) {
+        held = gesture{};
+        held.down = true;
+        held.x = held.lastx = x;
+        held.y = held.lasty = y;
+        held.since = clock::now();
+        held.twofingers = fingers >= 2;
+        pressed = buttonunder(x, y);
+        pressedtill = clock::time_point::max();
+        feedback();
+    }
+
+    void pointermove(int x, int y) {
+        if (!held.down || held.done || held.twofingers) return;
+        if (!held.moved && std::abs(x - held.x) < dragthreshold && std::abs(y - held.y) < dragthreshold) return;
+        if (!held.moved) pressed.reset();
+        if (view.mode == pointermode::paint && (x != held.lastx || y != held.lasty))
+            give({pointerkind::drag, held.lastx, held.lasty, x, y, !held.moved, false});
+        held.moved = true;
+        held.lastx = x;
+        held.lasty = y;
+        feedback();
+    }
+
+    void pointerup(int x, int y, bool right) {
+        if (!held.down) {
+            if (right) give({pointerkind::rclick, x, y, x, y});
+            return;
+        }
+        gesture g = held;
+        held.down = false;
+        if (g.twofingers || right) {
+            give({pointerkind::rclick, g.x, g.y, g.x, g.y});
+        } else if (g.done) {
+        } else if (!g.moved) {
+            give({pointerkind::click, g.x, g.y, g.x, g.y});
+        } else if (view.mode == pointermode::paint) {
+            give({pointerkind::drag, g.lastx, g.lasty, x, y, false, true});
+        } else {
+            give({pointerkind::drag, g.x, g.y, x, y, true, true});
+        }
+        if (pressed) pressedtill = clock::now() + pressedshown;
+        feedback();
+    }
+
+    // Held in one place for half a second: a long press, given at once.
+    void pointerwait(clock::time_point now) {
+        if (held.down && !held.moved && !held.done && !held.twofingers && now >= held.since + longpress) {
+            held.done = true;
+            give({pointerkind::longpress, held.x, held.y, held.x, held.y});
+            if (pressed) pressedtill = now + pressedshown;
+        }
+        if (pressed && now >= pressedtill) {
+            pressed.reset();
+            pressedtill = clock::time_point::max();
+        }
+        feedback();
+    }
+
+    void pointer(const SDL_Event& e) {
+        int x = 0, y = 0;
+        switch (e.type) {
+            case SDL_MOUSEMOTION: {
+                bool inside = shown.topicture(e.motion.x, e.motion.y, x, y);
+                hover(x, y, inside);
+                if (held.down && shown.topicture(e.motion.x, e.motion.y, x, y, true)) pointermove(x, y);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && shown.topicture(e.button.x, e.button.y, x, y)) pointerdown(x, y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+                if (shown.topicture(e.button.x, e.button.y, x, y, held.down))
+                    pointerup(x, y, e.button.button == SDL_BUTTON_RIGHT);
+                break;
+            case SDL_FINGERDOWN:
+                ++fingers;
+                if (fingers >= 2 && held.down) {
+                    held.twofingers = true;
+                    pressed.reset();
+                    feedback();
+                }
+                break;
+            case SDL_FINGERUP:
+                fingers = std::max(0, fingers - 1);
+                break;
+            default: break;
+        }
+    }
 
     long filmclock() const {
         return static_cast<long>(std::chrono::duration_cast<milliseconds>(clock::now() - blinkorigin).count());
@@ -721,6 +929,8 @@ private:
         if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
         if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
+        if (held.down && !held.moved && !held.done && !held.twofingers) until(held.since + longpress);
+        if (pressedtill != clock::time_point::max()) until(pressedtill);
         return ms;
     }
 
@@ -734,10 +944,16 @@ private:
                 lingering = true;
             else
                 closing = true;
+        } else if (e.type == commandevent) {
+            if (e.user.code == static_cast<int>(hostcommand::screenshot)) title.say(savescreenshot(onscreen));
+            if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
         } else if (lingering) {
             if (e.type == SDL_KEYDOWN) closing = true;
+        } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                   e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+            pointer(e);
         } else {
             keyinput k = translatekey(e);
             switch (k.what) {
@@ -763,10 +979,21 @@ private:
             host.framewanted.store(true, std::memory_order_relaxed);
         }
         host.tone.update(now);
+        pointerwait(now);
         bool blink = ((now - blinkorigin) / blinkinterval) % 2 == 0;
-        bool fresh = host.frames.takenewer(onscreen, sequence);
+        bool fresh = host.frames.takenewer(onscreen, view, sequence);
+        if (fresh) {
+            // A screen whose buttons moved under a resting pointer: the hand follows.
+            int mx = 0, my = 0, x = 0, y = 0;
+            SDL_GetMouseState(&mx, &my);
+            if (SDL_GetMouseFocus() == window.window) {
+                bool inside = shown.topicture(mx, my, x, y);
+                hover(x, y, inside);
+            }
+            if (view.mode != pointermode::picture) feedback();
+        }
         if (fresh || redraw)
-            shown.present(onscreen, blink);
+            shown.present(onscreen, blink, over);
         else if (!onscreen.graphics && blink != lastblink)
             shown.blink(onscreen, blink);
         lastblink = blink;
@@ -830,7 +1057,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
         const std::string title = programtitle(info);
         if (s.open(title)) {
             if (settingon(settings.fullscreen)) s.togglefullscreen();
-            session run(s, settings, title, SDL_RegisterEvents(2));
+            session run(s, settings, title, SDL_RegisterEvents(3));
             exitcode = run.run(info, program);
         } else {
             nowindow(info, SDL_GetError());

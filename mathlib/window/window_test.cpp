@@ -15,8 +15,10 @@
 
 #include "headless/headless.h"
 #include "keys.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "platform/run/keyboard.h"
+#include "platform/screen/crt.h"
+#include "platform/screen/graph.h"
+#include "platform/run/pointer.h"
 #include "present.h"
 #include "record.h"
 #include "testing.h"
@@ -524,4 +526,101 @@ TEST(Windowhost, ClosingTheWindowFinishesTheFilm) {
     ASSERT_TRUE(film.read) << film.error;
     ASSERT_FALSE(film.frames.empty());
     EXPECT_EQ(film.frames.back().screen.at(40, 0), 15);
+}
+
+TEST(Windowrecord, PointerEventsReplayAsTheyCame) {
+    keyscriptwriter w;
+    std::string script;
+    const pointerevent events[] = {
+        {pointerkind::click, 10, 20, 10, 20},
+        {pointerkind::rclick, 5, 6, 5, 6},
+        {pointerkind::longpress, 300, 200, 300, 200},
+        {pointerkind::drag, 1, 2, 300, 400},
+        {pointerkind::drag, 100, 100, 120, 100, true, false},
+        {pointerkind::drag, 120, 100, 140, 130, false, false},
+        {pointerkind::drag, 140, 130, 150, 150, false, true},
+    };
+    for (const pointerevent& e : events) {
+        script += w.took(e);
+        w.emptypoll();
+    }
+    EXPECT_EQ(script,
+              "{click 10 20}{idle 1}{rclick 5 6}{idle 1}{press 300 200}{release 300 200}{idle 1}{drag 1 2 300 400}"
+              "{idle 1}{press 100 100}{move 120 100}{idle 1}{move 140 130}{idle 1}{release 150 150}");
+    std::vector<scriptkey> parsed = parsekeys(script);
+    ASSERT_EQ(parsed.size(), std::size(events));
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const pointerevent& a = parsed[i].event;
+        const pointerevent& b = events[i];
+        EXPECT_TRUE(parsed[i].pointer) << i;
+        EXPECT_EQ(parsed[i].idle, i == 0 ? 0 : 1) << i;
+        EXPECT_TRUE(a.kind == b.kind && a.x == b.x && a.y == b.y && a.x2 == b.x2 && a.y2 == b.y2 &&
+                    a.first == b.first && a.last == b.last)
+            << i;
+    }
+}
+
+namespace {
+
+SDL_Event mouseevent(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y;
+        e.motion.state = button ? SDL_BUTTON(button) : 0;
+    } else {
+        e.button.x = x, e.button.y = y;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    return e;
+}
+
+void clickat(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    push(mouseevent(SDL_MOUSEBUTTONDOWN, x, y, button));
+    push(mouseevent(SDL_MOUSEBUTTONUP, x, y, button));
+}
+
+}  // namespace
+
+TEST(Windowhost, AClickOnAHintIsItsKeyAndTheRecordKeepsTheClick) {
+    // The offscreen window is 640x480: the text screen's 640x400 sit 40 pixels down.
+    mw::testing::tempdir dir;
+    hostsettings s;
+    s.record = dir.path + "/tasten.txt";
+    std::string got;
+    std::vector<std::string> events;
+    int code = runoffscreen(
+        [&] {
+            ClrScr();
+            WriteLn("    <k> Kochkurve"_cp);
+            WriteLn("nein <n>   ja <╝>"_cp);
+            // Shown before the clicks, so that the window knows where the screen is.
+            Delay(100);
+            clickat(300, 48);   // off every hint: no key
+            clickat(100, 48);   // on the line of "<k>"
+            clickat(120, 64);   // "<╝>"
+            got += static_cast<char>(ReadKey());
+            got += static_cast<char>(ReadKey());
+            // A program that takes the pointer gets a drag as one event.
+            pointerinput taking(pointermode::picture);
+            push(mouseevent(SDL_MOUSEBUTTONDOWN, 200, 200));
+            push(mouseevent(SDL_MOUSEMOTION, 260, 230));
+            push(mouseevent(SDL_MOUSEMOTION, 300, 240));
+            push(mouseevent(SDL_MOUSEBUTTONUP, 300, 240));
+            clickat(50, 300, SDL_BUTTON_RIGHT);
+            for (int i = 0; i < 2; ++i) {
+                input in = ReadInput();
+                const pointerevent& e = *in.pointer;
+                events.push_back(std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.x) + "," +
+                                 std::to_string(e.y) + " " + std::to_string(e.x2) + "," + std::to_string(e.y2));
+            }
+            return 0;
+        },
+        s);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(got, "k\r");
+    EXPECT_EQ(events, (std::vector<std::string>{"2 200,160 300,200", "1 50,260 50,260"}));
+    std::string record = dir.file("tasten.txt");
+    EXPECT_EQ(record, "{click 300 8}{click 100 8}{click 120 24}{drag 200 160 300 200}{rclick 50 260}");
 }

@@ -1,7 +1,7 @@
 // bifurcation: a pass of questions, the picture, the print, again or the end.
 #include "bifurcation.h"
 
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
 #include "turtle.h"

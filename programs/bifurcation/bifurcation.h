@@ -9,7 +9,7 @@
 
 #include "diagram.h"
 #include "platform/host.h"
-#include "platform/pointer.h"
+#include "platform/pointerevent.h"
 
 namespace bifurcation {
 

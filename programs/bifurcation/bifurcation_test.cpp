@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 #include "platform/platform.h"
 #include "testing.h"
 #include "turtle.h"
@@ -266,7 +266,7 @@ TEST(Bifurcation, ThePointerShowsXAcrossAndRDownTheDiagramOnly) {
     const row rows[] = {
         {bifurcation::model::logistic, 0, 50, "x = 0.00000  r = 3.00000"},
         {bifurcation::model::logistic, 639, 469, "x = 1.00000  r = 4.00000"},
-        {bifurcation::model::logistic, 320, 260, "x = 0.50078  r = 3.50000"},
+        {bifurcation::model::logistic, 320, 260, "x = 0.50078  r = 3.50119"},
         {bifurcation::model::logistic, 320, 470, ""},  // below its last row
         {bifurcation::model::logistic, 320, 49, ""},   // the captions' rows above it
         {bifurcation::model::waterdrop, 0, 479, "x = 0.00000  r = 4.00000"},

@@ -11,7 +11,7 @@
 
 #include "headless/headless.h"
 #include "platform/platform.h"
-#include "platform/png.h"
+#include "platform/media/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 #include "turtle.h"

@@ -1,7 +1,7 @@
 // chaosgame's dialogs in the text screen and after a run.
 #include "chaosgame.h"
 
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
 

@@ -3,12 +3,12 @@
 // scripted run of the executable that prints.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "conicstest.h"
-#include "platform/png.h"
+#include "pointerwatch.h"
+#include "platform/media/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
 
@@ -149,24 +149,6 @@ TEST(Conics, AScriptedFilmOfTheStringConstructionEndsOnTheRunsLastPicture) {
         EXPECT_LT(film.frames[i].width * film.frames[i].height, 640 * 480 / 2) << i;
 }
 
-namespace {
-
-// The program as a host sees it that notes, at every wait for a key, what
-// the pointer would show over one pixel.
-struct pointerwatch : headlesshost {
-    pointerwatch(const std::string& keys, int x, int y) : headlesshost(keys), x(x), y(y) {}
-    int takekey() override {
-        pointerview v;
-        currentpointerview(v);
-        texts.push_back(pointertext(v.maps, x, y));
-        return headlesshost::takekey();
-    }
-    int x, y;
-    std::vector<std::string> texts;
-};
-
-}  // namespace
-
 TEST(Conics, ThePointerShowsTheUnitsOfItsPixelOverThePictureOnly) {
     struct row {
         std::string setup;  // the set-up dialog's keys before its Enter
@@ -182,10 +164,13 @@ TEST(Conics, ThePointerShowsTheUnitsOfItsPixelOverThePictureOnly) {
         {"5u", 330, 200, "x = 0.50000  y = -2.00000"},
     };
     for (const row& r : rows) {
-        pointerwatch h("\n" + r.setup + pic('s') + "\ne", r.x, r.y);
+        headlesshost inner("\n" + r.setup + pic('s') + "\ne");
+        mw::testing::pointerwatch h(inner, r.x, r.y);
         ASSERT_EQ(runprogram(h, info, conics::run), 0) << r.setup;
         // Shown while the picture waits for Enter and for the print offer, and nowhere else.
-        EXPECT_EQ(std::count(h.texts.begin(), h.texts.end(), r.shown), 2) << r.setup;
-        for (const std::string& t : h.texts) EXPECT_TRUE(t.empty() || t == r.shown) << r.setup << ": " << t;
+        std::vector<std::string> shown;
+        for (const std::string& t : h.texts)
+            if (!t.empty()) shown.push_back(t);
+        EXPECT_EQ(shown, std::vector<std::string>(2, r.shown)) << r.setup;
     }
 }

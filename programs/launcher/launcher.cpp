@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "launcher.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "settings.h"
 
 namespace launcher {
@@ -27,6 +27,13 @@ int startdirectly(const entry& e, int argc, char** argv) {
     std::vector<char*> args{const_cast<char*>(path.c_str())};
     args.insert(args.end(), argv, argv + argc);
     args.push_back(nullptr);
+    const bool terminal = isatty(STDIN_FILENO) || isatty(STDOUT_FILENO) || isatty(STDERR_FILENO);
+    if (argc == 0 && !terminal) {
+        const std::string folder = workingfolder();
+        if (!folder.empty() && chdir(folder.c_str()) != 0)
+            std::fprintf(stderr, "mathe-werkstatt: der Ordner %s lässt sich nicht betreten (%s)\n", folder.c_str(),
+                         std::strerror(errno));
+    }
     execv(path.c_str(), args.data());
     std::fprintf(stderr, "mathe-werkstatt: %s konnte nicht gestartet werden (%s: %s)\n", e.executable.c_str(),
                  path.c_str(), std::strerror(errno));

@@ -51,9 +51,16 @@ int run();
 // PREFIX/bin/mathe-werkstatt, else the directory of the running executable.
 std::string programdirectory();
 
+// Where a program started through the suite works: <documents>/Mathe-Werkstatt,
+// made on first use, so that a field or a saved file lies where a teacher
+// looks. Empty for a scripted menu, and where the folder cannot be made
+// (said on standard error): the program keeps the current folder.
+std::string workingfolder();
+
 // mathe-werkstatt NAME [ARGUMENT]: the program NAME in place of the menu, with
 // the arguments after its name (so that "mathe-werkstatt mandel --help" is
-// mandel's help). Returns only when it could not be started (exit code 1,
+// mandel's help). Started from a terminal it keeps the terminal's folder;
+// from a desktop entry (no terminal) it works in the working folder. Returns only when it could not be started (exit code 1,
 // said on standard error).
 int startdirectly(const entry& e, int argc, char** argv);
 

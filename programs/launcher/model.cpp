@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "launcher.h"
+#include "platform/files/folders.h"
 
 extern char** environ;
 
@@ -69,6 +70,19 @@ struct errorcapture {
 
 }  // namespace
 
+std::string workingfolder() {
+    // A scripted menu starts its programs without keys; they keep its folder.
+    if (mw::hostsettings::fromenvironment().host.value_or("") == "headless") return "";
+    const std::string dir = mw::workfolder();
+    std::error_code e;
+    std::filesystem::create_directories(dir, e);
+    if (std::filesystem::is_directory(dir, e)) return dir;
+    std::fprintf(stderr, "mathe-werkstatt: der Ordner %s lässt sich nicht anlegen; die Programme arbeiten im Ordner, "
+                         "in dem das Startmenü gestartet wurde\n",
+                 dir.c_str());
+    return "";
+}
+
 ending startprocess(const std::string& path) {
     ending o;
     if (access(path.c_str(), X_OK) != 0) {
@@ -76,7 +90,11 @@ ending startprocess(const std::string& path) {
         return o;
     }
     std::vector<char*> env = childenvironment(mw::host().fullscreen());
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    // The program starts in its working folder, so its path must not depend on the menu's.
+    std::error_code noabsolute;
+    const std::string whole = std::filesystem::absolute(path, noabsolute).string();
+    const std::string& program = noabsolute ? path : whole;
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     // What the program says on its error output ("no window could be opened")
     // would be lost where the menu was started from the desktop: it is kept
     // for the menu and passed on when the program has ended.
@@ -84,8 +102,10 @@ ending startprocess(const std::string& path) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (said.fd >= 0) posix_spawn_file_actions_adddup2(&actions, said.fd, 2);
+    const std::string folder = workingfolder();
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
-    int err = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data());
+    int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         o.how = ending::kind::notstarted;

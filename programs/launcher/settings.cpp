@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "kit.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
 #include "platform/platform.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "prompt.h"
 
 namespace launcher {
@@ -93,9 +93,11 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
     line(7, "  <2>  Ordner für Ausdrucke : " + shownpath(s.printdir.empty() ? printfolder() : s.printdir) +
                 (s.printdir.empty() ? "  (Vorgabe)" : ""));
     line(8, "  <3>  Vollbild beim Start  : " + std::string(s.fullscreen ? "ja" : "nein"));
+    line(9, "  <4>  Dezimalkomma         : " +
+                std::string(s.decimalcomma ? "ja   (0,5 gilt wie 0.5)" : "nein (Zahlen mit Punkt: 0.5)"));
     line(10, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
     line(11, "  gespeichert in           : " + shownpath(path));
-    line(23, "<1>, <2> oder <3> ändert;  <z> oder Esc zurück zum Startmenü.");
+    line(23, "<1> bis <4> ändert;  <z> oder Esc zurück zum Startmenü.");
     // Two lines at most, each cut to the width of the screen.
     size_t cut = status.find('\n');
     if (!status.empty()) line(24, status.substr(0, cut));
@@ -145,6 +147,8 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             }
         } else if (k.ch == '3') {
             next.fullscreen = !s.fullscreen;
+        } else if (k.ch == '4') {
+            next.decimalcomma = !s.decimalcomma;
         } else {
             continue;
         }

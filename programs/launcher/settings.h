@@ -1,5 +1,5 @@
-// The start menu's screen "Einstellungen": the printer, the folder for prints
-// and full screen at start, for every program of the suite. Each change is
+// The start menu's screen "Einstellungen": the printer, the folder for prints,
+// full screen at start and the decimal comma, for every program of the suite. Each change is
 // written to the settings file at once; a file that was passed over is said
 // on the screen and replaced by a good one with the next change.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cupsprint.h"
+#include "platform/print/cups.h"
 
 namespace launcher {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "launcher.h"
-#include "platform/settingsfile.h"
+#include "platform/files/settingsfile.h"
 #include "testing.h"
 
 using namespace mw;
@@ -37,6 +37,8 @@ TEST(Settingsscreen, EachChangeIsWrittenAtOnceAndReadBack) {
         {"s12ze", {"cups:Lehrerzimmer", "", false}},
         {"s1s3ze", {"cups", "", true}},
         {"s33ze", {"", "", false}},
+        {"s4ze", {"", "", false, true}},
+        {"s434ze", {"", "", true, false}},
         {"s2/srv/Ausdrucke\nze", {"", "/srv/Ausdrucke", false}},
         {"s2~/Klasse 7b\nze", {"", "HOME/Klasse 7b", false}},
         {"s1d/dev/usb/lp0\nze", {"/dev/usb/lp0", "", false}},
@@ -56,6 +58,7 @@ TEST(Settingsscreen, EachChangeIsWrittenAtOnceAndReadBack) {
         EXPECT_EQ(read.settings->printer, want.printer) << r.keys;
         EXPECT_EQ(read.settings->printdir, want.printdir) << r.keys;
         EXPECT_EQ(read.settings->fullscreen, want.fullscreen) << r.keys;
+        EXPECT_EQ(read.settings->decimalcomma, want.decimalcomma) << r.keys;
     }
 }
 
@@ -100,4 +103,14 @@ TEST(Settingsscreen, ASettingsFileThatCannotBeWrittenIsNamedWhole) {
     EXPECT_NE(screen.find("Die Einstellungen konnten nicht gespeichert werden:\n" + path + "\n"), std::string::npos)
         << screen;
     EXPECT_NE(screen.find("Vollbild beim Start  : nein"), std::string::npos) << screen;
+}
+
+TEST(Settingsscreen, TheDecimalCommaIsShownAsItIsSet) {
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/einstellungen";
+    EXPECT_NE(settingsrun("s", path).screentext().find("<4>  Dezimalkomma         : nein (Zahlen mit Punkt: 0.5)\n"),
+              std::string::npos);
+    const std::string screen = settingsrun("s4", path).screentext();
+    EXPECT_NE(screen.find("<4>  Dezimalkomma         : ja   (0,5 gilt wie 0.5)\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Gespeichert."), std::string::npos) << screen;
 }

@@ -28,13 +28,15 @@ def wait(what, test, seconds=10):
 
 
 class display:
-    def __init__(self):
+    def __init__(self, fbdir=None):
+        """fbdir: where Xvfb keeps its screen as the file Xvfb_screen0 (XWD), to look at."""
         read, write = os.pipe()
         # -noreset: the server would start afresh whenever its last client
         # leaves (a program that ended, an xdotool call), and refuse the next
         # program's connection while it does.
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"] +
+            (["-fbdir", fbdir] if fbdir else []),
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:

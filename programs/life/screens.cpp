@@ -4,10 +4,10 @@
 // Sections: the picture, the editor and the play, the printed pictures.
 #include "life.h"
 
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
-#include "platform/pointer.h"
+#include "platform/run/pointer.h"
 #include "turtle.h"
 
 using namespace mw;

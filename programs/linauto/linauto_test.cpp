@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 #include "platform/platform.h"
 #include "testing.h"
 

@@ -4,7 +4,7 @@
 #include "linauto.h"
 
 #include "kit.h"
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
 #include "turtle.h"
 

@@ -6,7 +6,7 @@
 // the picture; "e" ends the program.
 #pragma once
 #include "platform/host.h"
-#include "platform/pointer.h"
+#include "platform/pointerevent.h"
 
 namespace logistic {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 #include "platform/platform.h"
 #include "staircase.h"
 #include "testing.h"
@@ -234,4 +234,17 @@ TEST(Logistic, ThePointerShowsBothPanelsInTheirOwnCoordinates) {
         {631, 480, ""},                          // below the screen
     };
     for (const row& r : rows) EXPECT_EQ(pointertext(maps, r.x, r.y), r.shown) << r.x << "," << r.y;
+}
+
+TEST(Logistic, ACommaInRIsTakenWithTheSettingOnly) {
+    const scriptedrun plain = runbinary(PROGRAM_BIN, "2,8\n" + pass("2.8", 2, "b", 'x', 'e'));
+    const scriptedrun comma = runbinary(PROGRAM_BIN, pass("2,8", 2, "b", 'x', 'e'), {"MW_KOMMA=1"});
+    ASSERT_EQ(plain.exitcode, 0);
+    ASSERT_EQ(comma.exitcode, 0);
+    EXPECT_EQ(count(plain.transcript, "r eingeben:   "), 2);
+    EXPECT_EQ(count(comma.transcript, "r eingeben:   "), 1);
+    ASSERT_EQ(comma.picturecount, 1);
+    EXPECT_TRUE(comma.file("picture-001.png") == plain.file("picture-001.png"));
+    const scriptedrun unclear = runbinary(PROGRAM_BIN, "", {"MW_KOMMA=vielleicht"});
+    EXPECT_EQ(unclear.exitcode, 2);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "logistic.h"
 #include "platform/platform.h"

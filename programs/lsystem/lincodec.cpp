@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/cp437.h"
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 
 namespace lsystem {
 

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "lanes.h"
 
 namespace mandel {
 
@@ -297,10 +300,18 @@ void rowof(const picturespec& p, const mapping& m, int i, bool watch, Put&& put)
 }
 
 // The colours of computed row i (row i from the top), columns 0 to maxx - 1,
-// each handed to put(column, colour) as soon as it is known. With watch,
-// deep sequences are watched for cycles; the colours are the same either way.
+// each handed to put(column, colour) as soon as it is known (on a vector
+// unit, once the row is). With watch, deep sequences are watched for
+// cycles; the colours are the same either way, and on every unit.
 template <class Put>
-void scanrow(const picturespec& p, const mapping& m, int i, bool watch, Put&& put) {
+void scanrow(const picturespec& p, const mapping& m, int i, bool watch, Put&& put,
+             vectorunit unit = vectorunit::scalar) {
+    if (onlanes(unit, p) && m.maxx > 0) {
+        std::vector<int> counts(static_cast<size_t>(m.maxx));
+        lanecounts(unit, p, m, i, watch, counts.data());
+        for (int j = 0; j < m.maxx; ++j) put(j, colourof(counts[static_cast<size_t>(j)], p.it.depth, p.it.startcolour, p.blackwhite));
+        return;
+    }
     switch (p.type) {
         case recursion::cubic: rowof<recursion::cubic>(p, m, i, watch, put); break;
         case recursion::expcubic: rowof<recursion::expcubic>(p, m, i, watch, put); break;
@@ -315,10 +326,11 @@ void scanrow(const picturespec& p, const mapping& m, int i, bool watch, Put&& pu
 // stop (if given) is asked every so many pixels, the fewer the deeper the
 // picture, so that at most about iterationsbetweenlooks steps go between two
 // questions; true ends the picture after the row under way, and scan gives false.
+// The rows are computed on the vector unit given, where it takes the recursion.
 constexpr int iterationsbetweenlooks = 1 << 16;
 template <class Sink>
 bool scan(const picturespec& p, const mapping& m, Sink&& sink, bool watch = true,
-          const std::function<bool()>& stop = {}) {
+          const std::function<bool()>& stop = {}, vectorunit unit = vectorunit::scalar) {
     const bool mirror = mirrored(p);
     const int rows = computedrows(p, m);
     const int pixelsbetweenlooks = std::max(1, iterationsbetweenlooks / std::max(1, static_cast<int>(p.it.depth)));
@@ -332,7 +344,7 @@ bool scan(const picturespec& p, const mapping& m, Sink&& sink, bool watch = true
                 untillook = pixelsbetweenlooks;
                 stopped = stopped || stop();
             }
-        });
+        }, unit);
     return !stopped;
 }
 

@@ -13,7 +13,7 @@
 
 #include "escape.h"
 #include "platform/host.h"
-#include "platform/pointer.h"
+#include "platform/pointerevent.h"
 
 namespace mandel {
 

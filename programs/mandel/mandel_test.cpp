@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -13,9 +14,10 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "platform/hardcopy.h"
+#include "pointerwatch.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
-#include "platform/png.h"
+#include "platform/media/png.h"
 #include "testing.h"
 
 using namespace mw;
@@ -514,23 +516,32 @@ TEST(Mandel, ProgramRunsAsExecutable) {
     EXPECT_NE(r.screen.find("<e> Ende"), std::string::npos);
 }
 
-TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreads) {
-    // A deep boundary region and the mirrored default picture on two pages.
+TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreadsAndOnEveryVectorUnit) {
+    // A deep boundary region, the mirrored default picture on two pages, and
+    // a cubic picture; against the scalar loop on one thread. A unit the
+    // processor lacks and a name that is none are taken as the widest unit.
     const std::string keys[] = {
         "xab-0.75\n0.1\n0.05\n0.0375\n1000\n\n\n we",
         "xba" + wholemandelbrot + wholejulia + " j awe",
+        "x3a\n200\n\n\n we",
+    };
+    const std::vector<std::vector<std::string>> settings = {
+        {"MW_THREADS=2"}, {"MW_THREADS=5", "MW_SIMD=scalar"}, {"MW_THREADS=vier"},
+        {"MW_THREADS=1", "MW_SIMD=sse2"}, {"MW_THREADS=1", "MW_SIMD=avx2"}, {"MW_THREADS=3", "MW_SIMD=avx2"},
+        {"MW_SIMD=neon"}, {"MW_SIMD=mmx"},
     };
     for (const std::string& k : keys) {
-        const scriptedrun one = runbinary(PROGRAM_BIN, k, {"MW_THREADS=1"});
+        const scriptedrun one = runbinary(PROGRAM_BIN, k, {"MW_THREADS=1", "MW_SIMD=scalar"});
         ASSERT_EQ(one.exitcode, 0) << k;
         ASSERT_EQ(one.picturecount, 1) << k;
         const std::string picture = one.file("picture-001.png");
         ASSERT_FALSE(picture.empty());
-        for (const char* threads : {"MW_THREADS=2", "MW_THREADS=5", "MW_THREADS=vier"}) {
-            const scriptedrun many = runbinary(PROGRAM_BIN, k, {threads});
-            EXPECT_EQ(many.exitcode, 0) << threads;
-            EXPECT_TRUE(many.file("picture-001.png") == picture) << threads << " " << k;
-            EXPECT_EQ(many.transcript, one.transcript) << threads;
+        for (const std::vector<std::string>& env : settings) {
+            const scriptedrun many = runbinary(PROGRAM_BIN, k, env);
+            const std::string said = env.front() + (env.size() > 1 ? " " + env.back() : "");
+            EXPECT_EQ(many.exitcode, 0) << said;
+            EXPECT_TRUE(many.file("picture-001.png") == picture) << said << " " << k;
+            EXPECT_EQ(many.transcript, one.transcript) << said;
         }
     }
 }
@@ -721,31 +732,31 @@ TEST(MandelPointing, AClickBeforeTheFirstStepOfATrackingChoosesItsStart) {
 }
 
 TEST(MandelPointing, ThePointerShowsThePlanePointOfItsPixelOverEveryPicture) {
-    headlesshost h("x");  // a key waiting, so that the drawing's looks at the keyboard go on
-    std::vector<std::string> texts;
-    runprogram(h, [&] {
-        mandelstate s;
-        loaddefaults(s, recursion::quadratic);
-        auto under = [&](int x, int y) {
-            pointerview v;
-            currentpointerview(v);
-            texts.push_back(pointertext(v.maps, x, y));
-        };
-        opengraphics(0, 2);
-        axesoverlay(s, s.mregion);  // the overview
-        under(320, 240);
-        ClearDevice();
-        under(320, 240);
-        drawpicture(s, picturekind::mandelbrot);
-        under(320, 240);
-        under(0, 0);
-        CloseGraph();
-        opengraphics(0, 1);  // the two-page layout has fewer rows for the same region
-        drawpicture(s, picturekind::mandelbrot);
-        under(320, 349);
-        CloseGraph();
-        return 0;
-    });
-    EXPECT_EQ(texts, (std::vector<std::string>{"x = -0.79718  y = -0.00251", "", "x = -0.79718  y = -0.00251",
-                                              "x = -2.60000  y = 1.20000", "x = -0.79718  y = -1.20000"}));
+    const std::string middle = "x = -0.79718  y = -0.00251";
+    struct row {
+        std::string keys;
+        int x, y;
+        std::vector<std::string> shown;  // at the waits for a key over a picture, in order
+    };
+    const row rows[] = {
+        // The overview and the picture of the default region; none over the text screens.
+        {"xa" + wholemandelbrot + " we", 320, 240, {middle, middle}},
+        {"xa" + wholemandelbrot + " we", 0, 0, {"x = -2.60000  y = 1.20000", "x = -2.60000  y = 1.20000"}},
+        // The two-page layout shows the same region on fewer rows.
+        {"xba" + wholemandelbrot + wholejulia + " we", 320, 349,
+         {"x = -0.79718  y = -1.20000", "x = -0.79718  y = -1.20000"}},
+        // A zoomed picture maps its own region.
+        {"xa" + wholemandelbrot + " {drag 0 0 320 240}we", 320, 240, {middle, "x = -1.69718  y = 0.59749"}},
+        // Tracking: the start key and each step.
+        {tracking("", "", "   e") + "e", 320, 240, {middle, middle, middle, middle}},
+    };
+    for (const row& r : rows) {
+        headlesshost inner(r.keys);
+        mw::testing::pointerwatch h(inner, r.x, r.y);
+        ASSERT_EQ(runprogram(h, mandel::info, mandel::run), 0) << r.keys;
+        std::vector<std::string> shown;
+        for (const std::string& t : h.texts)
+            if (!t.empty()) shown.push_back(t);
+        EXPECT_EQ(shown, r.shown) << r.keys;
+    }
 }

@@ -73,11 +73,12 @@ rowpool& sharedpool();
 // after each pixel where the short-cut applies; the rows are computed on
 // the pool's workers, or on the calling thread alone without them.
 // stop is asked every few milliseconds; true ends the picture with the
-// rows handed on so far, and scanpooled gives false.
+// rows handed on so far, and scanpooled gives false. Each row is computed
+// on the vector unit given, where it takes the recursion.
 template <class Sink>
 bool scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& sink, bool watch = true,
-                const std::function<bool()>& stop = {}) {
-    if (pool.workers() < 2) return scan(p, m, sink, watch, stop);
+                const std::function<bool()>& stop = {}, vectorunit unit = vectorunit::scalar) {
+    if (pool.workers() < 2) return scan(p, m, sink, watch, stop, unit);
     const bool mirror = mirrored(p);
     const int rows = computedrows(p, m), width = std::max(m.maxx, 0);
     // Each worker writes only the rows it took; the program thread reads a
@@ -87,7 +88,7 @@ bool scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& si
         rows,
         [&](int i) {
             uint8_t* row = colours.data() + static_cast<size_t>(i) * width;
-            scanrow(p, m, i, watch, [&](int j, int colour) { row[j] = static_cast<uint8_t>(colour); });
+            scanrow(p, m, i, watch, [&](int j, int colour) { row[j] = static_cast<uint8_t>(colour); }, unit);
         },
         [&](int i) {
             const uint8_t* row = colours.data() + static_cast<size_t>(i) * width;

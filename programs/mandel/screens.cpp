@@ -10,9 +10,9 @@
 #include <string>
 
 #include "mandel.h"
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
-#include "platform/pointer.h"
+#include "platform/run/pointer.h"
 #include "prompt.h"
 #include "rows.h"
 #include "turtle.h"
@@ -119,7 +119,7 @@ void drawpicture(const mandelstate& s, picturekind kind) {
     addpointermap(picturemap(m, p.area));
     // Escape ends the picture; the rows drawn so far stay.
     scanpooled(p, m, sharedpool(), [](int x, int y, int colour) { PutPixel(x, y, colour); }, true,
-               [] { return takeescape(); });
+               [] { return takeescape(); }, rununit());
 }
 
 int picturesequence(mandelstate& s, showing& at) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 
 using mw::fmtint;
 using mw::fmtreal;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/crt.h"
+#include "platform/screen/crt.h"
 
 using namespace odesolve;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "coords.h"
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "model.h"
 #include "platform/platform.h"
 #include "testing.h"

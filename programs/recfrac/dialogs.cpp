@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit.h"
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
 #include "prompt.h"
 #include "recfrac.h"

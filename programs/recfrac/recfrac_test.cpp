@@ -5,7 +5,7 @@
 #include <string>
 
 #include "headless/headless.h"
-#include "platform/escp.h"
+#include "platform/print/escp.h"
 #include "platform/platform.h"
 #include "recfrac.h"
 #include "testing.h"

@@ -1,5 +1,5 @@
 // recfrac's graphics screen: a picture, its grid and its print.
-#include "platform/hardcopy.h"
+#include "platform/print/hardcopy.h"
 #include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"

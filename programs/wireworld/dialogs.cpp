@@ -6,7 +6,7 @@
 
 #include "kit.h"
 #include "platform/platform.h"
-#include "platform/pointer.h"
+#include "platform/run/pointer.h"
 #include "wireworld.h"
 
 namespace wireworld {

@@ -2,9 +2,12 @@
 // sources, the editor's changes and the field files.
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "drives.h"
 #include "kit.h"
+#include "platform/files/folders.h"
+#include "platform/files/pendingfile.h"
 #include "wireworld.h"
 
 namespace wireworld {
@@ -157,6 +160,30 @@ std::optional<fieldbytes> readfield(const std::string& dospath) {
     fieldbytes bytes;
     std::memcpy(bytes.data(), got->data(), fieldfilesize);
     return bytes;
+}
+
+void copyshippedfields() {
+    namespace fs = std::filesystem;
+    std::error_code e;
+    const fs::path here = fs::current_path(e);
+    if (e || !fs::equivalent(here, mw::workfolder(), e) || e) return;
+    const fs::path program = fs::read_symlink("/proc/self/exe", e);
+    if (e) return;
+    // Installed: PREFIX/lib/mathe-werkstatt/wireworld; built: build/bin/wireworld.
+    for (const char* up : {"../../share/mathe-werkstatt/Felder", "../share/mathe-werkstatt/Felder"}) {
+        const fs::path shipped = (program.parent_path() / up).lexically_normal();
+        if (!fs::is_directory(shipped, e)) continue;
+        for (fs::directory_iterator it(shipped, e), last; !e && it != last; it.increment(e)) {
+            if (it->path().extension() != ".dat" || !it->is_regular_file(e)) continue;
+            const fs::path target = here / it->path().filename();
+            if (fs::exists(fs::symlink_status(target, e))) continue;
+            std::optional<std::string> bytes = mw::readhostfile(it->path(), fieldfilesize);
+            if (!bytes || bytes->size() != fieldfilesize) continue;
+            mw::pendingfile f(target.string());
+            if (!f.failed() && f.write(*bytes)) f.commit(true);
+        }
+        return;
+    }
 }
 
 bool writefield(const std::string& dospath, const fieldbytes& bytes) {

@@ -28,6 +28,7 @@ choice menuchoice() {
 
 int run() {
     wireworldstate s = freshstate();
+    copyshippedfields();
     for (;;) {
         mainscreen();
         switch (menuchoice()) {

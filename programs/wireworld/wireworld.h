@@ -108,6 +108,11 @@ std::optional<fieldbytes> readfield(const std::string& dospath);
 // Replaces the file whole or leaves it as it was; false when it could not be
 // written or the path ends in a directory.
 bool writefield(const std::string& dospath, const fieldbytes& bytes);
+// The fields that come with the program (share/mathe-werkstatt/Felder of the
+// installation or the build tree), copied into the current folder where it is
+// the suite's working folder and no file of that name lies there yet, so that
+// "feld1.dat" is there to load. A field that cannot be copied is left out.
+void copyshippedfields();
 
 // --- the screens (screens.cpp) ---
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drives.h"
 #include "platform/platform.h"
 #include "testing.h"
 #include "wireworld.h"
@@ -271,4 +272,75 @@ TEST(Editor, APointerPutsTheElementLastChosenAndADragDrawsAWireOfIt) {
     put(6, 11, 'Q');
     put(18, 51, 'Q');
     EXPECT_EQ(f, want);
+}
+
+TEST(Shippedfields, EachCircuitRunsAsItShould) {
+    // Where heads come by in the first 300 generations, with their period
+    // (0: any), and where none may come: a diode each way, two clocks, three
+    // OR and three XOR gates fed with A alone, B alone and both.
+    struct cell {
+        int row, column, period;
+    };
+    struct row {
+        const char* name;
+        std::vector<cell> heads;
+        std::vector<cell> none;
+    };
+    const row rows[] = {
+        {"feld1.dat", {{4, 76, 12}}, {{16, 76, 0}}},
+        {"diode.dat", {{6, 76, 5}}, {{16, 76, 0}}},
+        {"takt.dat", {{6, 76, 10}, {16, 76, 22}}, {}},
+        {"oder.dat", {{11, 26, 5}, {11, 52, 5}, {11, 78, 5}}, {{13, 4, 0}, {9, 30, 0}}},
+        {"xoder.dat", {{11, 26, 5}, {11, 52, 5}}, {{11, 78, 0}, {14, 4, 0}, {8, 30, 0}}},
+    };
+    for (const row& r : rows) {
+        std::optional<std::string> bytes = mw::readhostfile(fs::path(FELDER_DIR) / r.name, fieldfilesize + 1);
+        ASSERT_TRUE(bytes && bytes->size() == fieldfilesize) << r.name;
+        fieldbytes f;
+        std::copy(bytes->begin(), bytes->end(), f.begin());
+        wireworldstate s = freshstate();
+        decodefield(s, f);
+        std::vector<std::vector<int>> seen(r.heads.size()), unwanted(r.none.size());
+        for (int g = 1; g <= 300; ++g) {
+            generation(s);
+            for (size_t k = 0; k < r.heads.size(); ++k)
+                if (s.now().at(r.heads[k].row, r.heads[k].column) == head) seen[k].push_back(g);
+            for (size_t k = 0; k < r.none.size(); ++k)
+                if (s.now().at(r.none[k].row, r.none[k].column) == head) unwanted[k].push_back(g);
+        }
+        for (size_t k = 0; k < r.heads.size(); ++k) {
+            ASSERT_GE(seen[k].size(), 3u) << r.name << " " << r.heads[k].row << "," << r.heads[k].column;
+            for (size_t i = 1; i < seen[k].size(); ++i)
+                EXPECT_EQ(seen[k][i] - seen[k][i - 1], r.heads[k].period) << r.name << " " << r.heads[k].column;
+        }
+        for (size_t k = 0; k < r.none.size(); ++k)
+            EXPECT_TRUE(unwanted[k].empty()) << r.name << " " << r.none[k].row << "," << r.none[k].column;
+    }
+}
+
+TEST(Shippedfields, CopiedIntoTheWorkingFolderAndLoadedByName) {
+    mw::testing::tempdir home("wireworld");
+    const std::string work = home.path + "/Dokumente/Mathe-Werkstatt";
+    fs::create_directories(work);
+    std::ofstream(work + "/takt.dat") << "mein eigenes";
+    const std::vector<std::string> env = {"HOME=" + home.path, "XDG_CONFIG_HOME=" + home.path + "/config",
+                                          "XDG_DOCUMENTS_DIR=" + home.path + "/Dokumente"};
+    auto inwork = [&](const std::string&) {
+        if (chdir(work.c_str()) != 0) _exit(99);
+    };
+    // Loaded as the menu suggests it, and played: the clock's first head.
+    scriptedrun r = runbinary(PROGRAM_BIN, "3feld1.dat\n2mz", env, inwork);
+    ASSERT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.transcript.find("kann nicht gelesen werden"), std::string::npos);
+    const std::vector<std::string> p = passes(r.transcript);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(begin(passline(p[0], 9), "▓▓▓∙■"), "▓▓▓∙■");
+    for (const char* name : {"feld1.dat", "diode.dat", "oder.dat", "xoder.dat"})
+        EXPECT_EQ(fs::file_size(work + "/" + name), fieldfilesize) << name;
+    std::ifstream kept(work + "/takt.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mein eigenes");
+    // Anywhere else nothing is copied.
+    scriptedrun elsewhere = runbinary(PROGRAM_BIN, "3feld1.dat\nxz", env);
+    EXPECT_NE(elsewhere.transcript.find("Die Datei feld1.dat kann nicht gelesen werden."), std::string::npos);
+    EXPECT_FALSE(fs::exists(elsewhere.dir + "/feld1.dat"));
 }

@@ -1,0 +1,295 @@
+// Printing to a real print server: a cupsd of the test's own (its own
+// configuration, spool, logs and socket) with a queue on cups-pdf, which
+// writes each job it takes as a PDF into a folder of the test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <cups/cups.h>
+
+#include "crt.h"
+#include "keyboard.h"
+#include "cups.h"
+#include "graph.h"
+#include "hardcopy.h"
+#include "headless/headless.h"
+#include "printer.h"
+#include "testing.h"
+
+using namespace mw;
+using mw::testing::tempdir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const cupsd = "/usr/sbin/cupsd";
+const char* const cupspdf = "/usr/lib/cups/backend/cups-pdf";
+const char* const pdfppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+
+// Runs a command with the server's socket; its exit code.
+int run(const std::string& socket, const std::string& command) {
+    return std::system(("CUPS_SERVER='" + socket + "' " + command + " >/dev/null 2>&1").c_str());
+}
+
+struct printserver {
+    tempdir dir{"mwcups"};
+    std::string socket, out, instance, conf;
+    pid_t pid = -1;
+    std::string whynot;  // why it does not run here
+
+    printserver() {
+        for (const char* f : {cupsd, cupspdf, pdfppd})
+            if (access(f, F_OK) != 0) {
+                whynot = std::string(f) + " is missing (packages cups, printer-driver-cups-pdf)";
+                return;
+            }
+        if (geteuid() != 0) {
+            whynot = "cups-pdf runs only for root, and its configuration lives in /etc/cups";
+            return;
+        }
+        const std::string d = dir.path;
+        socket = d + "/cups.sock";
+        out = d + "/pdf";
+        // The filters run as the lp user: the folders must be open to it.
+        for (const char* sub : {"root", "spool", "tmp", "cache", "state", "log", "pdf", "pdfspool"})
+            fs::create_directories(d + "/" + sub);
+        for (const auto& e : fs::recursive_directory_iterator(d)) chmod(e.path().c_str(), 0755);
+        chmod(d.c_str(), 0755);
+        // The filters' temporary files, as /tmp is to them.
+        chmod((d + "/tmp").c_str(), 01777);
+        std::ofstream(d + "/cups-files.conf") << "ServerRoot " << d << "/root\nRequestRoot " << d
+                                              << "/spool\nTempDir " << d << "/tmp\nCacheDir " << d
+                                              << "/cache\nStateDir " << d << "/state\nErrorLog " << d
+                                              << "/log/error_log\nAccessLog " << d << "/log/access_log\nPageLog " << d
+                                              << "/log/page_log\n";
+        std::ofstream(d + "/cupsd.conf") << "Listen " << socket
+                                         << "\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                                            "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                                            "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
+        // cups-pdf takes the configuration of its instance from /etc/cups: one of this test's own.
+        // A test that was killed left its instance's configuration behind: it goes now.
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator("/etc/cups", ignored)) {
+            const std::string n = e.path().filename().string();
+            if (!n.starts_with("cups-pdf-mwtest") || !n.ends_with(".conf")) continue;
+            pid_t owner = std::atoi(n.substr(15).c_str());
+            if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) fs::remove(e.path(), ignored);
+        }
+        instance = "mwtest" + std::to_string(getpid());
+        conf = "/etc/cups/cups-pdf-" + instance + ".conf";
+        std::ofstream c(conf);
+        c << "Out " << out << "\nAnonDirName " << out << "\nSpool " << d << "/pdfspool\nLog " << d
+          << "/log\nGrp root\n";
+        if (!c.good()) {
+            whynot = "cannot write " + conf;
+            return;
+        }
+        c.close();
+        pid = fork();
+        if (pid == 0) {
+            if (!std::freopen((d + "/log/cupsd.out").c_str(), "w", stdout) ||
+                !std::freopen((d + "/log/cupsd.out").c_str(), "a", stderr))
+                _exit(126);
+            execl(cupsd, cupsd, "-f", "-c", (d + "/cupsd.conf").c_str(), "-s", (d + "/cups-files.conf").c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && run(socket, "lpstat -r") != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (run(socket, "lpstat -r") != 0) {
+            whynot = "cupsd did not start (see " + d + "/log)";
+            return;
+        }
+        if (run(socket, "lpadmin -p mwpdf -E -v cups-pdf:/" + instance + " -P " + pdfppd) != 0 ||
+            run(socket, "lpadmin -p mwstopped -E -v cups-pdf:/" + instance + " -P " + pdfppd) != 0 ||
+            run(socket, "cupsdisable mwstopped") != 0 || run(socket, "lpadmin -d mwpdf") != 0)
+            whynot = "the queues could not be set up";
+        // This process asks the same server.
+        setenv("CUPS_SERVER", socket.c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+    ~printserver() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!conf.empty()) std::remove(conf.c_str());
+        unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    // The PDFs cups-pdf has written, once there are at least n and no job is
+    // under way any more (or after a while).
+    std::vector<std::string> written(size_t n) const {
+        std::vector<std::string> found;
+        for (int i = 0; i < 300; ++i) {
+            cups_job_t* jobs = nullptr;
+            int active = cupsGetJobs(&jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(active, jobs);
+            found.clear();
+            std::error_code e;
+            for (const auto& f : fs::directory_iterator(out, e))
+                if (f.path().extension() == ".pdf") found.push_back(f.path().string());
+            if (found.size() >= n && active == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return found;
+    }
+};
+
+// How many dark pixels the first page of a PDF shows at 50 dpi (poppler's
+// pdftoppm); one where it cannot be rendered here, so only a blank page fails.
+long inkon(const std::string& pdf) {
+    FILE* p = popen(("pdftoppm -r 50 -gray -f 1 -l 1 '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (!p) return 1;
+    std::string pgm;
+    char buffer[65536];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) pgm.append(buffer, n);
+    if (pclose(p) != 0 || !pgm.starts_with("P5")) return 1;
+    // P5, width and height, the largest value, each on a line of its own.
+    size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) at = pgm.find('\n', at + 1);
+    if (at == std::string::npos) return 1;
+    long dark = 0;
+    for (size_t i = at + 1; i < pgm.size(); ++i) dark += static_cast<unsigned char>(pgm[i]) < 128;
+    return dark;
+}
+
+// Runs a program's executable headless with the environment given; its exit code and what it said on standard error.
+std::pair<int, std::string> runwith(const std::string& binary, const std::string& keys, const std::string& dir,
+                                    const std::vector<std::string>& environment) {
+    std::ofstream(dir + "/keys.txt") << keys;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("MW_HOST", "headless", 1);
+        setenv("MW_KEYS", (dir + "/keys.txt").c_str(), 1);
+        for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
+        if (!std::freopen((dir + "/stderr.txt").c_str(), "w", stderr)) _exit(126);
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(dir + "/stderr.txt");
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A sanitizer build adds its report of the suppressions used: not the program's own words.
+    if (size_t at = said.find("-----------------------------------------------------\nSuppressions used:"); at != std::string::npos)
+        said.erase(at);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+}  // namespace
+
+TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
+    printserver server;
+    if (!server.whynot.empty()) GTEST_SKIP() << "no print server for the test: " << server.whynot;
+    std::vector<printdestination> dests = printdestinations();
+    ASSERT_EQ(dests.size(), 2u);
+    EXPECT_EQ(dests[0].name, "mwpdf");
+    EXPECT_TRUE(dests[0].isdefault);
+    EXPECT_EQ(dests[1].name, "mwstopped");
+
+    tempdir prints, work;
+    const std::vector<std::string> env = {"MW_PRINTER=cups:mwpdf", "MW_PRINTDIR=" + prints.path,
+                                          "CUPS_SERVER=" + server.socket};
+    auto [code, said] = runwith(PLATFORMDEMO_BIN, "x\n", work.path, env);
+    EXPECT_EQ(code, 0) << said;
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(prints.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt"}));
+    std::vector<std::string> pdfs = server.written(1);
+    ASSERT_EQ(pdfs.size(), 1u) << "nothing from cups-pdf in " << server.out;
+    std::string info;
+    {
+        FILE* p = popen(("pdfinfo '" + pdfs[0] + "' 2>&1").c_str(), "r");
+        char buffer[4096];
+        for (size_t n; p && (n = fread(buffer, 1, sizeof buffer, p)) > 0;) info.append(buffer, n);
+        if (p) pclose(p);
+    }
+    if (!info.empty() && info.find("not found") == std::string::npos) {
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    }
+    // What was printed is on the page the queue made, not an empty sheet.
+    EXPECT_GT(inkon(pdfs[0]), 0) << pdfs[0];
+
+    // "cups" alone is the default destination; a picture goes as its page.
+    headlesshost h;
+    h.printerpath = "cups";
+    h.printdir = prints.path;
+    runprogram(h, [] {
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        Circle(320, 240, 100);
+        hardcopy(false);
+        return 0;
+    });
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"Gedruckt: " + prints.path + "/druck-002.pdf"}));
+    pdfs = server.written(2);
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const std::string& pdf : pdfs) EXPECT_GT(inkon(pdf), 0) << pdf;
+
+    // A scripted run that keeps no print files still prints, and leaves nothing behind.
+    auto spools = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+            n += e.path().filename().string().starts_with("mathe-werkstatt-druck-");
+        return n;
+    };
+    const int before = spools();
+    headlesshost nofiles;
+    nofiles.printerpath = "cups:mwpdf";
+    runprogram(nofiles, [] {
+        LstWriteLn("ohne Druckordner");
+        return 0;
+    });
+    EXPECT_TRUE(nofiles.notices.empty());
+    EXPECT_EQ(server.written(3).size(), 3u);
+    EXPECT_EQ(spools(), before);
+}
+
+TEST(Cups, ADestinationThatTakesNothingIsSaidOnceAndThePrintFilesAreWritten) {
+    printserver server;
+    if (!server.whynot.empty()) GTEST_SKIP() << "no print server for the test: " << server.whynot;
+    struct row {
+        std::string printer;
+        std::string notice;
+    };
+    const row rows[] = {
+        {"cups:fehlt", "Der Drucker fehlt nimmt den Ausdruck nicht an (gibt es nicht)."},
+        {"cups:mwstopped", "Der Drucker mwstopped nimmt den Ausdruck nicht an (angehalten)."},
+    };
+    for (const row& r : rows) {
+        tempdir prints;
+        headlesshost h("ab");
+        h.printerpath = r.printer;
+        h.printdir = prints.path;
+        ::testing::internal::CaptureStderr();
+        int code = runprogram(h, [] {
+            for (int i = 0; i < 3; ++i) {
+                LstWriteLn("Liste " + std::to_string(i));
+                if (i < 2) ReadKey();
+            }
+            return 0;
+        });
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(mw::testing::count(said, "takes no printout"), 1) << said;
+        EXPECT_EQ(std::count(h.notices.begin(), h.notices.end(), r.notice), 1) << r.printer;
+        EXPECT_EQ(prints.names().size(), 6u) << r.printer;
+    }
+    // A program as a user starts it: the message, exit code 0 and the print files.
+    tempdir prints, work;
+    auto [code, said] = runwith(PLATFORMDEMO_BIN, "x\n", work.path,
+                                {"MW_PRINTER=cups:fehlt", "MW_PRINTDIR=" + prints.path, "CUPS_SERVER=" + server.socket});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(said, "printer fehlt takes no printout (gibt es nicht); the program goes on without it\n");
+    EXPECT_EQ(prints.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt"}));
+    EXPECT_TRUE(server.written(0).empty());
+}

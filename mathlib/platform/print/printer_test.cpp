@@ -1,0 +1,301 @@
+// Print jobs as files for today's printers: which jobs, which names, where,
+// and that a file that cannot be written never stops a program.
+#include "printer.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "crt.h"
+#include "keyboard.h"
+#include "escp.h"
+#include "graph.h"
+#include "hardcopy.h"
+#include "headless/headless.h"
+#include "palette.h"
+#include "png.h"
+#include "testing.h"
+
+using namespace mw;
+using mw::testing::tempdir;
+namespace fs = std::filesystem;
+
+namespace {
+
+
+}  // namespace
+
+TEST(Printfiles, EachJobLandsInItsOwnFileInOrder) {
+    tempdir dir;
+    headlesshost h("ab");
+    h.printdir = dir.path;
+    int code = runprogram(h, [] {
+        LstWriteLn("Koordinaten: ä ö ü ß"_cp);
+        LstWriteLn("  x   y");
+        ReadKey();  // the listing ends where the program waits
+        LstWrite("vor dem Bild");
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        PutPixel(0, 0, 15);
+        hardcopy(false);  // the text before it is a job of its own
+        CloseGraph();
+        LstWriteLn("Ende");  // ends with the run
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "druck-002.pdf", "druck-002.txt",
+                                                      "druck-003.pdf", "druck-003.png", "druck-004.pdf", "druck-004.txt"}));
+    EXPECT_EQ(h.notices, (std::vector<std::string>{"Gedruckt: " + dir.path + "/druck-001.pdf", "Gedruckt: " + dir.path + "/druck-002.pdf",
+                                                    "Gedruckt: " + dir.path + "/druck-003.pdf", "Gedruckt: " + dir.path + "/druck-004.pdf"}));
+    EXPECT_EQ(dir.file("druck-001.txt"), "Koordinaten: ä ö ü ß\n  x   y\n");
+    EXPECT_EQ(dir.file("druck-002.txt"), "vor dem Bild");
+    EXPECT_EQ(dir.file("druck-004.txt"), "Ende\n");
+    // The raw bytes are all there too, in order.
+    EXPECT_EQ(h.printer.substr(0, 13), "Koordinaten: ");
+    EXPECT_EQ(h.printer.size(), 22u + 9 + 12 + 230885 + 6);
+
+    pngimage page;
+    ASSERT_TRUE(readpng(dir.path + "/druck-003.png", page));
+    ASSERT_EQ(page.palette.size(), 2u);
+    EXPECT_EQ(page.palette[0].r, 255);
+    EXPECT_EQ(page.palette[1].r, 0);
+    EXPECT_EQ(page.width, escppagewidth);
+    EXPECT_EQ(page.height, escppageheight);
+    // The screen's top left pixel lands at the top right of the picture, 3 by 3 dots.
+    int ink = 0;
+    for (uint8_t d : page.pixels) ink += d;
+    EXPECT_EQ(ink, 9);
+    EXPECT_EQ(page.pixels[static_cast<size_t>(escptopmargin) * page.width + escpleftmargin + 3 * 479], 1);
+    // 180 dots to the inch, so that it prints at its size.
+    EXPECT_NE(dir.file("druck-003.png").find(std::string("pHYs\0\0\x1b\xaf\0\0\x1b\xaf\x01", 13)), std::string::npos);
+    EXPECT_EQ(page.dotsperinch, escpdpi);
+}
+
+TEST(Printfiles, FilesThereAlreadyAreKept) {
+    tempdir dir;
+    std::ofstream(dir.path + "/druck-001.txt") << "alt";
+    std::ofstream(dir.path + "/druck-002.png") << "kein Bild";
+    headlesshost h;
+    h.printdir = dir.path;
+    runprogram(h, [] {
+        LstWriteLn("neu");
+        return 0;
+    });
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.png", "druck-003.pdf", "druck-003.txt"}));
+    EXPECT_EQ(dir.file("druck-001.txt"), "alt");
+    EXPECT_EQ(dir.file("druck-002.png"), "kein Bild");
+    EXPECT_EQ(dir.file("druck-003.txt"), "neu\n");
+    // After the last one, also where one before it is gone; other names do not count.
+    fs::remove(dir.path + "/druck-001.txt");
+    std::ofstream(dir.path + "/druck-077.doc") << "fremd";
+    std::ofstream(dir.path + "/druck-x.txt") << "fremd";
+    runprogram(h, [] {
+        LstWriteLn("danach");
+        return 0;
+    });
+    EXPECT_EQ(dir.file("druck-004.txt"), "danach\n");
+}
+
+TEST(Printfiles, NoneWithoutAPrintDirectory) {
+    tempdir dir;
+    std::string here = fs::current_path().string();
+    fs::current_path(dir.path);
+    headlesshost h("a");
+    std::string written = "?";
+    runprogram(h, [&] {
+        LstWriteLn("Liste");
+        written = endprintjob();
+        return 0;
+    });
+    fs::current_path(here);
+    EXPECT_EQ(written, "");
+    EXPECT_TRUE(dir.names().empty());
+    EXPECT_EQ(h.printer, "Liste\r\n");
+}
+
+TEST(Printfiles, AMissingDirectoryIsMade) {
+    tempdir dir;
+    headlesshost h;
+    h.printdir = dir.path + "/neu/druck";
+    runprogram(h, [] {
+        LstWriteLn("Liste");
+        return 0;
+    });
+    std::ifstream in(h.printdir + "/druck-001.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "Liste");
+}
+
+TEST(Printfiles, AFileThatCannotBeWrittenDoesNotStopTheProgram) {
+    // A directory below a plain file cannot be made, not even by root.
+    tempdir dir;
+    std::ofstream(dir.path + "/datei") << "x";
+    headlesshost h("a");
+    h.printdir = dir.path + "/datei/druck";
+    int code = runprogram(h, [] {
+        LstWriteLn("Liste");
+        ReadKey();
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        hardcopy(false);
+        printcolourpage(image(8, 8), standardpalette, 16);
+        WriteLn("weiter");
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(h.printer.size(), 7u + 230885);
+    EXPECT_NE(h.transcript.find("weiter"), std::string::npos);
+    // Each lost print is said where the user looks, with the folder it could not reach.
+    EXPECT_EQ(h.notices, std::vector<std::string>(3, "Ausdruck nicht gespeichert: " + h.printdir));
+}
+
+TEST(Printfiles, HeadlessRunsWriteThemOnlyWhereAsked) {
+    struct row {
+        const char* printdir;
+        const char* dump;
+        std::string expected;
+    };
+    const row rows[] = {{nullptr, nullptr, ""}, {nullptr, "/tmp/d", "/tmp/d"}, {"/tmp/p", "/tmp/d", "/tmp/p"}, {"/tmp/p", nullptr, "/tmp/p"}};
+    for (const row& r : rows) {
+        r.printdir ? setenv("MW_PRINTDIR", r.printdir, 1) : unsetenv("MW_PRINTDIR");
+        r.dump ? setenv("MW_DUMP", r.dump, 1) : unsetenv("MW_DUMP");
+        EXPECT_EQ(headlesshost::fromsettings(hostsettings::fromenvironment())->printdir, r.expected);
+    }
+    unsetenv("MW_PRINTDIR");
+    unsetenv("MW_DUMP");
+}
+
+TEST(Printer, ADestinationThatTakesNoBytesIsSaidOnceAndPrintingGoesOn) {
+    tempdir dir;
+    const std::string fifo = dir.path + "/rohr", stuck = dir.path + "/voll";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(stuck.c_str(), 0600), 0);
+    // A reader that never reads: the pipe fills and then takes nothing, as an offline printer.
+    int reader = ::open(stuck.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const std::string& destination : {fifo, stuck, std::string("/dev/full"), dir.path, dir.path + "/fehlt/lpt1"}) {
+        tempdir files;
+        headlesshost h("abc");
+        h.printerpath = destination;
+        h.printdir = files.path;
+        int code = runprogram(h, [] {
+            for (int job = 0; job < 3; ++job) {
+                for (int line = 0; line < 2000; ++line) LstWriteLn("Zeile mit Koordinaten");
+                ReadKey();
+            }
+            WriteLn("weiter");
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << destination;
+        EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
+                                [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+                  1)
+            << destination;
+        EXPECT_NE(h.transcript.find("weiter"), std::string::npos) << destination;
+        EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "druck-002.pdf", "druck-002.txt",
+                                                            "druck-003.pdf", "druck-003.txt"}))
+            << destination;
+    }
+    ::close(reader);
+}
+
+TEST(Printer, AWritableDestinationGetsEveryByteAndNoNotice) {
+    tempdir dir;
+    headlesshost h;
+    h.printerpath = dir.path + "/drucker.prn";
+    runprogram(h, [] {
+        for (int i = 0; i < 100000; ++i) ParallelOut(static_cast<uint8_t>(i));
+        return 0;
+    });
+    EXPECT_TRUE(h.notices.empty());
+    EXPECT_EQ(h.printer.size(), 100000u);
+    EXPECT_EQ(dir.file("drucker.prn"), h.printer);
+}
+
+TEST(Printer, ALongJobIsWrittenOutAsItGoes) {
+    tempdir dump;
+    const std::string line(78, 'F');
+    constexpr long lines = 800000;  // 64 MB
+    long heldatend = -1;
+    headlesshost h;
+    h.dumpdir = dump.path;
+    h.printdir = dump.path;
+    runprogram(h, [&] {
+        long before = static_cast<long>(mallinfo2().uordblks);
+        for (long i = 0; i < lines; ++i) LstWriteLn(line);
+        heldatend = static_cast<long>(mallinfo2().uordblks) - before;
+        return 0;
+    });
+    const long bytes = lines * 80;
+    EXPECT_EQ(static_cast<long>(fs::file_size(dump.path + "/printer.bin")), bytes);
+    EXPECT_EQ(static_cast<long>(fs::file_size(dump.path + "/druck-001.txt")), lines * 79);
+#ifndef __SANITIZE_ADDRESS__
+    // The page and some buffers, far less than the job.
+    EXPECT_LT(heldatend, bytes / 4);
+#endif
+}
+
+namespace {
+
+// A host whose own end runs out of memory.
+struct failingend final : Host {
+    int takekey() override { halt(3); }
+    bool keyready() override { return false; }
+    void finish(const runresult&) override { throw std::bad_alloc(); }
+};
+
+}  // namespace
+
+TEST(Printer, TheEndOfARunNeverThrowsAndTheJobStillLands) {
+    failingend h;
+    int code = -1;
+    EXPECT_NO_THROW(code = runprogram(h, [] { return 0; }));
+    EXPECT_EQ(code, 0);
+}
+
+TEST(Printfiles, AFullDiskLeavesNoHalfWrittenFile) {
+    tempdir dir;
+    const std::string dump = dir.path + "/dump", print = dir.path + "/druck";
+    fs::create_directories(dump);
+    fs::create_directories(print);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldsignal = std::signal(SIGXFSZ, SIG_IGN);
+    // Every file may grow to 300 bytes, as if the disk were full beyond that.
+    rlimit small = old;
+    small.rlim_cur = 300;
+    headlesshost h("a");
+    h.dumpdir = dump;
+    h.printdir = print;
+    setrlimit(RLIMIT_FSIZE, &small);
+    runprogram(h, [] {
+        WriteLn("kurz");
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        for (int x = 0; x < 640; ++x)
+            for (int y = 0; y < 480; y += 3) PutPixel(x, y, (x * 7 + y * 13) % 16);
+        hardcopy(false);
+        return 0;
+    });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldsignal);
+    // What fitted is there whole; what did not is not there at all, and nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dump)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"screen.txt", "sound.txt", "transcript.txt"}));
+    EXPECT_TRUE(fs::is_empty(print));
+    EXPECT_EQ(dir.file("dump/transcript.txt"), "kurz\n");
+}

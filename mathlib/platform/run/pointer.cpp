@@ -1,0 +1,127 @@
+// Pointer input for programs: where a click goes, what a program reads.
+#include "pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hardcopy.h"
+#include "keyboard.h"
+#include "printer.h"
+#include "state.h"
+
+namespace mw {
+
+namespace {
+
+// --- what a click gives ---
+
+bool small(const pointerevent& e) {
+    return std::abs(e.x2 - e.x) < dragthreshold && std::abs(e.y2 - e.y) < dragthreshold;
+}
+
+void givekeys(const std::vector<int>& keys) {
+    for (int k : keys) {
+        if (k >= commandkey) {
+            host().command(static_cast<hostcommand>(k - commandkey));
+        } else {
+            plat.in.keys.push_back(k);
+            ++plat.in.keysin;
+        }
+    }
+}
+
+void resolve(pointerevent e) {
+    inputstate& in = plat.in;
+    if (e.kind == pointerkind::drag && e.first && e.last && small(e)) e = {pointerkind::click, e.x, e.y, e.x, e.y};
+    if (e.kind != pointerkind::drag) e.x2 = e.x, e.y2 = e.y, e.first = e.last = true;
+    if (e.kind == pointerkind::click || e.kind == pointerkind::longpress) {
+        std::vector<screenbutton> buttons;
+        screenbuttons(buttons);
+        if (const screenbutton* b = findbutton(buttons, e.x, e.y)) {
+            givekeys(b->keys);
+            return;
+        }
+    }
+    if (in.mode == pointermode::none) return;
+    if (e.kind == pointerkind::drag && in.mode == pointermode::picture) {
+        if (e.first || !in.gathering) {
+            in.gathering = true;
+            in.gathered = e;
+        }
+        in.gathered.x2 = e.x2;
+        in.gathered.y2 = e.y2;
+        if (!e.last) return;
+        in.gathering = false;
+        e = in.gathered;
+        e.first = e.last = true;
+        // A drag that came back where it started is a click, on a button too.
+        if (small(e)) return resolve({pointerkind::click, e.x, e.y, e.x, e.y});
+    }
+    // Bounded, so that a flood of events no program reads costs no memory.
+    if (in.events.size() >= 256) in.events.pop_front();
+    in.events.push_back({e, in.keysin});
+}
+
+}  // namespace
+
+void takepointers() {
+    Host& h = host();
+    while (std::optional<pointerevent> e = h.takepointer()) resolve(*e);
+}
+
+int takeclickedkey() {
+    int k = plat.in.keys.front();
+    plat.in.keys.pop_front();
+    ++plat.in.keysout;
+    return k;
+}
+
+// --- what a program reads ---
+
+pointerinput::pointerinput(pointermode mode) : before(plat.in.mode) { setpointermode(mode); }
+pointerinput::~pointerinput() { setpointermode(before); }
+
+void setpointermode(pointermode mode) {
+    if (plat.in.mode == mode) return;
+    plat.in.mode = mode;
+    plat.in.events.clear();
+    plat.in.gathering = false;
+}
+
+pointermode currentpointermode() { return plat.in.mode; }
+
+input ReadInput() {
+    endprintjob();
+    for (;;) {
+        serveprintkey();
+        // An event comes after the keys clicked before it.
+        if (!plat.in.events.empty() && plat.in.events.front().after <= plat.in.keysout) {
+            input in;
+            in.pointer = plat.in.events.front().event;
+            plat.in.events.pop_front();
+            plat.idlepolls = 0;
+            return in;
+        }
+        int k;
+        if (clickedkey()) {
+            k = takeclickedkey();
+        } else {
+            host().show();
+            k = host().takekey();
+            if (k == pointerkey) continue;
+        }
+        plat.idlepolls = 0;
+        if (k == printkey) {
+            printscreen();
+            continue;
+        }
+        return input{k & 0xFF, std::nullopt};
+    }
+}
+
+bool InputPressed() {
+    if (KeyPressed()) return true;
+    return !plat.in.events.empty();
+}
+
+}  // namespace mw

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""What a teacher meets in real windows on an X server of the test's own
+(Xvfb, driven with xdotool, its screen read from the file Xvfb keeps of it):
+the hint about the decimal comma in the title, and a program started from the
+start menu working in the documents folder.
+
+usage: xvfb_lesson_test.py BINDIR [SHOTDIR]
+       (exit code 77: skipped, Xvfb or xdotool missing; SHOTDIR keeps the
+       screens the test looked at, as PNG files)
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_test import SKIP, check, childless, display, wait  # noqa: E402
+
+
+def screen(fbdir):
+    """The X screen as (width, height, rows of (r, g, b) tuples), from Xvfb's XWD file."""
+    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f:
+        data = f.read()
+    (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bitorder, _pad,
+     bits_per_pixel, bytes_per_line, _visual, _r, _g, _b, _bits, _entries, ncolours) = struct.unpack(">20I", data[:80])
+    check(bits_per_pixel == 32, "Xvfb keeps %d bits per pixel" % bits_per_pixel)
+    start = header_size + 12 * ncolours
+    rows = []
+    for y in range(height):
+        line = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
+        if byte_order == 0:  # least significant byte first: blue, green, red, unused
+            rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, 4 * width, 4)])
+        else:
+            rows.append([(line[i + 1], line[i + 2], line[i + 3]) for i in range(0, 4 * width, 4)])
+    return width, height, rows
+
+
+def savepng(path, shot):
+    width, height, rows = shot
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def main():
+    bindir = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else None
+    for tool in ("Xvfb", "xdotool", "xprop"):
+        if not shutil.which(tool):
+            print("SKIPPED: %s is not installed (the test set-up, scripts/setup test, installs it)" % tool)
+            return SKIP
+    fbdir = tempfile.mkdtemp()
+    x = display(fbdir)
+    work = tempfile.mkdtemp()
+    documents = os.path.join(work, "Dokumente")
+    os.makedirs(documents)
+    x.env.update(HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"), MW_PRINTDIR=work)
+    for name in ("XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR", "MW_KOMMA", "MW_DRIVE_A", "MW_DRIVE_B", "MW_DRIVE_C"):
+        x.env.pop(name, None)
+    started = []
+
+    def start(name, **env):
+        p = subprocess.Popen([os.path.join(bindir, name)], env=dict(x.env, **env), cwd=work,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        started.append(p)
+        return p
+
+    def look(name):
+        shot = screen(fbdir)
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            savepng(os.path.join(shots, name + ".png"), shot)
+        return shot
+
+    try:
+        # "0,5" where mandel asks for a real number: refused as the old
+        # programs refused it, and the title says why, once.
+        mandel = start("mandel")
+        title = "Apfelmännchen – Mathe-Werkstatt"
+        w = x.window(title)
+        x.key(w, "x", "a", "b", "0", "comma", "5", "Return")
+        hint = "Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten"
+        wait("the comma's hint in the title", lambda: x.title(w) == title + " – " + hint)
+        look("komma-tipp")
+        mandel.terminate()
+        # With the setting the same keys are a number: no hint.
+        mandel = start("mandel", MW_KOMMA="1")
+        w = x.window(title)
+        x.key(w, "x", "a", "b", "0", "comma", "5", "Return", "Return")
+        time.sleep(1)
+        check(x.title(w) == title, "with MW_KOMMA=1 the title is " + x.title(w))
+        mandel.terminate()
+        mandel.wait()
+
+        # wireworld from the menu works in the documents folder: the example
+        # circuits are there, and a field saved by its bare name lands there.
+        menu = start("mathe-werkstatt")
+        m = x.window("Mathe-Werkstatt")
+        x.key(m, "c")
+        ww = x.window("Wireworld – Mathe-Werkstatt")
+        x.key(ww, "4", "p", "r", "o", "b", "e", "period", "d", "a", "t", "Return")
+        folder = os.path.join(documents, "Mathe-Werkstatt")
+        wait("the saved field", lambda: os.path.exists(os.path.join(folder, "probe.dat")))
+        x.key(ww, "z")
+        wait("wireworld's end", lambda: x.gone("Wireworld – Mathe-Werkstatt") and childless(menu))
+        for name in ("feld1.dat", "diode.dat", "takt.dat", "oder.dat", "xoder.dat"):
+            check(os.path.getsize(os.path.join(folder, name)) == 1794, name + " is not in " + folder)
+        check(not os.path.exists(os.path.join(work, "probe.dat")), "the field was saved in the menu's folder too")
+        x.key(m, "e")
+        wait("the menu's end", lambda: menu.poll() is not None)
+        print("the comma's hint and the working folder as they should be")
+        return 0
+    except AssertionError:
+        for p in started:
+            if p.poll() is not None:
+                print(p.args[0], "ended with", p.returncode, p.stderr.read())
+        raise
+    finally:
+        for p in started:
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+        x.close()
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(fbdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

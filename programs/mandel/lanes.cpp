@@ -1,0 +1,95 @@
+// Which vector unit computes the escape loop, and the call into it.
+#include "lanes.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "escape.h"
+#include "platform/host.h"
+
+namespace mandel {
+
+// Each compiled for its own instruction set (lanes2.cpp, lanes4.cpp); the
+// names are null where the build has no such unit.
+extern const char* const twolanesname;
+extern const char* const fourlanesname;
+void twolanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
+void fourlanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
+
+namespace {
+bool processorhas(vectorunit u) {
+    if (u != vectorunit::fourlanes) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+}  // namespace
+
+bool available(vectorunit u) {
+    switch (u) {
+        case vectorunit::twolanes: return twolanesname != nullptr;
+        case vectorunit::fourlanes: return fourlanesname != nullptr && processorhas(u);
+        default: return true;
+    }
+}
+
+vectorunit widestunit() {
+    for (vectorunit u : {vectorunit::fourlanes, vectorunit::twolanes})
+        if (available(u)) return u;
+    return vectorunit::scalar;
+}
+
+const char* unitname(vectorunit u) {
+    switch (u) {
+        case vectorunit::twolanes: return twolanesname ? twolanesname : "sse2";
+        case vectorunit::fourlanes: return fourlanesname ? fourlanesname : "avx2";
+        default: return "scalar";
+    }
+}
+
+vectorunit unitof(const std::optional<std::string>& setting, std::string& complaint) {
+    const vectorunit widest = widestunit();
+    if (!setting || *setting == "auto") return widest;
+    for (vectorunit u : {vectorunit::scalar, vectorunit::twolanes, vectorunit::fourlanes}) {
+        if (*setting != unitname(u)) continue;
+        if (available(u)) return u;
+        complaint = "MW_SIMD=" + *setting + ": this processor has no " + *setting + "; the pictures are computed with " +
+                    unitname(widest);
+        return widest;
+    }
+    std::string names = "scalar";
+    for (vectorunit u : {vectorunit::twolanes, vectorunit::fourlanes})
+        if (available(u)) names += std::string(", ") + unitname(u);
+    complaint = "MW_SIMD=" + *setting + " is none of auto, " + names + "; the pictures are computed with " +
+                unitname(widest);
+    return widest;
+}
+
+bool onlanes(vectorunit u, const picturespec& p) {
+    return u != vectorunit::scalar && available(u) &&
+           (p.type == recursion::quadratic || p.type == recursion::cubic);
+}
+
+void lanecounts(vectorunit u, const picturespec& p, const mapping& m, int i, bool watch, int* counts) {
+    if (u == vectorunit::fourlanes)
+        fourlanecounts(p, m, i, watch, counts);
+    else
+        twolanecounts(p, m, i, watch, counts);
+}
+
+vectorunit rununit() {
+    struct chosen {
+        vectorunit unit;
+    };
+    return mw::runscoped<chosen>([] {
+               std::string complaint;
+               auto c = std::make_shared<chosen>(chosen{unitof(mw::simdsetting(), complaint)});
+               if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+               return c;
+           })
+        .unit;
+}
+
+}  // namespace mandel

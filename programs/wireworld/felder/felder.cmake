@@ -1,0 +1,57 @@
+# Builds a field with wireworld's own editor and saves it with its own menu,
+# so that the shipped fields are in the program's format whatever it is.
+#   cmake -DPROGRAM=wireworld -DPICTURE=felder/NAME.txt -DNAME=NAME.dat -DOUTDIR=DIR -P felder.cmake
+# The picture holds up to 22 rows of up to 78 cells: "." wall, "#" wire,
+# "H" head, "t" tail, "Q" source; what it leaves out is wall.
+file(STRINGS ${PICTURE} rows)
+set(keys "1")
+set(rownumber 0)
+foreach(row IN LISTS rows)
+  math(EXPR rownumber "${rownumber} + 1")
+  if(rownumber GREATER 22)
+    message(FATAL_ERROR "${PICTURE}: more than 22 rows")
+  endif()
+  string(LENGTH "${row}" length)
+  if(length GREATER 78)
+    message(FATAL_ERROR "${PICTURE}, row ${rownumber}: more than 78 cells")
+  endif()
+  # One key per cell: the cursor moves right after each and wraps from
+  # column 78 to column 1, where the key for the next row moves it down.
+  foreach(column RANGE 0 77)
+    set(cell ".")
+    if(column LESS length)
+      string(SUBSTRING "${row}" ${column} 1 cell)
+    endif()
+    if(cell STREQUAL ".")
+      string(APPEND keys "w")
+    elseif(cell STREQUAL "#")
+      string(APPEND keys " ")
+    elseif(cell STREQUAL "H")
+      string(APPEND keys "k")
+    elseif(cell STREQUAL "t")
+      string(APPEND keys ".")
+    elseif(cell STREQUAL "Q")
+      string(APPEND keys "q")
+    else()
+      message(FATAL_ERROR "${PICTURE}, row ${rownumber}: no cell \"${cell}\"")
+    endif()
+  endforeach()
+  string(APPEND keys "{down}")
+endforeach()
+# Back to the menu, save under the name, leave.
+string(APPEND keys "m4${NAME}\nz")
+file(MAKE_DIRECTORY ${OUTDIR})
+set(keyfile ${OUTDIR}/.${NAME}.keys)
+file(WRITE ${keyfile} "${keys}")
+file(REMOVE ${OUTDIR}/${NAME})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env MW_HOST=headless MW_KEYS=${keyfile} --unset=MW_DUMP
+                        --unset=MW_PRINTER --unset=MW_FILM ${PROGRAM}
+                WORKING_DIRECTORY ${OUTDIR} RESULT_VARIABLE code OUTPUT_QUIET)
+file(REMOVE ${keyfile})
+if(NOT code EQUAL 0 OR NOT EXISTS ${OUTDIR}/${NAME})
+  message(FATAL_ERROR "wireworld did not save ${NAME} (exit code ${code})")
+endif()
+file(SIZE ${OUTDIR}/${NAME} size)
+if(NOT size EQUAL 1794)
+  message(FATAL_ERROR "${NAME} has ${size} bytes, not 1794")
+endif()

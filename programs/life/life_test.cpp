@@ -199,19 +199,22 @@ TEST(Editor, AStrokeTurnsItsFirstCellAndGivesThatStateToEveryCellItCrosses) {
 
 TEST(Editor, ClicksToggleDragsPaintAndTheCursorGoesToTheLastCellTouched) {
     // A click sets (30, 10); a drag sets (40, 20) to (45, 20); a slanted drag
-    // from the live (45, 20) clears what it crosses down to (40, 25), where
-    // the cursor then stands: space sets it. Clicks off the board do nothing.
+    // from the live (45, 20) clears what it crosses down to (40, 25). Clicks
+    // off the board and a right click do nothing; a long press sets (50, 5),
+    // where the cursor then stands: space sets it again and moves the cursor on.
     lifestate s;
-    headlesshost h("{click 305 105}{drag 405 205 455 205}{drag 455 205 405 255}{click 5 400}{click 630 100} m");
+    headlesshost h("{click 305 105}{drag 405 205 455 205}{drag 455 205 405 255}{click 5 400}{click 630 100}"
+                   "{press 505 55}{release 505 55}{rclick 105 55} m");
     runon(h, [&] { patterneditor(s, false); });
-    EXPECT_EQ(coordinatelisting(s.now), "**10/30**20/40**25/40**20/41**20/42**20/43**20/44-------");
+    EXPECT_EQ(coordinatelisting(s.now), "**10/30**20/40**20/41**20/42**20/43**20/44** 5/50-------");
     EXPECT_TRUE(sameboard(s.start, s.now));
     ASSERT_EQ(h.pictures.size(), 1u);
     const picture& p = h.pictures[0];
     EXPECT_EQ(p.at(455, 205), 6);  // cleared by the second drag
     EXPECT_EQ(p.at(445, 215), 6);
     EXPECT_EQ(p.at(305, 105), 2);
-    EXPECT_EQ(p.at(415, 255), 2);  // the cursor, one right of the cell space set
+    EXPECT_EQ(p.at(515, 55), 2);  // the cursor, one right of the cell space set
+    EXPECT_EQ(p.at(405, 255), 6);  // where the slanted drag ended, emptied
     EXPECT_EQ(p.at(205, 155), 6);  // where the cursor started, a dead cell
     // A drag in parts as a finger gives it: the first cell's new state all along.
     lifestate t;

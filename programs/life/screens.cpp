@@ -94,13 +94,15 @@ void generationloop(lifestate& s) {
 
 namespace {
 
-// A click or a part of a drag on the board: the cells it crosses get the
-// stroke's state and are drawn so, and the cursor goes to the last of them.
+// A click, a long press or a part of a drag on the board: the cells it
+// crosses get the stroke's state and are drawn so, and the cursor goes to
+// the last of them.
 // The cursor shows as a live cell; on a cell the pointer has just emptied it
 // stays unseen, so that the board shows what the pointer did.
 bool pointed(lifestate& s, paintstroke& stroke, const pointerevent& e, int& column, int& row) {
-    if (e.kind != pointerkind::click && e.kind != pointerkind::drag) return false;
-    if (e.kind == pointerkind::click || e.first) stroke = {};
+    // A finger that rests a while before it lets go taps all the same.
+    if (e.kind == pointerkind::rclick) return false;
+    if (e.kind != pointerkind::drag || e.first) stroke = {};
     const std::vector<cellplace> touched = paint(s.now, stroke, e.x, e.y, e.x2, e.y2);
     if (touched.empty()) return false;
     for (const cellplace& c : touched) {

@@ -34,10 +34,10 @@ editend editkeys(wireworldstate& s) {
         GotoXY(column, row + 1);
         const input in = ReadInput();
         if (!in.iskey()) {
-            // A click or a drag puts the element last chosen into every cell
-            // it crosses; the cursor stays on the last of them.
+            // A click (a long press too) or a drag puts the element last
+            // chosen into every cell it crosses; the cursor stays on the last of them.
             const pointerevent& e = *in.pointer;
-            if (e.kind != pointerkind::click && e.kind != pointerkind::drag) continue;
+            if (e.kind == pointerkind::rclick) continue;
             for (const fieldplace& f : fieldstroke(e.x, e.y, e.x2, e.y2)) {
                 row = f.row;
                 column = f.column;

@@ -100,7 +100,7 @@ function(mw_add_webexecutable exe)
   endif()
   target_link_options(${exe} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\"]"
-    -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_mw_film\",\"_malloc\",\"_free\"]"
-    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"addRunDependency\",\"removeRunDependency\"]")
+    -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_mw_film\",\"_mw_pointer\",\"_mw_buttonat\",\"_mw_pointertext\",\"_malloc\",\"_free\"]"
+    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"HEAP32\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]")
 endfunction()

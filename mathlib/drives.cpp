@@ -48,8 +48,8 @@ std::string homedirectory() {
     if (home.empty()) {
         static std::once_flag said;
         std::call_once(said, [] {
-            std::fprintf(stderr, "no home directory (HOME is not set and the user has none): drives A: to C: lie in "
-                                 "mathe-werkstatt/ below the current directory\n");
+            std::fprintf(stderr, "Kein Home-Verzeichnis (HOME ist nicht gesetzt, und der Benutzer hat keines): die "
+                                 "Laufwerke A: bis C: liegen in mathe-werkstatt/ unter dem aktuellen Ordner.\n");
         });
     }
     return home;

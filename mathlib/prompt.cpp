@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/run/keyboard.h"
+#include "platform/run/pointer.h"
 #include "platform/screen/crt.h"
 #include "platform/host.h"
 
@@ -21,12 +22,16 @@ bool toint16(const std::string& text, int16_t& value) {
 
 // The key that opens an answer, whatever it is: an extended key's 0 starts
 // the line, and its scan code follows as the next key.
-int readfirstkey() { return ReadKey(); }
+int readfirstkey() {
+    lineentry typing;
+    return ReadKey();
+}
 
 // The shared loop of readint and readreal: a pass per attempt until one reads.
 template <class Convert>
 void promptloop(const char* ask, inputform form, Convert convert) {
     bool ok = true;  // the first pass counts as following a success
+    lineentry typing;
     do {
         Write(ask);
         if (ok)
@@ -61,6 +66,7 @@ bool readfirstnumber(long& value, blankline rule) { return texttoint(firstword(r
 bool readfirstnumber(double& value, blankline rule) { return typedreal(firstword(rule), value); }
 
 void editline(int firstkey, std::string& buffer, linekeys keys) {
+    lineentry typing;
     buffer.clear();
     // Every key but Enter, Backspace and Escape is echoed as its glyph; past
     // 255 characters it is still shown but no longer kept. A line of plain

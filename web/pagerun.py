@@ -217,6 +217,16 @@ class devtools:
             raise RuntimeError("%s: %s" % (method, answer["error"]))
         return answer.get("result", {})
 
+    def newtab(self, url="about:blank"):
+        """Another page of the same browser (its storage shared); its session,
+        which becomes the page that send() and evaluate() talk to when set as
+        self.session."""
+        target = self.call("Target.createTarget", url=url)["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime"):
+            self.call(domain + ".enable", session=session)
+        return session
+
     def send(self, method, **params):
         """A command to the page."""
         return self.call(method, session=self.session, **params)

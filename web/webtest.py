@@ -43,6 +43,7 @@ CASES = [
     ("logistic", "3.7" + "{enter}" * 12, "the staircase step by step, with its tones"),
     ("bifurcation", "fnx2.9{enter}4{enter}222{enter}", "the Feigenbaum diagram"),
     ("wireworld", "1k.qw l m4a.dat\n1kqq!k.m4b.dat\nz", "field files saved and loaded in the browser's files"),
+    ("inputtest", "40\n7\n{click 364 120}3\n{click 10 300}xxx\n\n", "a click on a hint and one beside in a key script"),
 ]
 
 # The screenshot: a page with a picture, in a window twice the picture's size.
@@ -111,6 +112,88 @@ def storagefaults(base, nativebin):
                                                         profile=profile))
     if loaded != native["screen"]:
         return ["the field loaded on the second visit shows %r, natively %r" % (loaded, native["screen"])]
+    return []
+
+
+# The paths in the browser's store of the program's files, as the page at hand sees them.
+STORED = """new Promise((done) => {
+  const r = indexedDB.open('/home/web');
+  r.onerror = () => done(null);
+  r.onsuccess = () => {
+    const db = r.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done([]); }
+    const q = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    q.onsuccess = () => { db.close(); done(q.result.filter((k) => /\\.dat$/.test(k)).map((k) => k.split('/').pop()).sort()); };
+  };
+})"""
+SAVEB = SAVE.replace("a.dat", "b.dat")
+
+
+def keptfiles(b, want, timeout=60):
+    """The field files in the store once they include want (or at timeout)."""
+    b.waitfor("%s.then((k) => k && %s.every((w) => k.includes(w)))" % (STORED, json.dumps(want)), timeout=timeout)
+    return b.evaluate(STORED)
+
+
+def sharedstorefaults(base, nativebin):
+    """Pages of the site share the browser's store of files: two open at once,
+    one saving while the other waits for a key, then saving too; a page that
+    saves nothing (mandel) after them; both files stay."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.goto(pagerun.pageurl(base, "wireworld", ""))
+        if not b.waitconsole(r"keys used up", timeout=60):
+            return ["wireworld opened in a first tab did not start"]
+        first = b.session
+        b.session = b.newtab()
+        b.goto(pagerun.pageurl(base, "wireworld", SAVE))
+        if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
+            return ["the second tab's a.dat was not stored"]
+        b.session = first
+        b.send("Page.bringToFront")
+        typekeys(b, SAVEB)
+        kept = keptfiles(b, ["a.dat", "b.dat"])
+        if kept != ["a.dat", "b.dat"]:
+            faults.append("after the first tab saved b.dat beside the second tab's a.dat the store holds %s" % kept)
+        b.session = b.newtab()
+        heard = len(b.console)
+        b.goto(pagerun.pageurl(base, "mandel", "xa{enter}{enter}{enter}{enter} "))
+        if not b.waitconsole(r"keys used up", timeout=60, start=heard):
+            return faults + ["mandel did not start in a third tab"]
+        time.sleep(1)
+        kept = b.evaluate(STORED)
+        stored = [line for line in b.console[heard:] if "files stored" in line]
+        if kept != ["a.dat", "b.dat"] or stored:
+            faults.append("after mandel, which saves nothing, the store holds %s; mandel said %s" % (kept, stored))
+    return faults
+
+
+def backstorefaults(base, nativebin):
+    """A page restored by Back from the browser's page cache, with its old
+    picture of the files, keeps the file saved meanwhile by the page it came
+    back from, and the field saved first loads on a later visit."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.pageurl(base, "wireworld", ""))
+        if not b.waitconsole(r"keys used up", timeout=60):
+            return ["wireworld did not start"]
+        b.evaluate("window.mwbefore = 1")
+        b.goto(pagerun.pageurl(base, "wireworld", SAVE))
+        if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
+            return ["the second page's a.dat was not stored"]
+        b.evaluate("history.back()")
+        if not b.waitfor("window.mwbefore === 1", timeout=30):
+            print("     skipped: this Chromium restores no page from its page cache (Back loads it anew)")
+            return []
+        typekeys(b, SAVEB)
+        kept = keptfiles(b, ["a.dat", "b.dat"])
+        if kept != ["a.dat", "b.dat"]:
+            return ["the page restored by Back saved b.dat; the store holds %s" % kept]
+        native, _ = pagerun.nativerun(os.path.join(nativebin, "wireworld"), SAVE + LOAD)
+        heard = len(b.console)
+        b.goto(pagerun.pageurl(base, "wireworld", LOAD))
+        m = b.waitconsole(r"keys used up after \d+ ms, \d+ ms after opening the page, screen (.*)", timeout=60, start=heard)
+        if not m or json.loads(m.group(1)) != native["screen"]:
+            return ["a.dat loaded after all that shows %r, natively %r" % (m and m.group(1), native["screen"])]
     return []
 
 
@@ -204,6 +287,61 @@ def touchfaults(site):
                            " return [was, f.hidden]; })()")
         if shown != [True, False]:
             faults.append("without touch the key field should be hidden and shown by Tasten: %s" % shown)
+    return faults
+
+
+# --- pointing and tapping on the screen ---
+
+# The centre of a pixel of the text screen on the page.
+TEXTPIXEL = """(() => { const r = document.getElementById('screen').getBoundingClientRect();
+  return [r.left + (%d + 0.5) * r.width / 640, r.top + (%d + 0.5) * r.height / 400]; })()"""
+
+
+def pointerfaults(site):
+    """inputtest to its end on a tablet with the device's own keyboard: a tap
+    beside the hints brings up the hidden text field, a tap on "oder ╝" is
+    Enter; with a mouse the pointer is a hand over a hint only."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.touchscreen(820, 1180)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        if not b.waitfor("document.getElementById('screen').width > 300 && document.body.dataset.exitcode === undefined"):
+            return ["inputtest showed no screen"]
+        time.sleep(0.5)
+        b.tap(*b.evaluate(TEXTPIXEL % (320, 380)))
+        if not b.waitfor("document.activeElement && document.activeElement.className === 'linefield'", timeout=10):
+            faults.append("a tap on the screen while a line is read did not focus the text field")
+
+        def typeline(text):
+            if text:
+                b.send("Input.insertText", text=text)
+            b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+            b.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+
+        typeline("40")
+        typeline("7")
+        time.sleep(0.5)
+        b.tap(*b.evaluate(TEXTPIXEL % (364, 120)))  # the "╝" of "Es gilt 3.7000 , bitte neue real-Zahl   oder ╝"
+        time.sleep(0.3)
+        typeline("3")
+        typeline("xxx")
+        typeline("")
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            faults.append("the device's keyboard and a tap on ╝ did not bring inputtest to its end (exit code %r)" %
+                          b.evaluate("document.body.dataset.exitcode"))
+    with pagerun.devtools() as b:
+        b.send("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1, mobile=False)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        time.sleep(0.5)
+        cursors = []
+        for x, y in ((356, 24), (100, 300)):  # the "╝" of the first question, then nothing
+            px, py = b.evaluate(TEXTPIXEL % (x, y))
+            b.send("Input.dispatchMouseEvent", type="mouseMoved", x=px, y=py)
+            time.sleep(0.2)
+            cursors.append(b.evaluate("document.getElementById('screen').style.cursor"))
+        if cursors != ["pointer", ""]:
+            faults.append("the pointer over a hint and beside it: %s, not a hand and the arrow" % cursors)
     return faults
 
 
@@ -595,8 +733,11 @@ def main():
               ("the page's placement of the picture and its keys", lambda: pagelogicfaults(site)),
               ("screenshot of %s at twice its size" % SHOT[0], lambda: screenshotfaults(base, nativebin)),
               ("a field file kept by the browser between two visits", lambda: served(storagefaults, site, nativebin)),
+              ("two pages open at once keep each other's files", lambda: served(sharedstorefaults, site, nativebin)),
+              ("a page back from the page cache keeps the files saved meanwhile", lambda: served(backstorefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
+              ("taps on hints and the device's keyboard for a typed line; the hand over a hint", lambda: pointerfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a new build replaces the kept site, past the browser's HTTP cache", lambda: updatefaults(site)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/files/pendingfile.h"
 #include "platform/media/png.h"
 #include "platform/print/printer.h"
+#include "platform/run/pointer.h"
 #include "platform/files/settingsfile.h"
 
 namespace mw {
@@ -57,8 +59,15 @@ constexpr long maxemptypolls = 1000000;
 
 // Only a regular file: a device or a pipe would never end or never start.
 std::optional<std::string> readscript(const char* path) {
-    wholefile f = readwhole(path);
-    if (f.state != wholefile::status::read) return std::nullopt;
+    wholefile f = readwhole(path, keyscriptlimit);
+    if (f.state != wholefile::status::read) {
+        std::fprintf(stderr, "Das Tastenskript %s konnte nicht gelesen werden.\n", path);
+        return std::nullopt;
+    }
+    if (f.bytes.size() > keyscriptlimit) {
+        std::fprintf(stderr, "Das Tastenskript %s ist größer als %zu MB.\n", path, keyscriptlimit >> 20);
+        return std::nullopt;
+    }
     return std::move(f.bytes);
 }
 
@@ -66,7 +75,17 @@ std::optional<std::string> readscript(const char* path) {
 // reach nothing else. Drawing calls look at framewanted, so a long drawing
 // stops too.
 std::atomic<int> endsignal{0};
+std::atomic<long> endsignalms{0};  // when it came, on the monotonic clock
 std::atomic<Host*> signalledhost{nullptr};
+
+// A second signal sooner than this after the first is the same request again.
+constexpr long secondsignalms = 1000;
+
+long monotonicms() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);  // safe in a signal handler
+    return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // A program deep in a computation that never looks at the platform would
 // not end at all: it is given this long, then ends as without the handler.
@@ -80,7 +99,13 @@ extern "C" void endnow(int) {
 }
 
 extern "C" void askend(int sig) {
-    if (endsignal.exchange(sig) != 0) return endnow(sig);
+    const long now = monotonicms();
+    if (endsignal.load() != 0) {
+        if (now - endsignalms.load() < secondsignalms) return;
+        return endnow(sig);
+    }
+    endsignalms.store(now);
+    endsignal.store(sig);
     if (Host* h = signalledhost.load()) h->framewanted.store(true);
     alarm(endgrace);
 }
@@ -137,7 +162,10 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
         auto form = [&](std::string_view word, size_t count) {
             return name.substr(0, word.size()) == word && pointernumbers(name.substr(word.size()), count, v);
         };
-        if (form("click", 2)) {
+        if (form("hint", 1)) {
+            addpointer(pointerkind::click, 0, 0, 0, 0);
+            out.back().hint = v[0];
+        } else if (form("click", 2)) {
             addpointer(pointerkind::click, v[0], v[1], v[0], v[1]);
         } else if (form("rclick", 2)) {
             addpointer(pointerkind::rclick, v[0], v[1], v[0], v[1]);
@@ -255,12 +283,9 @@ headlesshost::headlesshost(std::string_view keyscript) {
 
 std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     std::optional<std::string> script = std::string();
+    // A misspelt key file would otherwise look like a program that ended for want of keys.
     if (s.keys) script = readscript(s.keys->c_str());
-    if (!script) {
-        // A misspelt key file would otherwise look like a program that ended for want of keys.
-        std::fprintf(stderr, "key script %s could not be read\n", s.keys->c_str());
-        return std::nullopt;
-    }
+    if (!script) return std::nullopt;
     headlesshost h(*script);
     if (s.dump) h.dumpdir = *s.dump;
     if (s.printer) h.printerpath = *s.printer;
@@ -271,6 +296,7 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     h.decimalcomma = settingon(s.komma);
     if (s.film) h.filmpath = *s.film;
     h.seed = s.seednumber("1").value_or(1);
+    h.keepall = false;
     return h;
 }
 
@@ -297,7 +323,14 @@ int headlesshost::peekkey() {
 std::optional<pointerevent> headlesshost::takepointer() {
     endifasked();
     if (keys.empty() || !keys.front().pointer || keys.front().idle > 0) return std::nullopt;
-    return popkey(keys, clean).event;
+    scriptkey k = popkey(keys, clean);
+    if (k.hint < 0) return k.event;
+    pointerview view;
+    currentpointerview(view);
+    if (view.buttons.empty()) return std::nullopt;
+    const buttonplace& b = view.buttons[static_cast<size_t>(k.hint) % view.buttons.size()];
+    int x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
+    return pointerevent{pointerkind::click, x, y, x, y};
 }
 
 void headlesshost::begin() {
@@ -371,13 +404,29 @@ void headlesshost::delay(int ms) {
 
 void headlesshost::leavinggraphics() {
     if (film) film->addscreen(0);
+    if (!keepall && dumpdir.empty()) return;
     snapshot(last);
     picture p;
     p.width = last.width;
     p.height = last.height;
     p.bkcolour = last.bkcolour;
     p.pixels = std::move(last.pixels);
-    pictures.push_back(std::move(p));
+    if (!dumpdir.empty()) writepicture(p);
+    if (keepall) pictures.push_back(std::move(p));
+}
+
+void headlesshost::writepicture(const picture& p) {
+    // A run of many pictures keeps none of them in memory: each is in its file once left.
+    if (picturesleft == 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(dumpdir, ec);
+    }
+    rgb palette[16];
+    screenpalette(p.bkcolour, palette);
+    char name[48];
+    std::snprintf(name, sizeof name, "/picture-%03zu.png", ++picturesleft);
+    pendingfile file(dumpdir + name);
+    picturesok = !file.failed() && writepng(file.temppath(), p, palette, 16) && file.commit() && picturesok;
 }
 
 std::string screentext(const frame& f) {
@@ -420,7 +469,7 @@ void headlesshost::finish(const runresult& r) {
     if (!dumpdir.empty()) writedumps();
 }
 
-void headlesshost::writedumps() const {
+void headlesshost::writedumps() {
     // A script run whose results vanish silently would look like a run that
     // produced nothing, so the directory is made and a failure is said.
     std::error_code ec;
@@ -433,17 +482,9 @@ void headlesshost::writedumps() const {
     ok = commitprinterrecord() && ok;
     std::string s;
     for (const tone& t : tones) s += std::to_string(t.hz) + " " + std::to_string(t.ms) + "\n";
-    ok = writewhole(d + "sound.txt", s) && ok;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const picture& p = pictures[i];
-        rgb palette[16];
-        screenpalette(p.bkcolour, palette);
-        char name[48];
-        std::snprintf(name, sizeof name, "picture-%03zu.png", i + 1);
-        pendingfile file(d + name);
-        ok = !file.failed() && writepng(file.temppath(), p, palette, 16) && file.commit() && ok;
-    }
-    if (!ok) std::fprintf(stderr, "dump files in %s could not all be written\n", dumpdir.c_str());
+    ok = writewhole(d + "sound.txt", s) && ok && picturesok;
+    if (!ok) std::fprintf(stderr, "Die Dump-Dateien in %s konnten nicht alle geschrieben werden.\n", dumpdir.c_str());
+    dumplost = !ok;
 }
 
 }  // namespace mw

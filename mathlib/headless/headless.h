@@ -21,6 +21,7 @@ struct scriptkey {
     bool print = false;  // no key but the print key (its idle count delays it as it would a key)
     bool pointer = false;  // no key but a pointer event (its idle count delays it too)
     pointerevent event{};
+    long hint = -1;  // a click on this button of the screen as it is then (counted round), else -1
 };
 
 // Key script: UTF-8 text, each character one key in code page 437; a line feed
@@ -29,7 +30,9 @@ struct scriptkey {
 // Pointer events in pixels of the screen as shown: {click X Y}, {rclick X Y},
 // {drag X1 Y1 X2 Y2}; {press X Y}, {move X Y} and {release X Y} for a pointer
 // held down: let go where it was pressed it is a long press, else a drag
-// that comes in a part at each move.
+// that comes in a part at each move. {hint N}, for random runs: a click in
+// the middle of the Nth button of the screen as it is when the click is
+// taken (counted round; nothing where the screen has none).
 std::vector<scriptkey> parsekeys(std::string_view script);
 
 // Takes the first Escape out of the keys of a script that have come: those in
@@ -54,8 +57,13 @@ std::string screentext(const frame& f);
 // complete, and with exit code 128 + the signal's number so that a script
 // can tell the run was cut short. A second signal ends the process at once,
 // as does the first when the program has not looked at the platform within
-// five seconds (a computation that never draws nor polls).
+// five seconds (a computation that never draws nor polls). A second signal
+// counts only a second or more after the first: GNU timeout sends its signal
+// to the run and then to its process group, which is one request, not two.
 void endonsignals();
+
+// A key script larger than this is no key script (the run ends with exit code 1).
+constexpr size_t keyscriptlimit = size_t(16) << 20;
 
 class headlesshost final : public Host {
 public:
@@ -74,9 +82,15 @@ public:
     std::optional<std::string> simd;     // MW_SIMD; none: the widest vector unit
     std::string filmpath;  // MW_FILM: the run's graphics screens as an animated GIF; empty: none
     bool decimalcomma = false;  // MW_KOMMA
+    // Keep every picture and printer byte in memory for a test that reads
+    // them after the run. A scripted run of the executable keeps only what it
+    // writes: without a dump nothing beyond the screen, with one each page
+    // goes to its file as it is left and the printer bytes as they come.
+    bool keepall = true;
 
     // What the run left behind, read by tests after runprogram.
     int exitcode = 0;
+    bool dumplost = false;  // a dump file could not be written (said on standard error)
     std::string transcript;  // UTF-8
     std::string printer;     // raw bytes (without a dump directory; with one they are in its printer.bin)
     std::vector<std::string> notices;
@@ -89,8 +103,8 @@ public:
 
     // With a dump directory the printer bytes go straight to its printer.bin, so a long print job needs no memory.
     runsetup setup() const override {
-        return {printerpath, printdir, true, transcriptlimit, dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads,
-                decimalcomma, simd};
+        return {printerpath, printdir, keepall || !dumpdir.empty(), transcriptlimit,
+                dumpdir.empty() ? "" : dumpdir + "/printer.bin", threads, decimalcomma, simd};
     }
     void begin() override;
     void show() override;
@@ -121,7 +135,10 @@ private:
     frame ending;  // the screen at the end of the run
     std::shared_ptr<filmrecorder> film;  // the run's film, while MW_FILM records one
     bool keyahead = false;  // the next key was seen waiting: taking it is no wait
-    void writedumps() const;
+    size_t picturesleft = 0;  // graphics pages left so far (each one dump file)
+    bool picturesok = true;   // each of them written
+    void writepicture(const picture& p);
+    void writedumps();
 };
 
 }  // namespace mw

@@ -2,10 +2,14 @@
 #include "headless.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <filesystem>
@@ -399,4 +403,180 @@ TEST(Headless, AComputationThatNeverLooksAtThePlatformStillEndsOnSIGTERM) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+namespace {
+
+struct commandrun {
+    int exitcode = -1;
+    std::string errors;  // standard error
+};
+
+// The test program with arguments and settings; prepare runs in the child
+// just before it starts (to redirect or close its output), given a folder of
+// the run's own, and _exits with 77 where the case cannot be made here.
+commandrun rundemo(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                   const std::function<void(const std::string&)>& prepare) {
+    mw::testing::tempdir dir;
+    commandrun r;
+    const std::string errors = dir.path + "/stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.path.c_str()) != 0 || !freopen("/dev/null", "r", stdin) || !freopen(errors.c_str(), "w", stderr))
+            _exit(127);
+        unsetenv("MW_HOST");
+        for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
+        if (prepare) prepare(dir.path);
+        std::vector<char*> argv{const_cast<char*>(PLATFORMDEMO_BIN)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PLATFORMDEMO_BIN, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitcode = WEXITSTATUS(status);
+    r.errors = dir.file("stderr");
+    return r;
+}
+
+// A folder on a file system that takes no writes, in a user and mount
+// namespace of the child's own: no root needed, where the system allows them.
+void readonlyfolder(const std::string& dir, const std::string& name) {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    const std::string folder = dir + "/" + name;
+    if (mkdir(folder.c_str(), 0755) != 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    if (mount("none", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) _exit(77);
+}
+
+}  // namespace
+
+TEST(Hostexit, AnAnswerOrADumpThatIsLostIsAFailedRun) {
+    const std::string run = "MW_HOST=headless", keys = "MW_KEYS=keys.txt";
+    auto keysfile = [](const std::string& dir) { std::ofstream(dir + "/keys.txt") << "x\n"; };
+    struct row {
+        const char* what;
+        std::vector<std::string> args, environment;
+        std::function<void(const std::string&)> prepare;
+        int exitcode;
+        std::string said;  // on standard error
+    };
+    const row rows[] = {
+        {"--help", {"--help"}, {}, [](const std::string&) { (void)!freopen("/dev/null", "w", stdout); }, 0, ""},
+        {"--help into a full disk", {"--help"}, {},
+         [](const std::string&) { (void)!freopen("/dev/full", "w", stdout); }, 1, "platformdemo: Schreibfehler: No space left on device\n"},
+        {"--version into a full disk", {"--version"}, {},
+         [](const std::string&) { (void)!freopen("/dev/full", "w", stdout); }, 1, "platformdemo: Schreibfehler: No space left on device\n"},
+        {"--help with its output closed", {"--help"}, {}, [](const std::string&) { ::close(1); }, 1,
+         "platformdemo: Schreibfehler: Bad file descriptor\n"},
+        {"a dump", {}, {run, keys, "MW_DUMP=dump"}, keysfile, 0, ""},
+        {"a dump folder that is a file", {}, {run, keys, "MW_DUMP=dump"},
+         [&](const std::string& d) {
+             keysfile(d);
+             std::ofstream(d + "/dump") << "x";
+         },
+         1, "konnten nicht alle geschrieben werden"},
+        {"a dump folder that is a pipe", {}, {run, keys, "MW_DUMP=dump"},
+         [&](const std::string& d) {
+             keysfile(d);
+             if (mkfifo((d + "/dump").c_str(), 0600) != 0) _exit(126);
+         },
+         1, "konnten nicht alle geschrieben werden"},
+        {"a dump folder on a read-only file system", {}, {run, keys, "MW_DUMP=dump"},
+         [&](const std::string& d) {
+             keysfile(d);
+             readonlyfolder(d, "dump");
+         },
+         1, "konnten nicht alle geschrieben werden"},
+        {"a key script far too large", {}, {run, keys, "MW_DUMP=dump"},
+         [](const std::string& d) {
+             if (truncate((d + "/keys.txt").c_str(), 0) != 0 && errno != ENOENT) _exit(126);
+             std::ofstream(d + "/keys.txt");
+             if (truncate((d + "/keys.txt").c_str(), keyscriptlimit + 1) != 0) _exit(126);
+         },
+         1, "ist größer als 16 MB"},
+    };
+    for (const row& r : rows) {
+        commandrun got = rundemo(r.args, r.environment, r.prepare);
+        if (got.exitcode == 77) {
+            std::printf("skipped \"%s\": no user namespace with a mount of its own here\n", r.what);
+            continue;
+        }
+        EXPECT_EQ(got.exitcode, r.exitcode) << r.what << "\n" << got.errors;
+        if (r.said.empty())
+            EXPECT_EQ(got.errors, "") << r.what;
+        else
+            EXPECT_NE(got.errors.find(r.said), std::string::npos) << r.what << "\n" << got.errors;
+    }
+}
+
+TEST(Headless, ASecondSignalWithinASecondIsTheSameRequest) {
+    // GNU timeout signals the run and then its process group: one request.
+    // A second signal a second or more later still ends the run at once.
+    struct row {
+        long gapms;
+        bool ended;  // by the signal itself, without its files
+    };
+    for (const row r : {row{0, false}, row{1200, true}}) {
+        mw::testing::tempdir dump;
+        pid_t child = fork();
+        if (child == 0) {
+            endonsignals();
+            headlesshost h("{idle 999999999}x");
+            h.dumpdir = dump.path;
+            _exit(runprogram(h, [&] {
+                int driver = VGA, mode = VGAHi;
+                InitGraph(driver, mode, "");
+                WriteLn("läuft"_cp);
+                raise(SIGTERM);
+                const auto start = std::chrono::steady_clock::now();
+                while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(r.gapms)) {
+                }
+                raise(SIGTERM);
+                for (long i = 0;; ++i) PutPixel(static_cast<int>(i % 640), 0, 15);
+                return 0;
+            }));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (r.ended) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << r.gapms;
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << r.gapms;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+        EXPECT_EQ(dump.file("transcript.txt"), "läuft\n");
+    }
+}
+
+TEST(Headless, AScriptedRunKeepsOnlyWhatItWrites) {
+    // Without a dump nothing of the pages left or of the printer bytes is kept;
+    // with one each page is in its file as soon as it is left.
+    for (bool dumped : {false, true}) {
+        mw::testing::tempdir dump;
+        hostsettings s;
+        if (dumped) s.dump = dump.path;
+        std::optional<headlesshost> h = headlesshost::fromsettings(s);
+        ASSERT_TRUE(h);
+        std::vector<bool> filed;
+        int code = runprogram(*h, [&] {
+            for (int i = 0; i < 3; ++i) {
+                int driver = VGA, mode = VGAHi;
+                InitGraph(driver, mode, "");
+                PutPixel(i, i, 15);
+                LstWriteLn("Seite " + std::to_string(i));
+                CloseGraph();
+                filed.push_back(std::filesystem::exists(dump.path + "/picture-00" + std::to_string(i + 1) + ".png"));
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(h->pictures.empty()) << dumped;
+        EXPECT_EQ(h->printer, "") << dumped;
+        EXPECT_EQ(filed, std::vector<bool>(3, dumped));
+        EXPECT_EQ(dump.file("printer.bin"), dumped ? "Seite 0\r\nSeite 1\r\nSeite 2\r\n" : "");
+    }
 }

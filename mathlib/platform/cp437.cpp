@@ -58,6 +58,28 @@ char32_t nextutf8(std::string_view s, size_t& pos) {
     return cp;
 }
 
+std::string showableutf8(std::string_view s) {
+    std::string out;
+    for (size_t pos = 0; pos < s.size();) {
+        const size_t start = pos;
+        char32_t cp = nextutf8(s, pos);
+        std::string one;
+        appendutf8(one, cp);
+        // Overlong forms, surrogates and what lies beyond Unicode are malformed too.
+        const bool wellformed = cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+                                (cp != 0xFFFD || s.substr(start, pos - start) == "\xEF\xBF\xBD") &&
+                                one == s.substr(start, pos - start);
+        if (wellformed) {
+            out += one;
+            continue;
+        }
+        // One replacement for the first byte; the rest is looked at afresh.
+        appendutf8(out, 0xFFFD);
+        pos = start + 1;
+    }
+    return out;
+}
+
 void appendutf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

@@ -22,6 +22,10 @@ void appendutf8(std::string& out, char32_t cp);
 // give U+FFFD so that a broken key file never stalls the reader.
 char32_t nextutf8(std::string_view s, size_t& pos);
 
+// Bytes that should be UTF-8 (a file name) as valid UTF-8, as a file manager
+// shows them: each byte that is no part of a well-formed character as U+FFFD.
+std::string showableutf8(std::string_view bytes);
+
 }  // namespace mw
 
 // "Wähle den Modus"_cp: a German literal written in UTF-8 in the source, as the

@@ -63,7 +63,19 @@ struct pointerview {
     std::vector<buttonplace> buttons;
     pointermode mode = pointermode::none;
     std::vector<pointermap> maps;
+    bool line = false;  // a typed line is being read
     bool operator==(const pointerview&) const = default;
+};
+
+// A key hint found in a line of text (code page 437): the characters
+// first..last it stands on and the keys a click on it gives: key bytes, an
+// extended key as 0 and its scan code, printkey, or a command of the host as
+// commandkey + its number. whole: a menu's form, which makes the whole line
+// its button where it is the line's only hint.
+struct keyhint {
+    int first = 0, last = 0;
+    std::vector<int> keys;
+    bool whole = false;
 };
 
 // A button's key that is a command of the host (hostcommand, host.h), not a key byte.

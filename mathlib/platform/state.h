@@ -53,15 +53,17 @@ struct textstate {
     bool commahinted = false;   // the hint about the comma was given in this run
 };
 
-// Where OutTextXY wrote a text with key hints, so that a click there gives
-// the key; sum is what its box held just after, so that a text drawn over or
-// cleared is no button any more.
+// Where OutTextXY wrote a text, so that a click on a key hint in it gives the
+// key. Drawing only notes it; whether it holds hints, and whether its
+// letters are still there, is found when the buttons are asked for.
 struct textplace {
     int page = 0;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the text's box, screen pixels, inclusive
     int size = 1;                         // the glyphs' scale
-    std::string text;
-    uint64_t sum = 0;
+    uint8_t colour = 15;
+    enum : uint8_t { unread, hints, nohints } state = unread;
+    uint32_t offset = 0, length = 0;  // the text, in inputstate::texts
+    std::vector<keyhint> found;       // its hints, once read
 };
 
 struct inputstate {
@@ -80,6 +82,8 @@ struct inputstate {
     bool gathering = false;
     pointerevent gathered;
     std::vector<textplace> places;
+    std::string texts;  // the places' texts, one after another
+    int lines = 0;  // lineentry's depth
     std::vector<pointermap> maps[2];  // by graphics page
 };
 

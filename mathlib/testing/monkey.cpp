@@ -3,7 +3,11 @@
 // time. A run fails on a sanitizer report, an exit code other than 0 (the end),
 // 3 (the keys ran out) or a 1 explained on standard error (an exception that
 // escaped the program is no explanation), or when it does not end. Some runs
-// print into a pipe whose reader leaves, some may write only small files.
+// print into a pipe whose reader leaves, some may write only small files, some
+// find a hostile user-dirs.dirs. After the runs of the seeds come a quarter as
+// many again whose keys have clicks, drags, right clicks and long presses
+// among them, most of the clicks on a button of the screen as it is then
+// (seed N's run is named "Np").
 //
 //   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 100);
 //                            MW_MONKEY_SECONDS per run (default 60);
@@ -67,11 +71,30 @@ const char* const numbers[] = {"0", "-1", "1", "32767", "32768", "-32768", "-327
                                "1e308", "-1e308", "1e-308", "0.0000001", "3.5", "1,5", "-0", "NaN", "inf",
                                "255", "256", "16", "100", "1000000", "12abc", "--5", "0x10"};
 
-std::string keyscript(uint64_t seed) {
+// A pointer event: most on a button of the screen as it is then, the rest
+// anywhere, some of them off the screen's picture.
+std::string pointertoken(random& p) {
+    auto at = [&] { return " " + std::to_string(p.below(660)) + " " + std::to_string(p.below(500)); };
+    size_t kind = p.below(100);
+    if (kind < 55) return "{hint " + std::to_string(p.below(100)) + "}";
+    if (kind < 75) return "{click" + at() + "}";
+    if (kind < 82) return "{rclick" + at() + "}";
+    if (kind < 92) return "{drag" + at() + at() + "}";
+    std::string s = "{press" + at() + "}";
+    for (size_t moves = p.below(4); moves > 0; --moves) s += "{move" + at() + "}";
+    return s + "{release" + at() + "}";
+}
+
+// The keys of a seed's run; with pointer events, the same keys with clicks,
+// taps and drags among them from a generator of their own.
+std::string keyscript(uint64_t seed, bool pointers = false) {
     random r{seed * 0x2545F4914F6CDD1Dull + 1};
+    random p{seed * 0x9E3779B97F4A7C15ull + 7};
     std::string s;
     size_t tokens = 40 + r.below(300);
     for (size_t t = 0; t < tokens; ++t) {
+        if (pointers)
+            while (p.below(3) == 0) s += pointertoken(p);
         size_t kind = r.below(100);
         if (kind < 25) {
             s += r.pick(letters);
@@ -124,6 +147,21 @@ surroundings surroundingsof(uint64_t seed) {
 
 constexpr rlim_t smallfilelimit = 32768;
 
+// Some runs find a hostile user-dirs.dirs where the user's folders are looked
+// up (the usage text, the settings screen): a pipe nobody writes to, or a link
+// to a device without end. Both must be passed over at once.
+void hostileuserdirs(const fs::path& home, uint64_t seed) {
+    const fs::path file = home / ".config" / "user-dirs.dirs";
+    if (seed % 5 != 3 && seed % 5 != 4) return;
+    fs::create_directories(file.parent_path());
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (seed % 5 == 3)
+        mkfifo(file.c_str(), 0600);
+    else
+        fs::create_symlink("/dev/zero", file, ec);
+}
+
 // The reader of the printer pipe: reads up to limit bytes, then goes away.
 pid_t startreader(const fs::path& fifo, size_t limit) {
     if (mkfifo(fifo.c_str(), 0600) != 0) return -1;
@@ -162,6 +200,7 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
     fs::create_directories(dir / "dump");
     for (const char* d : {"a", "b", "c", "home"}) fs::create_directories(dir / d);
     std::ofstream(dir / "keys.txt", std::ios::binary) << script;
+    hostileuserdirs(dir / "home", seed);
     const surroundings around = surroundingsof(seed);
     pid_t reader = -1;
     if (around == surroundings::leavingreader) reader = startreader(dir / "drucker", 1000 + seed * 7919 % 100000);
@@ -278,9 +317,15 @@ int main(int argc, char** argv) {
     int bad = 0;
     int codes[256] = {};
     double slowest = 0;
-    for (int seed = 1; seed <= runs; ++seed) {
-        fs::path dir = fs::path(base) / std::to_string(seed);
-        std::string script = keyscript(static_cast<uint64_t>(seed));
+    // Every seed's keys, then for a quarter as many seeds the keys with
+    // pointer events among them, named with a "p" after the seed.
+    const int pointerruns = (runs + 3) / 4;
+    for (int run = 1; run <= runs + pointerruns; ++run) {
+        const bool pointers = run > runs;
+        const int seed = pointers ? run - runs : run;
+        const std::string label = std::to_string(seed) + (pointers ? "p" : "");
+        fs::path dir = fs::path(base) / label;
+        std::string script = keyscript(static_cast<uint64_t>(seed), pointers);
         outcome o = runonce(program, dir, script, static_cast<uint64_t>(seed), seconds);
         if (o.exitcode >= 0) ++codes[o.exitcode];
         slowest = std::max(slowest, o.seconds);
@@ -288,35 +333,39 @@ int main(int argc, char** argv) {
         if (!o.ended) {
             // Once a run of thousands stalled on a loaded machine and ended at
             // once when repeated: a run that does not end must do so twice.
-            outcome again = runonce(program, fs::path(base) / (std::to_string(seed) + "-again"), script,
+            outcome again = runonce(program, fs::path(base) / (label + "-again"), script,
                                     static_cast<uint64_t>(seed), seconds);
             if (verdict(again, seconds).empty()) {
-                std::printf("%s seed %d: no end within %d s once, %.1f s when repeated\n", name.c_str(), seed,
+                std::printf("%s seed %s: no end within %d s once, %.1f s when repeated\n", name.c_str(), label.c_str(),
                             seconds, again.seconds);
                 wrong.clear();
             }
             std::error_code ec;
-            fs::remove_all(fs::path(base) / (std::to_string(seed) + "-again"), ec);
+            fs::remove_all(fs::path(base) / (label + "-again"), ec);
         }
         if (!wrong.empty()) {
             ++bad;
-            fs::path kept = findings / (name + "-" + std::to_string(seed));
+            fs::path kept = findings / (name + "-" + label);
             std::error_code ec;
             fs::remove_all(kept, ec);
             fs::create_directories(kept, ec);
             fs::copy_file(dir / "keys.txt", kept / "keys.txt", ec);
             fs::copy_file(dir / "stderr.txt", kept / "stderr.txt", ec);
-            std::printf("%s seed %d: %s; keys and standard error in %s\n", name.c_str(), seed, wrong.c_str(),
+            std::printf("%s seed %s: %s; keys and standard error in %s\n", name.c_str(), label.c_str(), wrong.c_str(),
                         kept.c_str());
             const char* around[] = {"", " (the printer a pipe whose reader leaves)", " (after ulimit -f 64)"};
-            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s\n", seed, kept.c_str(),
-                        program.c_str(), around[static_cast<int>(surroundingsof(static_cast<uint64_t>(seed)))]);
+            const char* userdirs = seed % 5 == 3 ? " (~/.config/user-dirs.dirs a pipe)"
+                                   : seed % 5 == 4 ? " (~/.config/user-dirs.dirs a link to /dev/zero)"
+                                                   : "";
+            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s%s\n", seed, kept.c_str(),
+                        program.c_str(), around[static_cast<int>(surroundingsof(static_cast<uint64_t>(seed)))],
+                        userdirs);
             std::string head = o.errors.substr(0, 1500);
             std::printf("%s\n", head.c_str());
         }
         std::error_code ec;
         if (keepall && *keepall) {
-            fs::path kept = fs::absolute(keepall) / (name + "-" + std::to_string(seed));
+            fs::path kept = fs::absolute(keepall) / (name + "-" + label);
             fs::remove_all(kept, ec);
             fs::create_directories(kept, ec);
             fs::copy(dir / "dump", kept / "dump", fs::copy_options::recursive, ec);
@@ -326,7 +375,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(base, ec);
-    std::printf("%s: %d runs, %d findings; exit codes 0: %d, 1: %d, 3: %d; slowest run %.1f s\n", name.c_str(), runs,
+    std::printf("%s: %d runs, %d findings; exit codes 0: %d, 1: %d, 3: %d; slowest run %.1f s\n", name.c_str(), runs + pointerruns,
                 bad, codes[0], codes[1], codes[3], slowest);
     return bad ? 1 : 0;
 }

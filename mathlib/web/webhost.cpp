@@ -29,6 +29,7 @@
 #include "platform/files/settingsfile.h"
 #include "platform/media/png.h"
 #include "platform/screen/render.h"
+#include "platform/run/pointer.h"
 
 // --- the page's side (web/mw.js) ---
 
@@ -44,6 +45,8 @@ EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path));
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
 EM_JS(void, mw_filming, (int on), { Module.mw.filming(on); });
 EM_JS(void, mw_notice, (const char* text), { Module.mw.notice(UTF8ToString(text)); });
+// The screen's buttons or pointer mode changed, or a typed line began or ended.
+EM_JS(void, mw_viewchanged, (int mode, int line), { if (Module.mw.viewchanged) Module.mw.viewchanged(mode, line); });
 EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
 EM_JS(void, mw_ended, (int code, const char* dumpdir), {
     Module.mw.ended(code, dumpdir ? UTF8ToString(dumpdir) : null);
@@ -123,12 +126,37 @@ public:
             mw_syncfs();
         }
         while (keys.empty()) waitforkey();
+        if (keys.front().pointer) {
+            // The platform takes it with takepointer, whatever its idle count.
+            keys.front().idle = 0;
+            return pointerkey;
+        }
         scriptkey k = popkey(keys, clean);
         return k.print ? printkey : k.code;
     }
 
+    std::optional<pointerevent> takepointer() override {
+        if (keys.empty() || !keys.front().pointer || keys.front().idle > 0) return std::nullopt;
+        return popkey(keys, clean).event;
+    }
+
+    void pushpointer(const pointerevent& e) {
+        scriptkey k{0xFF, 0, false, true};
+        k.event = e;
+        keys.push_back(k);
+    }
+
+    // One thread: the command is answered at once.
+    void command(hostcommand what) override {
+        if (what == hostcommand::screenshot) screenshot();
+        if (what == hostcommand::film) togglefilm();
+    }
+
+    // What the page shows over the screen: the buttons, the band, the point under the pointer.
+    pointerview view;
+
     bool keyready() override {
-        if (!keys.empty() && !keys.front().print) {
+        if (!keys.empty() && !keys.front().print && !keys.front().pointer) {
             if (keys.front().idle <= 0) return true;
             --keys.front().idle;
         }
@@ -147,7 +175,7 @@ public:
 
     int peekkey() override {
         for (const scriptkey& k : keys)
-            if (!k.print) return k.code;
+            if (!k.print && !k.pointer) return k.code;
         return -1;
     }
 
@@ -247,6 +275,8 @@ public:
         mw_filming(1);
     }
 
+    const frame& shownscreen() const { return shown; }
+
 private:
     std::unique_ptr<filmrecorder> film;
     double last = 0;
@@ -278,12 +308,19 @@ private:
     // screen that shows what it showed costs no painting.
     void present() {
         snapshot(next);
+        currentpointerview(nextview);
+        bool viewchanged = !(nextview == view);
+        if (viewchanged) {
+            std::swap(view, nextview);
+            mw_viewchanged(static_cast<int>(view.mode), view.line ? 1 : 0);
+        }
         if (!painted || !sameframe(next, shown)) {
             std::swap(shown, next);
             paint();
         }
         last = emscripten_get_now();
     }
+    pointerview nextview;
 
     static bool sameframe(const frame& a, const frame& b) {
         if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
@@ -350,7 +387,7 @@ std::string param(const char* name, bool& given) {
     return s;
 }
 
-// The files of the run go where the page keeps them (IDBFS at $HOME); a
+// The files of the run go where the page keeps them (the browser's store, at $HOME); a
 // scripted run starts from empty folders that nothing keeps.
 void setupfiles(bool dumping) {
     // Emscripten starts with a mask that withholds every right, so a new
@@ -362,7 +399,7 @@ void setupfiles(bool dumping) {
     std::string work = std::string(home) + (dumping ? "/work" : "/dateien");
     std::error_code e;
     std::filesystem::create_directories(work, e);
-    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "cannot enter %s\n", work.c_str());
+    if (chdir(work.c_str()) != 0) std::fprintf(stderr, "Der Ordner %s lässt sich nicht betreten.\n", work.c_str());
 }
 
 }  // namespace
@@ -423,6 +460,32 @@ EMSCRIPTEN_KEEPALIVE int mw_cp437(int codepoint) { return mw::unicodetocp437(sta
 
 EMSCRIPTEN_KEEPALIVE void mw_printkey() {
     if (mw::current) mw::current->push(mw::printmark);
+}
+
+// A pointer event on the screen, in its pixels: kind as pointerkind.
+EMSCRIPTEN_KEEPALIVE void mw_pointer(int kind, int x, int y, int x2, int y2, int first, int last) {
+    if (!mw::current || kind < 0 || kind > 3) return;
+    mw::current->pushpointer({static_cast<mw::pointerkind>(kind), x, y, x2, y2, first != 0, last != 0});
+}
+
+// The button at a pixel of the screen as the page shows it: its box as four
+// numbers at the address returned, or 0 where there is none.
+EMSCRIPTEN_KEEPALIVE const int* mw_buttonat(int x, int y) {
+    static int box[4];
+    if (!mw::current) return nullptr;
+    for (const mw::buttonplace& b : mw::current->view.buttons)
+        if (b.contains(x, y)) {
+            box[0] = b.x1, box[1] = b.y1, box[2] = b.x2, box[3] = b.y2;
+            return box;
+        }
+    return nullptr;
+}
+
+// The point under the pointer in the picture's coordinates, or "".
+EMSCRIPTEN_KEEPALIVE const char* mw_pointertext(int x, int y) {
+    static std::string text;
+    text = mw::current && mw::current->shownscreen().graphics ? mw::pointertext(mw::current->view.maps, x, y) : "";
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void mw_screenshot() {

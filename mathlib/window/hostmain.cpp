@@ -1,6 +1,8 @@
 // The executables' main: the command line (--help, --version), the host
 // settings, and the host they ask for.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -100,19 +102,25 @@ bool fullscreenvalue(const std::optional<std::string>& v) {
     return false;
 }
 
+// An answer on standard output that did not get there (a full disk, a closed
+// output) is an error, as for ls: said on standard error, exit code 1.
+int answered(const programinfo& info, const std::string& text) {
+    errno = 0;
+    bool ok = std::fputs(text.c_str(), stdout) >= 0;
+    ok = std::fflush(stdout) == 0 && ok && !std::ferror(stdout);
+    if (ok) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: Schreibfehler: %s\n", info.name.c_str(), error ? std::strerror(error) : "die Ausgabe ging verloren");
+    return 1;
+}
+
 // The command line: nothing runs the program, --help and --version answer
 // and end; anything else is refused with the usage.
 std::optional<int> commandline(int argc, char** argv, const programinfo& info) {
     if (argc <= 1) return std::nullopt;
     std::string_view a = argv[1];
-    if (argc == 2 && a == "--help") {
-        std::fputs(usage(info).c_str(), stdout);
-        return 0;
-    }
-    if (argc == 2 && a == "--version") {
-        std::puts("mathe-werkstatt " MW_VERSION);
-        return 0;
-    }
+    if (argc == 2 && a == "--help") return answered(info, usage(info));
+    if (argc == 2 && a == "--version") return answered(info, "mathe-werkstatt " MW_VERSION "\n");
     std::fprintf(stderr, "%s: unbekanntes Argument \"%s\"\n\n%s", info.name.c_str(), argv[1], usage(info).c_str());
     return 2;
 }
@@ -124,12 +132,12 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
     if (!fullscreenvalue(settings.fullscreen)) {
-        std::fprintf(stderr, "%s: MW_FULLSCREEN=%s is neither 1 (full screen) nor 0 (a window)\n", info.name.c_str(),
+        std::fprintf(stderr, "%s: MW_FULLSCREEN=%s ist weder 1 (Vollbild) noch 0 (Fenster).\n", info.name.c_str(),
                      settings.fullscreen->c_str());
         return 2;
     }
     if (!fullscreenvalue(settings.komma)) {
-        std::fprintf(stderr, "%s: MW_KOMMA=%s is neither 1 (a comma is the decimal point) nor 0\n", info.name.c_str(),
+        std::fprintf(stderr, "%s: MW_KOMMA=%s ist weder 1 (ein Komma gilt als Dezimalpunkt) noch 0.\n", info.name.c_str(),
                      settings.komma->c_str());
         return 2;
     }
@@ -137,11 +145,14 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     if (which == "headless") {
         endonsignals();
         std::optional<headlesshost> h = headlesshost::fromsettings(settings);
-        return h ? runprogram(*h, info, program) : 1;
+        if (!h) return 1;
+        const int code = runprogram(*h, info, program);
+        // A script whose results are lost has not done what it was run for.
+        return h->dumplost ? 1 : code;
     }
     // A misspelt host would otherwise open a window where a script expected none.
     if (!which.empty() && which != "window") {
-        std::fprintf(stderr, "%s: MW_HOST=%s names no host; MW_HOST=headless runs without a window, and without MW_HOST (or MW_HOST=window) the program opens its window\n",
+        std::fprintf(stderr, "%s: MW_HOST=%s nennt keinen Host; mit MW_HOST=headless läuft das Programm ohne Fenster, ohne MW_HOST (oder mit MW_HOST=window) öffnet es sein Fenster.\n",
                      info.name.c_str(), which.c_str());
         return 2;
     }

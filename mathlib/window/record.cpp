@@ -1,5 +1,12 @@
 #include "record.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/cp437.h"
 #include "platform/host.h"
 
@@ -93,8 +100,26 @@ std::string keyscriptwriter::end() {
 }
 
 keyrecorder::keyrecorder(const std::string& path) {
-    file = std::fopen(path.c_str(), "wb");
-    if (!file) std::fprintf(stderr, "the key record %s could not be written\n", path.c_str());
+    // Without waiting, so that a pipe nobody reads never holds the window; a
+    // pipe or a device is no place for a key script, and no file is emptied
+    // before it is known to be one.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::fprintf(stderr, "Die Tastenaufzeichnung %s konnte nicht geschrieben werden (%s).\n", path.c_str(), std::strerror(errno));
+        return;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "Die Tastenaufzeichnung %s ist keine gewöhnliche Datei; es werden keine Tasten aufgezeichnet.\n", path.c_str());
+        ::close(fd);
+        return;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (ftruncate(fd, 0) != 0 || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(file = fdopen(fd, "wb"))) {
+        std::fprintf(stderr, "Die Tastenaufzeichnung %s konnte nicht geschrieben werden (%s).\n", path.c_str(), std::strerror(errno));
+        ::close(fd);
+    }
 }
 
 keyrecorder::~keyrecorder() { end(); }
@@ -103,7 +128,7 @@ void keyrecorder::write(const std::string& text) {
     if (!file || text.empty()) return;
     // Written at once, so that a session that ends abruptly keeps its keys.
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        std::fprintf(stderr, "the key record could not be written to the end\n");
+        std::fprintf(stderr, "Die Tastenaufzeichnung konnte nicht bis zum Ende geschrieben werden.\n");
         std::fclose(file);
         file = nullptr;
     }

@@ -39,6 +39,9 @@ public:
     void took(int key) { write(script.took(key)); }
     void took(const pointerevent& e) { write(script.took(e)); }
     void end();
+    // Whether the keys go to the file (a target that is no regular file, or
+    // cannot be written, is said once and takes nothing).
+    bool recording() const { return file != nullptr; }
 
 private:
     keyscriptwriter script;

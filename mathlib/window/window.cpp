@@ -31,6 +31,7 @@
 #include "platform/media/film.h"
 #include "platform/files/folders.h"
 #include "platform/palette.h"
+#include "platform/cp437.h"
 #include "platform/files/pendingfile.h"
 #include "platform/media/png.h"
 #include "platform/print/printer.h"
@@ -184,7 +185,7 @@ public:
         if (s.record && !s.record->empty()) recorder = std::make_unique<keyrecorder>(*s.record);
         // A recorded session must replay headless to the same pictures, so it
         // draws its random numbers from the seed a scripted run starts from.
-        seed = s.seednumber(recorder ? "1" : "the clock");
+        seed = s.seednumber(recorder ? "1" : "der Uhr");
         if (!seed && recorder) seed = 1;
     }
 
@@ -422,7 +423,7 @@ std::string savescreenshot(const frame& f) {
     if (!file.failed() && writepng(file.temppath(), index, standardpalette, 16))
         placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
     if (placed.empty() || placed[0].empty()) {
-        std::fprintf(stderr, "screenshot in %s could not be written\n", dir.c_str());
+        std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden.\n", dir.c_str());
         return "Bild nicht gespeichert: " + shownpath(dir);
     }
     return "Bild gespeichert: " + shownpath(placed[0]);
@@ -625,7 +626,9 @@ public:
         }
         window.settitle(text());
     }
-    void say(const std::string& notice) {
+    void say(const std::string& given) {
+        // A folder whose name is no UTF-8 would make the title no text at all.
+        const std::string notice = showableutf8(given);
         // A flood of notices must not hold the title for long.
         if (waiting.size() >= 3) waiting.pop_front();
         waiting.push_back(notice);
@@ -1028,13 +1031,13 @@ std::string windowtitle() {
 
 // Said when the program cannot have its window, before it ends with exit code 2.
 void nowindow(const programinfo& info, const char* why) {
-    std::fprintf(stderr, "%s: no window could be opened (%s); for a scripted run set MW_HOST=headless\n",
+    std::fprintf(stderr, "%s: Es lässt sich kein Fenster öffnen (%s); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n",
                  info.name.c_str(), why);
 }
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
     if (!choosevideodriver()) {
-        nowindow(info, "no display");
+        nowindow(info, "kein Bildschirm");
         return 2;
     }
     // The window's own pixels, not a texture of a renderer: the scaling is
@@ -1047,7 +1050,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     if (!visible()) {
         // Where no display exists SDL may fall back on a driver that shows
         // nothing: a program would then wait unseen for keys nobody can type.
-        nowindow(info, "no display");
+        nowindow(info, "kein Bildschirm");
         SDL_Quit();
         return 2;
     }

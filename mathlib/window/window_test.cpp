@@ -4,7 +4,13 @@
 #include "window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -171,6 +177,55 @@ TEST(Windowrecord, TheKeysTakenReplayAsTheyCame) {
         EXPECT_EQ(parsed[i].idle, keys[i].idle) << i;
         EXPECT_EQ(parsed[i].print, keys[i].print) << i;
     }
+}
+
+TEST(Windowrecord, ATargetThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    mw::testing::tempdir dir;
+    const std::string fifo = dir.path + "/rohr", file = dir.path + "/tasten.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path + "/ordner");
+    std::ofstream(dir.path + "/alt.txt") << "alte Tasten";
+    std::filesystem::create_symlink("alt.txt", dir.path + "/verweis");
+    struct row {
+        std::string path;
+        bool reader;         // someone reads the pipe
+        bool recorded;       // the keys go to the file
+        std::string target;  // the file that receives them
+    };
+    const row rows[] = {
+        {fifo, false, false, ""},
+        {fifo, true, false, ""},
+        {"/dev/null", false, false, ""},
+        {dir.path + "/ordner", false, false, ""},
+        {file, false, true, file},
+        {dir.path + "/verweis", false, true, dir.path + "/alt.txt"},
+    };
+    for (const row& r : rows) {
+        // The test itself is the pipe's reader.
+        int reader = r.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        pid_t child = fork();
+        if (child == 0) {
+            alarm(5);  // a record that waits for a reader ends here
+            keyrecorder k(r.path);
+            k.took('a');
+            k.took(13);
+            _exit(k.recording() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << r.path << ": the record waited";
+        EXPECT_EQ(WEXITSTATUS(status) == 1, r.recorded) << r.path;
+        if (reader >= 0) {
+            char got[16];
+            EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe received keys";
+            ::close(reader);
+        }
+        if (!r.target.empty()) {
+            std::ifstream in(r.target);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "a\n") << r.path;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path + "/verweis"));
 }
 
 TEST(Windowhost, PushedKeysArriveAsCodePage437Codes) {
@@ -431,6 +486,31 @@ TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0], "window_test – Mathe-Werkstatt – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
     EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
+}
+
+TEST(Windowhost, AFolderWhoseNameIsNoUTF8IsShownWithReplacementCharacters) {
+    mw::testing::tempdir home;
+    const std::string oldhome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_PICTURES_DIR");
+    std::filesystem::create_directories(home.path + "/.config");
+    // Latin-1 from an old file server, and a byte that starts no character.
+    std::ofstream(home.path + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Klasse 7\xe4 \xff\"\n";
+    std::string title;
+    int code = runoffscreen([&] {
+        push(keyevent(SDLK_F9, KMOD_LSHIFT | KMOD_LALT));
+        push(textevent("y"));
+        ReadKey();
+        for (int i = 0; i < 300 && windowtitle().find("Bild") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        title = windowtitle();
+        return 0;
+    });
+    setenv("HOME", oldhome.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.path + "/Klasse 7\xe4 \xff/Mathe-Werkstatt/Bilder/bild-001.png"));
+    EXPECT_EQ(title, "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Klasse 7\uFFFD \uFFFD/Mathe-Werkstatt/Bilder/bild-001.png");
 }
 
 namespace {

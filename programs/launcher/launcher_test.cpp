@@ -284,9 +284,12 @@ TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
         const char* said;  // after "<program>: "
     };
     const row rows[] = {
-        {"-u XDG_RUNTIME_DIR", "no window could be opened (no display); for a scripted run set MW_HOST=headless\n"},
-        {"DISPLAY=:9999", "no window could be opened (x11 not available); for a scripted run set MW_HOST=headless\n"},
-        {"MW_FULLSCREEN=vielleicht", "MW_FULLSCREEN=vielleicht is neither 1 (full screen) nor 0 (a window)\n"},
+        {"-u XDG_RUNTIME_DIR", "Es lässt sich kein Fenster öffnen (kein Bildschirm); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n"},
+        {"DISPLAY=:9999", "Es lässt sich kein Fenster öffnen (x11 not available); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n"},
+        {"MW_FULLSCREEN=vielleicht", "MW_FULLSCREEN=vielleicht ist weder 1 (Vollbild) noch 0 (Fenster).\n"},
+        {"MW_KOMMA=vielleicht", "MW_KOMMA=vielleicht ist weder 1 (ein Komma gilt als Dezimalpunkt) noch 0.\n"},
+        {"MW_HOST=fenster", "MW_HOST=fenster nennt keinen Host; mit MW_HOST=headless läuft das Programm ohne Fenster, ohne "
+                            "MW_HOST (oder mit MW_HOST=window) öffnet es sein Fenster.\n"},
     };
     for (const char* exe : {"mathe-werkstatt", "mandel"}) {
         if (!std::filesystem::exists(bindir + "/" + exe)) continue;

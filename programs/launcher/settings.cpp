@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "kit.h"
 #include "platform/files/folders.h"
@@ -96,7 +97,19 @@ void showsettings(const savedsettings& s, const std::string& path, const std::st
     line(9, "  <4>  Dezimalkomma         : " +
                 std::string(s.decimalcomma ? "ja   (0,5 gilt wie 0.5)" : "nein (Zahlen mit Punkt: 0.5)"));
     line(10, "  Bilder (Umschalt+Alt+F9) : " + shownpath(picturefolder()));
-    line(11, "  gespeichert in           : " + shownpath(path));
+    // A long path on lines of its own, as the error line shows it, not cut.
+    const std::string saved = "  gespeichert in           : ", where = shownpath(path);
+    if (utf8tocp437(saved + where).size() < textcols) {
+        line(11, saved + where);
+    } else {
+        line(11, saved);
+        const std::string cp = utf8tocp437(where);
+        for (size_t at = 0, row = 12; at < cp.size() && row <= 14; at += textcols - 1, ++row)
+            line(static_cast<int>(row), cp437toutf8(cp.substr(at, textcols - 1)));
+    }
+    std::error_code e;
+    if (!s.printdir.empty() && std::filesystem::exists(s.printdir, e) && !std::filesystem::is_directory(s.printdir, e))
+        line(16, "  Der Ordner für Ausdrucke ist eine Datei: dort wird nichts gespeichert.");
     line(23, "<1> bis <4> ändert;  <z> oder Esc zurück zum Startmenü.");
     // Two lines at most, each cut to the width of the screen.
     size_t cut = status.find('\n');
@@ -127,10 +140,12 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
         if (k.ch == 27 || k.ch == 'z') return;
         savedsettings next = s;
         status.clear();
+        std::string key;
         if (k.ch == '1') {
             std::optional<std::string> printer = chooseprinter(destinations, status);
             if (!printer) continue;
             next.printer = *printer;
+            key = "printer";
         } else if (k.ch == '2') {
             ClrScr();
             line(2, "                           Ordner für Ausdrucke");
@@ -145,10 +160,13 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
                 status = "Bitte einen vollständigen Pfad eingeben (/... oder ~/...).";
                 continue;
             }
+            key = "printdir";
         } else if (k.ch == '3') {
             next.fullscreen = !s.fullscreen;
+            key = "fullscreen";
         } else if (k.ch == '4') {
             next.decimalcomma = !s.decimalcomma;
+            key = "dezimalkomma";
         } else {
             continue;
         }
@@ -157,8 +175,15 @@ void settingsscreen(const std::string& path, const destinationsfn& destinations)
             status = "Das lässt sich nicht speichern.";
             continue;
         }
-        if (writesettingsfile(path, next)) {
-            s = next;
+        // Only the key changed here is written: what another screen or a hand
+        // edit changed meanwhile stays, and is shown from now on.
+        const bool yes = key == "fullscreen" ? next.fullscreen : next.decimalcomma;
+        const std::string value = key == "printer"    ? next.printer
+                                  : key == "printdir" ? next.printdir
+                                  : key == "fullscreen" ? (yes ? "yes" : "no")
+                                                        : (yes ? "ja" : "nein");
+        if (std::optional<savedsettings> saved = changesetting(path, key, value)) {
+            s = *saved;
             status = "Gespeichert.";
         } else {
             // The path on a line of its own, so that the screen's width does not cut it.

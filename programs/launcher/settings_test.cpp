@@ -69,7 +69,7 @@ TEST(Settingsscreen, ListsThePrintersWithTheDefaultAndSaysWhatWasWrong) {
     headlesshost h = settingsrun("s", path);
     std::string screen = h.screentext();
     EXPECT_NE(screen.find("Einstellungen"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Die Einstellungen waren unbrauchbar; es gelten die Vorgaben.\n(line 2: unknown key \"farbe\")"),
+    EXPECT_NE(screen.find("Die Einstellungen waren unbrauchbar; es gelten die Vorgaben.\n(Zeile 2: unbekannter Schlüssel \"farbe\")"),
               std::string::npos)
         << screen;
     EXPECT_NE(screen.find("<1>  Drucker              : keiner, nur Druckdateien"), std::string::npos) << screen;
@@ -103,6 +103,44 @@ TEST(Settingsscreen, ASettingsFileThatCannotBeWrittenIsNamedWhole) {
     EXPECT_NE(screen.find("Die Einstellungen konnten nicht gespeichert werden:\n" + path + "\n"), std::string::npos)
         << screen;
     EXPECT_NE(screen.find("Vollbild beim Start  : nein"), std::string::npos) << screen;
+}
+
+TEST(Settingsscreen, AChangeKeepsWhatAnotherScreenOrAHandEditChangedMeanwhile) {
+    mw::testing::tempdir dir;
+    const std::string path = dir.path + "/einstellungen";
+    std::ofstream(path) << "# Raum 204\nprinter=cups\nprintdir=/srv/alt\n";
+    // While this screen shows the printers, another screen changes the folder
+    // and a hand edit sets full screen.
+    headlesshost h("s12ze");
+    runprogram(h, launcher::info, [&] {
+        return launcher::menu({}, "/opt/mw/bin", [](const std::string&) { return launcher::ending{}; }, [&] {
+            launcher::settingsscreen(path, [&] {
+                EXPECT_TRUE(changesetting(path, "printdir", "/srv/neu"));
+                std::ofstream(path, std::ios::app) << "fullscreen = yes\n";
+                return printers;
+            });
+        });
+    });
+    EXPECT_EQ(dir.file("einstellungen"),
+              "# Raum 204\nprinter=cups:Lehrerzimmer\nprintdir=/srv/neu\nfullscreen = yes\n");
+}
+
+TEST(Settingsscreen, ALongPathIsShownWholeAndAPrintFolderThatIsAFileIsSaid) {
+    mw::testing::tempdir dir;
+    const std::string deep = dir.path + "/" + std::string(40, 'a') + "/" + std::string(50, 'b') + "/mathe-werkstatt";
+    const std::string path = deep + "/einstellungen", file = dir.path + "/ausdrucke.pdf";
+    std::filesystem::create_directories(deep);
+    std::ofstream(file) << "%PDF";
+    std::ofstream(path) << "printdir=" << file << "\n";
+    std::string screen = settingsrun("s", path).screentext();
+    // The path wraps at the screen's width on lines of its own: all of it is there, in order.
+    std::string shown;
+    for (size_t row = screen.find('\n', screen.find("gespeichert in")) + 1, end;
+         (end = screen.find('\n', row)) != std::string::npos && end > row; row = end + 1)
+        shown += screen.substr(row, end - row);
+    EXPECT_EQ(shown, path) << screen;
+    EXPECT_NE(screen.find("Der Ordner für Ausdrucke ist eine Datei: dort wird nichts gespeichert."), std::string::npos)
+        << screen;
 }
 
 TEST(Settingsscreen, TheDecimalCommaIsShownAsItIsSet) {

@@ -26,6 +26,16 @@ class mwbar {
     return b;
   }
 
+  // The point under the pointer in the picture's coordinates; '' for none.
+  point(text) {
+    if (!this.points) {
+      this.points = document.createElement('span');
+      this.points.className = 'point';
+      this.notes.parentNode.insertBefore(this.points, this.notes);
+    }
+    if (this.points.textContent !== text) this.points.textContent = text;
+  }
+
   // A notice for a while (ms), or until the next one; 0 keeps it.
   notice(text, ms = 8000) {
     clearTimeout(this.timer);

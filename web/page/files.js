@@ -171,6 +171,131 @@ async function mwprintpages(printout, files) {
   window.print();
 }
 
+// --- the browser's store ---
+
+// The program's files in the browser (IndexedDB, one record a file or folder
+// under its path, in the form earlier builds of the site kept them). Every
+// page of the site shares the store, and several may be open at once or come
+// back by Back from the browser's page cache with an old picture of it; so
+// a page writes only the files it changed and removes only those it removed,
+// record by record, and leaves everything else as it finds it.
+class mwstore {
+  constructor(FS, root) {
+    this.FS = FS;
+    this.root = root;
+    this.db = null;
+    // What the page last read from the store or wrote there: path -> {dir, t, n, stored}.
+    this.known = new Map();
+  }
+
+  static open(name) {
+    return new Promise((done, fail) => {
+      const request = indexedDB.open(name, 21);
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const files = db.objectStoreNames.contains('FILE_DATA') ? request.transaction.objectStore('FILE_DATA')
+                                                                 : db.createObjectStore('FILE_DATA');
+        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
+      };
+      request.onsuccess = () => done(request.result);
+      request.onerror = () => fail(request.error);
+      request.onblocked = () => fail(new Error('the store is blocked'));
+    });
+  }
+
+  // Brings every stored file into the page's file system.
+  async load() {
+    this.db = await mwstore.open(this.root);
+    const files = this.db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+    const [paths, records] = await Promise.all([mwrequest(files.getAllKeys()), mwrequest(files.getAll())]);
+    const FS = this.FS;
+    FS.mkdirTree(this.root);
+    const order = paths.map((p, i) => i).sort((a, b) => (paths[a] < paths[b] ? -1 : 1));
+    for (const i of order) {
+      const path = paths[i], r = records[i];
+      if (typeof path !== 'string' || !path.startsWith(this.root + '/') || !r || !(r.timestamp instanceof Date)) continue;
+      try {
+        if (FS.isDir(r.mode)) {
+          FS.mkdirTree(path, r.mode);
+          this.known.set(path, {dir: true});
+          continue;
+        }
+        if (!FS.isFile(r.mode) || !(r.contents instanceof Uint8Array)) continue;
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, r.contents);
+        FS.chmod(path, r.mode);
+        FS.utime(path, r.timestamp.getTime(), r.timestamp.getTime());
+        const t = r.timestamp.getTime();
+        this.known.set(path, {dir: false, t: t, n: r.contents.length, stored: t});
+      } catch (e) {
+        console.warn('mw: the stored ' + path + ' could not be read', e);
+      }
+    }
+  }
+
+  // The page's files now: path -> {dir, t, n}.
+  local() {
+    const FS = this.FS, out = new Map();
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name, st = FS.stat(path);
+        if (FS.isDir(st.mode)) {
+          out.set(path, {dir: true, mode: st.mode, mtime: st.mtime});
+          walk(path);
+        } else if (FS.isFile(st.mode)) {
+          out.set(path, {dir: false, t: st.mtime.getTime(), n: st.size, mode: st.mode, mtime: st.mtime});
+        }
+      }
+    };
+    walk(this.root);
+    return out;
+  }
+
+  // Writes what the page changed since it last read or wrote the store; a
+  // Promise of the number of records written or removed. A file another page
+  // wrote since this one read it is not removed.
+  async save() {
+    const now = this.local(), puts = [], removes = [];
+    for (const [path, f] of now) {
+      const k = this.known.get(path);
+      if (f.dir ? !k || !k.dir : !k || k.dir || k.t !== f.t || k.n !== f.n) puts.push([path, f]);
+    }
+    for (const [path, k] of this.known)
+      if (!now.has(path) && !k.dir) removes.push([path, k]);
+    if (!puts.length && !removes.length) return 0;
+    const transaction = this.db.transaction('FILE_DATA', 'readwrite');
+    const files = transaction.objectStore('FILE_DATA');
+    for (const [path, f] of puts) {
+      const record = {timestamp: f.mtime, mode: f.mode};
+      if (!f.dir) record.contents = this.FS.readFile(path);
+      files.put(record, path);
+    }
+    for (const [path, k] of removes) {
+      const look = files.get(path);
+      look.onsuccess = () => {
+        const r = look.result;
+        if (!r || (r.timestamp instanceof Date && r.timestamp.getTime() === k.stored)) files.delete(path);
+      };
+    }
+    await new Promise((done, fail) => {
+      transaction.oncomplete = done;
+      transaction.onerror = () => fail(transaction.error);
+      transaction.onabort = () => fail(transaction.error);
+    });
+    for (const [path, f] of puts) this.known.set(path, f.dir ? {dir: true} : {dir: false, t: f.t, n: f.n, stored: f.t});
+    for (const [path] of removes) this.known.delete(path);
+    return puts.length + removes.length;
+  }
+}
+
+function mwrequest(request) {
+  return new Promise((done, fail) => {
+    request.onsuccess = () => done(request.result);
+    request.onerror = () => fail(request.error);
+  });
+}
+
 // --- the program's files ---
 
 // The files of a program page: the stored files mounted before the program
@@ -180,7 +305,7 @@ async function mwprintpages(printout, files) {
 function mwfiles(page) {
   const downloads = document.getElementById('downloads');
   const printout = document.getElementById('printout');
-  let persistent = false, syncing = false, syncagain = false;
+  let store = null, syncing = false, syncagain = false;
 
   // Files are offered in the order they came, each once it is compressed;
   // the prints of one go reach the print dialog together.
@@ -213,17 +338,19 @@ function mwfiles(page) {
     }
   };
 
+  // The store is written after the program asks (at each wait for a key),
+  // one write at a time, and only with what changed.
   const syncfs = () => {
-    if (!persistent) return;
+    if (!store) return;
     if (syncing) {
       syncagain = true;
       return;
     }
     syncing = true;
-    Module.FS.syncfs(false, (err) => {
+    store.save().then((n) => {
+      if (n) console.log('mw: files stored');
+    }, (err) => console.warn('mw: files could not be stored', err)).then(() => {
       syncing = false;
-      if (err) console.warn('mw: files could not be stored', err);
-      else console.log('mw: files stored');
       if (syncagain) {
         syncagain = false;
         syncfs();
@@ -231,13 +358,12 @@ function mwfiles(page) {
     });
   };
 
-  // lsystem's drives and wireworld's fields live in the browser's storage;
+  // lsystem's drives and wireworld's fields live in the browser's store;
   // a scripted run leaves nothing behind.
   const mount = () => {
     const FS = Module.FS;
-    if (page.dumping || !FS.filesystems.IDBFS) return;
+    if (page.dumping) return;
     FS.mkdirTree('/home/web');
-    FS.mount(FS.filesystems.IDBFS, {}, '/home/web');
     Module.addRunDependency('mw-files');
     // A browser that keeps no files for the page (or does not answer)
     // still runs the program, with files that last as long as the page.
@@ -245,18 +371,22 @@ function mwfiles(page) {
     const go = (kept) => {
       if (!waiting) return;
       waiting = false;
-      persistent = kept;
+      store = kept;
       if (!kept) document.body.classList.add('unkept');
       Module.removeRunDependency('mw-files');
     };
     const timer = setTimeout(() => {
       console.warn('mw: the browser\'s storage does not answer; files are not kept');
-      go(false);
+      go(null);
     }, 5000);
-    FS.syncfs(true, (err) => {
+    const kept = new mwstore(FS, '/home/web');
+    (typeof indexedDB === 'undefined' ? Promise.reject(new Error('no IndexedDB')) : kept.load()).then(() => {
       clearTimeout(timer);
-      if (err) console.warn('mw: the browser keeps no files for this page', err);
-      go(!err);
+      go(kept);
+    }, (err) => {
+      clearTimeout(timer);
+      console.warn('mw: the browser keeps no files for this page', err);
+      go(null);
     });
   };
 

@@ -134,7 +134,11 @@ function mwstart(name) {
   // Keys typed before the program runs wait here, in order.
   const deliver = () => {
     if (!page.started || !pending.length) return false;
-    for (const c of pending) c === 'print' ? Module._mw_printkey() : Module._mw_key(c);
+    for (const c of pending) {
+      if (c === 'print') Module._mw_printkey();
+      else if (typeof c === 'object') Module._mw_pointer(...c.pointer);
+      else Module._mw_key(c);
+    }
     pending = [];
     return true;
   };
@@ -150,6 +154,7 @@ function mwstart(name) {
   const field = document.getElementById('keys');
   const keyboard = mwkeyboard(page, field);
   const tools = mwtools(page, keyboard, field);
+  const pointer = mwpointer(page);
 
   const mw = {
     param: (p) => mwparams.get(p),
@@ -181,6 +186,7 @@ function mwstart(name) {
       channel.port2.postMessage(0);
     },
     tone: (hz) => page.speaker.tone(hz),
+    viewchanged: pointer.viewchanged,
     offer: files.offer,
     filming: tools.filming,
     syncfs: files.syncfs,

@@ -28,6 +28,8 @@ class mwscreen {
     this.cursor = null;
     this.cursoron = false;
     this.placed = null;
+    // Shown over the picture and no part of it: a pressed button, a drag's band (picture pixels).
+    this.overlay = {pressed: null, band: null};
     window.addEventListener('resize', () => this.draw());
     document.addEventListener('fullscreenchange', () => this.draw());
   }
@@ -107,6 +109,7 @@ class mwscreen {
     if (p.exact) {
       ctx.imageSmoothingEnabled = false;
       ctx.drawImage(this.source, 0, 0, p.w, p.h);
+      this.drawoverlay(ctx, p);
       return;
     }
     const whole = this.whole;
@@ -120,6 +123,28 @@ class mwscreen {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'low';
     ctx.drawImage(whole, 0, 0, p.w, p.h);
+    this.drawoverlay(ctx, p);
+  }
+
+  // The overlay, inverted over what the canvas shows.
+  drawoverlay(ctx, p) {
+    const o = this.overlay;
+    if (!o.pressed && !o.band) return;
+    const sx = p.w / this.source.width, sy = p.h / this.source.height;
+    ctx.save();
+    ctx.globalCompositeOperation = 'difference';
+    ctx.fillStyle = '#fff';
+    ctx.strokeStyle = '#fff';
+    if (o.pressed) {
+      const b = o.pressed;
+      ctx.fillRect(b.x1 * sx, b.y1 * sy, (b.x2 - b.x1 + 1) * sx, (b.y2 - b.y1 + 1) * sy);
+    }
+    if (o.band) {
+      const b = o.band;
+      ctx.lineWidth = Math.max(1, Math.round(sx));
+      ctx.strokeRect((b.x1 + 0.5) * sx, (b.y1 + 0.5) * sy, (b.x2 - b.x1) * sx, (b.y2 - b.y1) * sy);
+    }
+    ctx.restore();
   }
 
   // The screen as shown at its own size, for the screenshot test.

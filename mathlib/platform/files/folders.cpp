@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "pendingfile.h"
 
 namespace mw {
 
@@ -17,6 +19,8 @@ std::string environment(const char* name) {
 }
 
 namespace {
+
+constexpr size_t userdirslimit = 65536;
 
 std::string confighome() {
     std::string c = environment("XDG_CONFIG_HOME");
@@ -30,7 +34,12 @@ std::string confighome() {
 std::string fromuserdirs(const std::string& variable) {
     std::string config = confighome();
     if (config.empty()) return {};
-    std::ifstream in(config + "/user-dirs.dirs");
+    // Read as the suite reads every whole file: a pipe or a device in its place
+    // neither holds the program nor fills its memory; a file far larger than
+    // xdg-user-dirs ever writes is no such file.
+    wholefile f = readwhole(config + "/user-dirs.dirs", userdirslimit);
+    if (f.state != wholefile::status::read || f.bytes.size() > userdirslimit) return {};
+    std::istringstream in(f.bytes);
     std::string line, found;
     while (std::getline(in, line)) {
         size_t start = line.find_first_not_of(" \t");

@@ -64,8 +64,36 @@ void removestaletemporaries(const std::string& dir) {
     closedir(listing);
 }
 
-pendingfile::pendingfile(std::string p) : path(std::move(p)) {
+std::string linktarget(const std::string& given) {
     namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = given;
+    for (int hops = 0; fs::is_symlink(p, ec); ++hops) {
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec || hops == 40) return given;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p == fs::path(given) ? given : p.lexically_normal().string();
+}
+
+namespace {
+
+// Something is there under the name that a file put in its place would
+// destroy: a device, a pipe, a socket, a directory. A link still there after
+// linktarget is a circle that leads nowhere, and gives way.
+bool nofile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
+pendingfile::pendingfile(std::string p) : path(linktarget(p)) {
+    namespace fs = std::filesystem;
+    if (nofile(path)) {
+        refused = true;
+        return;
+    }
     fs::path target(path);
     fs::path dir = target.parent_path();
     std::error_code ec;
@@ -146,8 +174,10 @@ bool pendingfile::commitas(const std::string& target, bool keepother) {
         if (c == claimed::taken) discard();
         return c == claimed::done;
     }
-    ok = close() && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (ok) syncdirectory(target);
+    // The name may have been given to something else meanwhile.
+    const std::string placed = linktarget(target);
+    ok = close() && !nofile(placed) && ::rename(temp.c_str(), placed.c_str()) == 0;
+    if (ok) syncdirectory(placed);
     if (!ok) ::unlink(temp.c_str());
     done = true;
     return ok;
@@ -164,9 +194,14 @@ void pendingfile::discard() {
 
 namespace {
 
+constexpr int numberlimit = 1000000;
+
+// The first number from first on that no kind has, past the highest number
+// round to the lowest; 0 when every number is taken.
 int freenumber(const std::string& dir, const std::string& prefix, const std::vector<std::string>& kinds, int first) {
     std::error_code e;
-    for (int n = std::max(first, 1); n < 1000000; ++n) {
+    first = first >= 1 && first < numberlimit ? first : 1;
+    for (int i = 0, n = first; i < numberlimit - 1; ++i, n = n + 1 < numberlimit ? n + 1 : 1) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", n);
         bool taken = false;
@@ -198,7 +233,8 @@ std::vector<std::string> placenumbered(const std::string& dir, const std::string
                                        const std::vector<std::string>& kinds, const std::vector<numberedfile>& files) {
     std::vector<std::string> placed(files.size());
     if (files.empty()) return placed;
-    for (int n = freenumber(dir, prefix, kinds, afterthelast(dir, prefix, kinds)), tries = 0; n > 0 && tries < 10000;
+    const int start = freenumber(dir, prefix, kinds, afterthelast(dir, prefix, kinds));
+    for (int n = start, tries = 0; n > 0 && tries < 10000 && (tries == 0 || n != start);
          n = freenumber(dir, prefix, kinds, n + 1), ++tries) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", n);

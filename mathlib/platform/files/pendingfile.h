@@ -13,7 +13,11 @@ namespace mw {
 
 class pendingfile {
 public:
-    // Starts the file beside path (its directory made where missing); failed() when that cannot be done.
+    // Starts the file beside path (its directory made where missing); failed()
+    // when that cannot be done. A link named by path is followed to the file it
+    // names, which gets the contents while the link stays; a path that names
+    // something other than a regular file (a device, a pipe, a directory) is
+    // never replaced: the file fails at once.
     explicit pendingfile(std::string path);
     ~pendingfile();  // an uncommitted file goes away
     pendingfile(const pendingfile&) = delete;
@@ -21,6 +25,8 @@ public:
 
     bool write(std::string_view bytes);
     bool failed() const { return !file && !done; }
+    // Failed because the path names no regular file.
+    bool notregular() const { return refused; }
     // The name of the file being written, for writers that want a path of their own.
     const std::string& temppath() const { return temp; }
     // The finished file's rights (those of any new file unless set).
@@ -43,12 +49,20 @@ private:
     FILE* file = nullptr;
     bool ok = true;
     bool done = false;
+    bool refused = false;
 };
+
+// Where a path leads when a file is put in its place: the file a link (or a
+// chain of them) names, there or not, so that the link stays; relative targets
+// count from the link's directory. A circle of links leads back to path.
+std::string linktarget(const std::string& path);
 
 // Files of one kind of output numbered in a folder (druck-001.pdf with
 // druck-001.png, bild-002.png, ...): put in place under the number after the
 // highest one there (001 in an empty folder), free in every kind, so that
-// they keep the order they were made in and nothing there is overwritten. Another program writing into the
+// they keep the order they were made in and nothing there is overwritten;
+// where the highest number (999999) is taken, under the lowest free one, so
+// that the folder is full only when no number is free. Another program writing into the
 // folder at the same moment may take the number first: then the next free
 // one is tried. The first file claims the number, the others follow under it.
 // Returns the paths, one for each file, empty where a file failed.

@@ -1,5 +1,6 @@
 // Files put in place only when complete: what a killed run left beside them
-// goes with the next save into the folder, and nothing else does.
+// goes with the next save into the folder, and nothing else does; numbered
+// files find a free number.
 #include "pendingfile.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,29 @@ TEST(Pendingfile, AKilledSaveLeavesNothingForLong) {
                                                      ".ordner.mw-abcdef", heldname, ".x.mw-abc!ef", "feld.dat"}));
     EXPECT_TRUE(held.commit());
     EXPECT_EQ(dir.file("printer.bin"), "lange offen");
+}
+
+TEST(Pendingfile, NumbersGoOnAfterTheHighestAndWhereItIsTakenFromTheLowestFree) {
+    struct row {
+        std::vector<std::string> there;
+        std::string placed;  // empty: the folder is full
+    };
+    const row rows[] = {
+        {{}, "druck-001.txt"},
+        {{"druck-004.png", "druck-002.pdf"}, "druck-005.txt"},
+        {{"druck-999998.pdf"}, "druck-999999.txt"},
+        {{"druck-999999.txt"}, "druck-001.txt"},
+        {{"druck-001.pdf", "druck-002.png", "druck-007.txt", "druck-999999.pdf"}, "druck-003.txt"},
+        {{"druck-1000000.txt", "druck-041.jpg", "bild-900.png"}, "druck-001.txt"},  // no numbers of this kind
+    };
+    for (const row& r : rows) {
+        tempdir dir;
+        for (const std::string& name : r.there) std::ofstream(dir.path + "/" + name) << "x";
+        pendingfile f(dir.path + "/druck.txt");
+        f.write("neu");
+        std::vector<std::string> placed = placenumbered(dir.path, "druck-", {".pdf", ".png", ".txt"}, {{&f, ".txt"}});
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0], dir.path + "/" + r.placed) << r.there.size() << " files there";
+        EXPECT_EQ(dir.file(r.placed), "neu");
+    }
 }

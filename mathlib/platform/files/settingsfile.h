@@ -41,6 +41,15 @@ std::string formatsettings(const savedsettings& s);
 // Written beside the file and renamed over it; false when that failed.
 bool writesettingsfile(const std::string& path, const savedsettings& s);
 
+// One setting changed (its key as in the file: "printer", "printdir",
+// "fullscreen" with "yes" or "no", "dezimalkomma" with "ja" or "nein"): the file
+// is read again under a lock on its folder and only that key's line is
+// changed, so that two settings screens, or a screen and a hand edit, both
+// keep their changes; a file that was passed over becomes a good one. A link
+// is written through to its file. The settings the file holds now; nothing
+// when it could not be written or would not read back.
+std::optional<savedsettings> changesetting(const std::string& path, std::string_view key, std::string_view value);
+
 // Fills the printer, print folder, full screen and decimal comma that the environment left
 // unset from the settings file; a file passed over is said once on standard error.
 void fillfromsettingsfile(hostsettings& s, const std::string& path);

@@ -142,7 +142,7 @@ void filmrecorder::stop(const std::string& what, const std::string& where) {
     stopped = true;
     if (said) return;
     said = true;
-    std::fprintf(stderr, "film: %s%s%s\n", what.c_str(), where.empty() ? "" : ": ", where.c_str());
+    std::fprintf(stderr, "%s%s%s\n", what.c_str(), where.empty() ? "" : ": ", where.c_str());
     if (options.notice) options.notice(what, where);
 }
 

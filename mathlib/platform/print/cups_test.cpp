@@ -280,7 +280,7 @@ TEST(Cups, ADestinationThatTakesNothingIsSaidOnceAndThePrintFilesAreWritten) {
         });
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(mw::testing::count(said, "takes no printout"), 1) << said;
+        EXPECT_EQ(mw::testing::count(said, "nimmt den Ausdruck nicht an"), 1) << said;
         EXPECT_EQ(std::count(h.notices.begin(), h.notices.end(), r.notice), 1) << r.printer;
         EXPECT_EQ(prints.names().size(), 6u) << r.printer;
     }
@@ -289,7 +289,7 @@ TEST(Cups, ADestinationThatTakesNothingIsSaidOnceAndThePrintFilesAreWritten) {
     auto [code, said] = runwith(PLATFORMDEMO_BIN, "x\n", work.path,
                                 {"MW_PRINTER=cups:fehlt", "MW_PRINTDIR=" + prints.path, "CUPS_SERVER=" + server.socket});
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(said, "printer fehlt takes no printout (gibt es nicht); the program goes on without it\n");
+    EXPECT_EQ(said, "Der Drucker fehlt nimmt den Ausdruck nicht an (gibt es nicht); das Programm geht ohne ihn weiter.\n");
     EXPECT_EQ(prints.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt"}));
     EXPECT_TRUE(server.written(0).empty());
 }

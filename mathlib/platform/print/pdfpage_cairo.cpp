@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "cp437.h"
@@ -27,20 +28,47 @@ constexpr double lineheight = 12;
 constexpr double topmargin = 42;
 constexpr int linesperpage = static_cast<int>((a4height - 2 * topmargin) / lineheight);
 
-bool finished(cairo_surface_t* surface, cairo_t* cr) {
+// The file a surface writes to, opened and closed here: cairo's own file
+// output does not look at the last write, made when it closes the file, and a
+// full disk would leave a PDF without its end that looks complete.
+struct pdffile {
+    FILE* file = nullptr;
+    bool ok = true;
+};
+
+cairo_status_t pdfwrite(void* closure, const unsigned char* data, unsigned int length) {
+    auto* f = static_cast<pdffile*>(closure);
+    if (f->ok && (!f->file || std::fwrite(data, 1, length, f->file) != length)) f->ok = false;
+    return f->ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+cairo_surface_t* pdfsurface(pdffile* f, const std::string& path) {
+    f->file = std::fopen(path.c_str(), "wb");
+    f->ok = f->file != nullptr;
+    return cairo_pdf_surface_create_for_stream(pdfwrite, f, a4width, a4height);
+}
+
+// True when every byte of the PDF reached its file.
+bool finished(cairo_surface_t* surface, cairo_t* cr, pdffile* f) {
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    return ok;
+    if (f->file) {
+        f->ok = std::fflush(f->file) == 0 && !std::ferror(f->file) && f->ok;
+        f->ok = std::fclose(f->file) == 0 && f->ok;
+        f->file = nullptr;
+    }
+    return ok && f->ok;
 }
 
 }  // namespace
 
 bool writepdfimage(const std::string& path, const image& page, const rgb* palette, int palettesize, int dpi) {
     if (page.width <= 0 || page.height <= 0 || dpi <= 0) return false;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), a4width, a4height);
+    pdffile out;
+    cairo_surface_t* surface = pdfsurface(&out, path);
     cairo_t* cr = cairo_create(surface);
     const int sheetrows = std::max(1, static_cast<int>(a4height / 72.0 * dpi + 0.5));
     const double scale = 72.0 / dpi;
@@ -73,17 +101,19 @@ bool writepdfimage(const std::string& path, const image& page, const rgb* palett
         cairo_surface_destroy(dots);
         cairo_show_page(cr);
     }
-    return finished(surface, cr);
+    return finished(surface, cr, &out);
 }
 
 struct pdflisting::drawing {
-    cairo_surface_t* surface;
-    cairo_t* cr;
+    pdffile out;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
 };
 
 pdflisting::pdflisting(const std::string& path) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), a4width, a4height);
-    c = new drawing{surface, cairo_create(surface)};
+    c = new drawing;
+    c->surface = pdfsurface(&c->out, path);
+    c->cr = cairo_create(c->surface);
     cairo_select_font_face(c->cr, pdffontfamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(c->cr, fontsize);
     cairo_set_source_rgb(c->cr, 0, 0, 0);
@@ -98,6 +128,7 @@ pdflisting::~pdflisting() {
     if (!c) return;
     cairo_destroy(c->cr);
     cairo_surface_destroy(c->surface);
+    if (c->out.file) std::fclose(c->out.file);
     delete c;
 }
 
@@ -147,7 +178,7 @@ bool pdflisting::finish() {
     if (!line.empty()) endline();
     // The last sheet only when something is on it, but the file has one page at least.
     if ((inked || sheets == 0) && sheets < pdfmaxsheets) cairo_show_page(c->cr);
-    bool ok = finished(c->surface, c->cr);
+    bool ok = finished(c->surface, c->cr, &c->out);
     delete c;
     c = nullptr;
     return ok;

@@ -58,7 +58,7 @@ void refuse(const char* why) {
     p.unsent.clear();
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
-    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n", p.path.c_str(), why);
+    std::fprintf(stderr, "Der Drucker %s nimmt den Ausdruck nicht an (%s); das Programm geht ohne ihn weiter.\n", p.path.c_str(), why);
     host().notice("Der Drucker " + p.path + " nimmt den Ausdruck nicht an (" + why + ").");
 }
 
@@ -82,9 +82,9 @@ void send() {
             pollfd w{p.fd, POLLOUT, 0};
             int ready = ::poll(&w, 1, stuckms);
             if (ready > 0 && !(w.revents & (POLLERR | POLLHUP))) continue;
-            return refuse(ready == 0 ? "no answer" : "no reader");
+            return refuse(ready == 0 ? "keine Antwort" : "niemand liest");
         }
-        return refuse(n < 0 ? std::strerror(errno) : "nothing written");
+        return refuse(n < 0 ? std::strerror(errno) : "nichts geschrieben");
     }
     p.unsent.clear();
 }
@@ -137,7 +137,7 @@ void tocups(const std::string& pdf) {
                                                    std::filesystem::path(pdf).filename().string());
     if (a.ok || p.cupsrefused) return;
     p.cupsrefused = true;
-    std::fprintf(stderr, "printer %s takes no printout (%s); the program goes on without it\n",
+    std::fprintf(stderr, "Der Drucker %s nimmt den Ausdruck nicht an (%s); das Programm geht ohne ihn weiter.\n",
                  a.destination.c_str(), a.why.c_str());
     host().notice("Der Drucker " + a.destination + " nimmt den Ausdruck nicht an (" + a.why + ").");
 }
@@ -148,7 +148,7 @@ void delivered(const std::string& pdf, const std::string& other) {
     const bool spooled = p.printdir.empty();
     if (!spooled) host().notice("Gedruckt: " + shownpath(pdf.empty() ? other : pdf));
     if (p.cups && !pdf.empty()) tocups(pdf);
-    if (p.cups && pdf.empty()) std::fprintf(stderr, "print %s has no PDF for the printer\n", other.c_str());
+    if (p.cups && pdf.empty()) std::fprintf(stderr, "Der Ausdruck %s hat kein PDF für den Drucker.\n", other.c_str());
     // The files of a run without a print folder were made for the printer alone.
     if (spooled) {
         std::remove(pdf.c_str());
@@ -175,7 +175,7 @@ std::vector<std::string> printpagefiles(const image& page, const rgb* palette, i
 
 void failedprint(const std::string& what) {
     // The program goes on; the raw bytes still went to the printer.
-    std::fprintf(stderr, "print file %s could not be written\n", what.c_str());
+    std::fprintf(stderr, "Die Druckdatei %s konnte nicht geschrieben werden.\n", what.c_str());
 }
 
 // A print of which no file was written: a user at the desktop never sees

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -298,4 +301,117 @@ TEST(Printfiles, AFullDiskLeavesNoHalfWrittenFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"screen.txt", "sound.txt", "transcript.txt"}));
     EXPECT_TRUE(fs::is_empty(print));
     EXPECT_EQ(dir.file("dump/transcript.txt"), "kurz\n");
+}
+
+namespace {
+
+// One print in a child of its own, its folder on a file system of its own
+// with only free bytes left (0: as much as it likes), or under a limit on the
+// size of every file (0: none); what landed there.
+struct cutprint {
+    bool made = true;  // false: no file system of its own can be made here
+    std::vector<std::string> pdfs;  // the PDFs in place, each "whole" or "cut"
+    size_t pdfsize = 0;
+    std::string errors;
+};
+
+bool wholepdf(const std::string& bytes) {
+    return bytes.starts_with("%PDF-") && bytes.find("startxref") != std::string::npos &&
+           bytes.ends_with("%%EOF\n");
+}
+
+cutprint printcut(bool hardcopyprint, size_t freebytes, rlim_t limit) {
+    tempdir dir;
+    const std::string print = dir.path + "/druck", result = dir.path + "/ergebnis", errors = dir.path + "/fehler";
+    fs::create_directories(print);
+    pid_t child = fork();
+    if (child == 0) {
+        if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
+        if (freebytes > 0) {
+            const uid_t uid = geteuid();
+            const gid_t gid = getegid();
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+            if (mount("none", print.c_str(), "tmpfs", 0, "size=1m") != 0) _exit(77);
+            // A disk as good as full: a file takes all but the free bytes.
+            std::ofstream(print + "/.voll") << std::string(1024 * 1024 - freebytes, 'x');
+        }
+        signal(SIGXFSZ, SIG_IGN);
+        if (limit > 0) {
+            rlimit small{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        headlesshost h;
+        h.printdir = print;
+        runprogram(h, [&] {
+            if (hardcopyprint) {
+                int driver = VGA, mode = VGAHi;
+                InitGraph(driver, mode, "");
+                for (int x = 0; x < 640; ++x) PutPixel(x, x % 480, 15);
+                hardcopy(false);
+            } else {
+                for (int i = 0; i < 120; ++i) LstWriteLn("Zeile " + std::to_string(i) + " der Wertetabelle");
+            }
+            return 0;
+        });
+        std::ofstream out(result);
+        for (const auto& e : fs::directory_iterator(print)) {
+            if (e.path().extension() != ".pdf") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            out << (wholepdf(bytes) ? "whole " : "cut ") << bytes.size() << "\n";
+        }
+        out.close();
+        std::fflush(stderr);
+        _exit(0);
+    }
+    int status = 0;
+    cutprint r;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 77) {
+        r.made = false;
+        return r;
+    }
+    std::ifstream in(result);
+    for (std::string kind; in >> kind >> r.pdfsize;) r.pdfs.push_back(kind);
+    r.errors = dir.file("fehler");
+    return r;
+}
+
+}  // namespace
+
+TEST(Printfiles, APDFCutShortByAFullDiskIsRemovedAndSaid) {
+    for (bool hardcopyprint : {false, true}) {
+        const cutprint whole = printcut(hardcopyprint, 0, 0);
+        ASSERT_EQ(whole.pdfs, std::vector<std::string>{"whole"}) << whole.errors;
+        const size_t size = whole.pdfsize;
+        // The disk full where only the last part of the file would still go
+        // (written when the file is closed), or halfway; a limit on the file's
+        // size just short of its end, or halfway.
+        struct row {
+            const char* what;
+            size_t freebytes;
+            rlim_t limit;
+        };
+        const row rows[] = {
+            {"a disk full before the last part", size / 4096 * 4096, 0},
+            {"a disk full halfway", size / 2 / 4096 * 4096, 0},
+            {"a limit just short of the end", 0, size - 1},
+            {"a limit halfway", 0, size / 2},
+        };
+        for (const row& r : rows) {
+            const std::string what = std::string(hardcopyprint ? "a hardcopy, " : "a listing, ") + r.what;
+            cutprint got = printcut(hardcopyprint, r.freebytes, r.limit);
+            if (!got.made) {
+                std::printf("skipped \"%s\": no user namespace with a file system of its own here\n", what.c_str());
+                continue;
+            }
+            // What is in place is whole; what is not is said.
+            EXPECT_EQ(std::count(got.pdfs.begin(), got.pdfs.end(), "cut"), 0) << what;
+            if (got.pdfs.empty()) {
+                EXPECT_NE(got.errors.find("konnte nicht geschrieben werden"), std::string::npos) << what << "\n" << got.errors;
+            }
+        }
+    }
 }

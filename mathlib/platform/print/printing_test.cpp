@@ -324,19 +324,19 @@ TEST(Settingsfile, NonsenseIsPassedOverWithOneLineAndTheDefaults) {
     const row rows[] = {
         {std::string("printer=cups\n\0\x01\xff\xfe binary", 20), "UTF-8"},
         {"printer=\xc3\x28\n", "UTF-8"},
-        {std::string(settingsfilelimit + 1, '#'), "larger"},
-        {"drucker=cups\n", "unknown key"},
-        {"printer=cups\nprinter=cups:b\n", "twice"},
+        {std::string(settingsfilelimit + 1, '#'), "größer"},
+        {"drucker=cups\n", "unbekannter Schlüssel"},
+        {"printer=cups\nprinter=cups:b\n", "doppelt"},
         {"fullscreen=vielleicht\n", "fullscreen"},
         {"fullscreen=\n", "fullscreen"},
         {"dezimalkomma=yes\n", "dezimalkomma"},
-        {"dezimalkomma=ja\ndezimalkomma=nein\n", "twice"},
+        {"dezimalkomma=ja\ndezimalkomma=nein\n", "doppelt"},
         {"printer=laser\n", "printer"},
         {"printer=cups:zwei Worte\n", "printer"},
         {"printer=cups:\n", "printer"},
         {"printdir=Dokumente\n", "printdir"},
-        {"printdir=/" + std::string(5000, 'x') + "\n", "too long"},
-        {"nur ein Wort\n", "key=value"},
+        {"printdir=/" + std::string(5000, 'x') + "\n", "zu lang"},
+        {"nur ein Wort\n", "Schlüssel=Wert"},
         {"printer=/dev/lp0\tfullscreen=yes\x07\n", "UTF-8"},
     };
     for (const row& r : rows) {
@@ -381,5 +381,5 @@ TEST(Settingsfile, FillsOnlyWhatTheEnvironmentLeavesOpen) {
     EXPECT_FALSE(defaults.printer);
     EXPECT_FALSE(defaults.printdir);
     EXPECT_EQ(mw::testing::count(said, "\n"), 1) << said;
-    EXPECT_NE(said.find("line 2: unknown key \"unbekannt\""), std::string::npos) << said;
+    EXPECT_NE(said.find("Zeile 2: unbekannter Schlüssel \"unbekannt\""), std::string::npos) << said;
 }

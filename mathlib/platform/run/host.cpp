@@ -70,7 +70,7 @@ std::optional<uint32_t> hostsettings::seednumber(const char* fallback) const {
         if (number) n = n * 10 + static_cast<uint64_t>(ch - '0');
     }
     if (number && n <= UINT32_MAX) return static_cast<uint32_t>(n);
-    std::fprintf(stderr, "MW_SEED=%s is no whole number from 0 to %u; the random numbers start from %s\n", v.c_str(),
+    std::fprintf(stderr, "MW_SEED=%s ist keine ganze Zahl von 0 bis %u; die Zufallszahlen beginnen mit %s.\n", v.c_str(),
                  static_cast<unsigned>(UINT32_MAX), fallback);
     return std::nullopt;
 }
@@ -138,9 +138,9 @@ void ending(const char* what, F&& step) noexcept {
     try {
         step();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "end of run, %s: %s\n", what, e.what());
+        std::fprintf(stderr, "Am Ende des Laufs, %s: %s\n", what, e.what());
     } catch (...) {
-        std::fprintf(stderr, "end of run, %s: not finished\n", what);
+        std::fprintf(stderr, "Am Ende des Laufs, %s: nicht fertig geworden\n", what);
     }
 }
 
@@ -157,16 +157,16 @@ int runprogram(Host& h, const programinfo& info, const programfn& program) {
     } catch (const std::exception& e) {
         // Ending here, not in std::terminate, keeps the dumps and the printer
         // file of the run and lets the window say what happened.
-        std::fprintf(stderr, "program error: %s\n", e.what());
+        std::fprintf(stderr, "Programmfehler: %s\n", e.what());
         code = 1;
     }
     // The end of a run never throws, even short of memory: what cannot be
     // finished is said and passed over, and the rest is still written.
-    ending("sound", [] { NoSound(); });
-    ending("picture", [&] {
+    ending("Ton", [] { NoSound(); });
+    ending("Bild", [&] {
         if (plat.g.active) h.leavinggraphics();
     });
-    ending("dump", [&] {
+    ending("Dump", [&] {
         runresult result;
         result.exitcode = code;
         result.transcript = std::move(plat.t.transcript);
@@ -174,7 +174,7 @@ int runprogram(Host& h, const programinfo& info, const programfn& program) {
         snapshot(result.screen);
         h.finish(result);
     });
-    ending("printer", [] { closeprinter(); });
+    ending("Drucker", [] { closeprinter(); });
     plat.host = nullptr;
     return code;
 }

@@ -1,21 +1,30 @@
 // What a run keeps besides the platform's own state, and the idle poll the
 // window and browser hosts share; what every host does at start-up against a
 // hostile environment (closed standard descriptors, a printer pipe whose
-// reader leaves, a file-size limit), and the host settings that are checked.
+// reader leaves, a file-size limit), and the host settings that are checked;
+// the files a run puts in place never replace what is no regular file.
 #include "host.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "crt.h"
+#include "film.h"
+#include "pendingfile.h"
+#include "settingsfile.h"
 #include "keyboard.h"
 #include "graph.h"
 #include "hardcopy.h"
@@ -117,21 +126,23 @@ TEST(Hoststart, AClosedStandardErrorTakesNoFileOfTheRun) {
 }
 
 TEST(Hoststart, AFileSizeLimitFailsTheWritesItStopsAndNothingElse) {
-    // The picture does not fit under the limit, the other dump files do.
+    // The picture and the print's PDF do not fit under the limit, the other
+    // dump files and the print's text do; a dump not written whole is a run
+    // that failed.
     auto r = runbinary(PLATFORMDEMO_BIN, "x\n", {}, [](const std::string&) {
         rlimit small{200, 200};
         setrlimit(RLIMIT_FSIZE, &small);
     });
     EXPECT_EQ(r.termsignal, 0);
-    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.exitcode, 1);
     EXPECT_EQ(r.transcript, "\fBitte Taste: x\nfertig\n");
     EXPECT_EQ(r.printer, "Bild\r\n\x01\x02");
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(r.dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    // No picture, and no half of one beside its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"druck-001.pdf", "druck-001.txt", "keys.txt", "printer.bin", "screen.txt",
-                                               "sound.txt", "transcript.txt"}));
+    // No picture and no PDF, and no half of one beside its name.
+    EXPECT_EQ(names, (std::vector<std::string>{"druck-001.txt", "keys.txt", "printer.bin", "screen.txt", "sound.txt",
+                                               "transcript.txt"}));
 }
 
 TEST(Hoststart, APrinterPipeWhoseReaderLeavesIsSaidOnceAndTheRunGoesOn) {
@@ -198,8 +209,98 @@ TEST(Hostsettings, ASeedThatIsNoWholeNumberIsSaidAndTheDefaultTaken) {
         EXPECT_EQ(h->seed, c.seed) << c.value;
         if (c.said)
             EXPECT_EQ(said, "MW_SEED=" + std::string(c.value) +
-                                " is no whole number from 0 to 4294967295; the random numbers start from 1\n");
+                                " ist keine ganze Zahl von 0 bis 4294967295; die Zufallszahlen beginnen mit 1.\n");
         else
             EXPECT_EQ(said, "") << c.value;
+    }
+}
+
+namespace {
+
+// Every file the suite puts in place (dumps, print files, screenshots, saves,
+// the settings file, films) goes through the same rule.
+// What a writer of the suite leaves under a name: true when it says it wrote.
+using placing = std::function<bool(const std::string& path)>;
+
+frame graphicsframe() {
+    frame f;
+    f.graphics = true;
+    f.width = 640;
+    f.height = 480;
+    f.pixels.assign(640 * 480, 0);
+    f.pixels[100] = 14;
+    return f;
+}
+
+struct placer {
+    const char* what;
+    placing place;
+    std::function<bool(const std::string& bytes)> written;  // whether the bytes are its file
+};
+
+const placer placers[] = {
+    {"a dump or print file", [](const std::string& p) { return writewhole(p, "neu"); },
+     [](const std::string& b) { return b == "neu"; }},
+    {"the settings file", [](const std::string& p) { return changesetting(p, "fullscreen", "yes").has_value(); },
+     [](const std::string& b) { return b.find("fullscreen=yes\n") != std::string::npos; }},
+    {"a film",
+     [](const std::string& p) {
+         filmrecorder film(p);
+         film.add(graphicsframe(), 100);
+         return !film.finish().empty();
+     },
+     [](const std::string& b) { return b.starts_with("GIF89a"); }},
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Hostfiles, ANameThatIsNoRegularFileIsNeverReplacedAndALinkIsWrittenThrough) {
+    for (const placer& w : placers) {
+        tempdir dir;
+        // Things a file put in their place would destroy: each stays what it was.
+        std::vector<std::string> nodes = {dir.path + "/rohr", dir.path + "/ordner", dir.path + "/sockel"};
+        ASSERT_EQ(mkfifo(nodes[0].c_str(), 0600), 0);
+        fs::create_directory(nodes[1]);
+        int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", nodes[2].c_str());
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        // A device of its own where this user may make one (as /dev/null would be for root).
+        if (mknod((dir.path + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) nodes.push_back(dir.path + "/null");
+        for (const std::string& node : nodes) {
+            struct stat before {}, after {};
+            ASSERT_EQ(lstat(node.c_str(), &before), 0);
+            EXPECT_FALSE(w.place(node)) << w.what << " over " << node;
+            ASSERT_EQ(lstat(node.c_str(), &after), 0) << w.what << " over " << node;
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << w.what << " over " << node;
+            EXPECT_EQ(after.st_ino, before.st_ino) << w.what << " over " << node;
+            // A link to it is no way round.
+            const std::string link = node + ".link";
+            fs::create_symlink(node, link);
+            EXPECT_FALSE(w.place(link)) << w.what << " through a link to " << node;
+            EXPECT_TRUE(fs::is_symlink(link)) << w.what << " through a link to " << node;
+            ASSERT_EQ(lstat(node.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << w.what << " through a link to " << node;
+        }
+        ::close(s);
+        // Links to a file there, to one not there yet (its folder made), and a
+        // chain of them: the link stays, the file it names gets the contents.
+        std::ofstream(dir.path + "/alt") << "alt";
+        fs::create_symlink("alt", dir.path + "/zur-datei");
+        fs::create_symlink(dir.path + "/neu/datei", dir.path + "/zur-neuen");
+        fs::create_symlink("zur-datei", dir.path + "/kette");
+        const std::pair<std::string, std::string> links[] = {
+            {"zur-datei", "alt"}, {"zur-neuen", "neu/datei"}, {"kette", "alt"}};
+        for (const auto& [link, target] : links) {
+            EXPECT_TRUE(w.place(dir.path + "/" + link)) << w.what << " through " << link;
+            EXPECT_TRUE(fs::is_symlink(dir.path + "/" + link)) << w.what << " through " << link;
+            EXPECT_TRUE(w.written(slurp(dir.path + "/" + target))) << w.what << " through " << link;
+        }
     }
 }

@@ -70,6 +70,7 @@ bool takeescape() {
 }
 
 std::string ReadLine() {
+    lineentry typing;
     std::string line;
     endprintjob();
     for (;;) {

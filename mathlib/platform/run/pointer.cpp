@@ -90,6 +90,9 @@ void setpointermode(pointermode mode) {
 
 pointermode currentpointermode() { return plat.in.mode; }
 
+lineentry::lineentry() { ++plat.in.lines; }
+lineentry::~lineentry() { --plat.in.lines; }
+
 input ReadInput() {
     endprintjob();
     for (;;) {

@@ -51,6 +51,16 @@ input ReadInput();
 // Whether ReadInput would return at once: KeyPressed, or a pointer event waits.
 bool InputPressed();
 
+// While it lives, the program reads a typed line: a browser on a touch
+// screen brings up the device's own keyboard when the screen is tapped.
+class lineentry {
+public:
+    lineentry();
+    ~lineentry();
+    lineentry(const lineentry&) = delete;
+    lineentry& operator=(const lineentry&) = delete;
+};
+
 // Takes the pointer events at the front of the host's input: a click on a
 // button becomes its key, the others go to the program or are dropped.
 // The keyboard's reads and polls do it on their way.

@@ -106,6 +106,8 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
         {"{press 36 50}{release 37 51}", "107"},  // a long press on it, too
         {"{rclick 36 50}", ""},
         {"{click 36 50}x", "107 120"},
+        // The random runs' click on the Nth button of the screen, counted round.
+        {"{hint 0}{hint 2}{hint 1002}", "107 110 110"},
     };
     for (const auto& c : cases) {
         headlesshost h(std::string(c.script) + "{#255}");
@@ -141,7 +143,8 @@ TEST(Buttons, AGraphicsHintIsAButtonUntilItIsDrawnOverOrCleared) {
     // The key line at (100, 400): "weiter <w>" with "<w>" at x 156..179.
     struct { const char* name; void (*after)(); const char* keys; } cases[] = {
         {"as drawn", [] {}, "119"},
-        {"a line through it", [] { Line(0, 403, 639, 403); }, ""},
+        {"a line through it", [] { SetColor(4), Line(0, 403, 639, 403); }, ""},
+        {"a line of its colour through it", [] { Line(0, 403, 639, 403); }, "119"},
         {"a line elsewhere", [] { Line(0, 100, 639, 100); }, "119"},
         {"its area cleared", [] { SetFillStyle(SolidFill, 0), Bar(150, 398, 200, 410); }, ""},
         {"the screen cleared", [] { ClearDevice(); }, ""},

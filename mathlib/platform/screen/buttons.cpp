@@ -10,6 +10,7 @@
 
 #include "cp437.h"
 #include "crt.h"
+#include "fonts.h"
 #include "render.h"
 #include "state.h"
 
@@ -328,45 +329,120 @@ void textbuttons(std::vector<screenbutton>& out) {
     }
 }
 
-uint64_t boxsum(const graphstate& g, int page, int x1, int y1, int x2, int y2) {
-    const std::vector<uint8_t>& p = g.pages[page];
-    uint64_t h = 1469598103934665603ull;
-    for (int y = y1; y <= y2; ++y) {
-        const uint8_t* row = p.data() + static_cast<size_t>(y) * g.width;
-        for (int x = x1; x <= x2; ++x) h = (h ^ row[x]) * 1099511628211ull;
-    }
-    return h;
-}
-
 bool clipbox(const graphstate& g, int& x1, int& y1, int& x2, int& y2) {
     x1 = std::max(x1, 0), y1 = std::max(y1, 0);
     x2 = std::min(x2, g.width - 1), y2 = std::min(y2, g.height - 1);
     return x1 <= x2 && y1 <= y2;
 }
 
-// A graphics page's buttons, the texts last drawn first; a text drawn over
-// since is given up.
+bool overlap(const textplace& a, const textplace& b) {
+    return a.page == b.page && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+std::string_view textof(const textplace& t) { return std::string_view(plat.in.texts).substr(t.offset, t.length); }
+
+void read(textplace& t) {
+    if (t.state != textplace::unread) return;
+    t.found = findhints(textof(t));
+    t.state = t.found.empty() ? textplace::nohints : textplace::hints;
+}
+
+// Whether every pixel of the text's letters still has its colour: a text
+// drawn over, or whose area was cleared, is no button any more.
+bool intact(const graphstate& g, const textplace& t) {
+    const uint8_t* page = g.pages[t.page].data();
+    const std::string_view text = textof(t);
+    const int s = t.size;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = font8x8[static_cast<unsigned char>(text[i])];
+        for (int gy = 0; gy < 8; ++gy) {
+            if (!glyph[gy]) continue;
+            const uint8_t* row = page + static_cast<size_t>(t.y1 + gy * s) * g.width + t.x1 + static_cast<int>(i) * 8 * s;
+            for (int gx = 0; gx < 8; ++gx)
+                if ((glyph[gy] & (0x80 >> gx)) && row[gx * s] != t.colour) return false;
+        }
+    }
+    return true;
+}
+
+// Gives up the places that a newer text was written over, and packs the
+// texts of the rest anew; where still too many are left, those without hints.
+// Whether a newer text covers an older one is found on a grid of 64x8 cells
+// that holds, for each cell, the newest text over it: an older text whose box
+// meets that text's box is covered. A text covered only by one that is itself
+// under a newer text may be kept; the check of its letters gives it up then.
+void compactplaces() {
+    std::vector<textplace>& places = plat.in.places;
+    const graphstate& g = plat.g;
+    constexpr int cellw = 64, cellh = 8;
+    const int cols = (g.width + cellw - 1) / cellw, rows = (g.height + cellh - 1) / cellh;
+    std::vector<int> newest[2];
+    std::vector<bool> keep(places.size(), true);
+    for (size_t i = places.size(); i-- > 0;) {
+        const textplace& t = places[i];
+        std::vector<int>& grid = newest[t.page & 1];
+        if (grid.empty()) grid.assign(static_cast<size_t>(cols) * rows, -1);
+        for (int cy = t.y1 / cellh; cy <= t.y2 / cellh && cy < rows; ++cy)
+            for (int cx = t.x1 / cellw; cx <= t.x2 / cellw && cx < cols; ++cx) {
+                int& cell = grid[static_cast<size_t>(cy) * cols + cx];
+                if (cell >= 0 && keep[i] && overlap(t, places[static_cast<size_t>(cell)])) keep[i] = false;
+                cell = static_cast<int>(i);
+            }
+        if (t.state == textplace::nohints) keep[i] = false;
+    }
+    size_t left = static_cast<size_t>(std::count(keep.begin(), keep.end(), true));
+    if (left > 512)
+        for (size_t i = 0; i < places.size(); ++i)
+            if (keep[i]) {
+                read(places[i]);
+                keep[i] = places[i].state == textplace::hints;
+            }
+    std::vector<textplace> kept;
+    std::string texts;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (!keep[i]) continue;
+        textplace t = std::move(places[i]);
+        std::string_view text = std::string_view(plat.in.texts).substr(t.offset, t.length);
+        t.offset = static_cast<uint32_t>(texts.size());
+        texts.append(text);
+        kept.push_back(std::move(t));
+    }
+    constexpr size_t most = 512;
+    if (kept.size() > most) kept.erase(kept.begin(), kept.end() - most);
+    places = std::move(kept);
+    plat.in.texts = std::move(texts);
+}
+
+// A graphics page's buttons, the texts last drawn first. A text that a newer
+// one was written over, or whose letters are no longer all there, is given up.
 void graphicsbuttons(std::vector<screenbutton>& out) {
     graphstate& g = plat.g;
     std::vector<textplace>& places = plat.in.places;
-    std::vector<screenbutton> found;
+    std::vector<size_t> dead;
     for (size_t i = places.size(); i-- > 0;) {
         textplace& t = places[i];
         if (t.page != g.visualpage) continue;
-        if (boxsum(g, t.page, t.x1, t.y1, t.x2, t.y2) != t.sum) {
-            places.erase(places.begin() + static_cast<long>(i));
+        read(t);
+        if (t.state != textplace::hints) continue;
+        bool over = false;
+        for (size_t j = i + 1; j < places.size() && !over; ++j) over = overlap(t, places[j]);
+        if (over || !intact(g, t)) {
+            dead.push_back(i);
             continue;
         }
-        const int w = 8 * t.size, left = t.x1 - 0, top = t.y1;
-        (void)left;
         auto place = [&](int first, int last) {
-            int x1 = t.x1 + first * w, x2 = t.x1 + (last + 1) * w - 1, y1 = top, y2 = t.y2;
+            const int w = 8 * t.size;
+            int x1 = t.x1 + first * w, x2 = t.x1 + (last + 1) * w - 1, y1 = t.y1, y2 = t.y2;
             clipbox(g, x1, y1, x2, y2);
             return buttonplace{x1, y1, x2, y2};
         };
-        linebuttons(t.text, findhints(t.text), place, found);
+        linebuttons(textof(t), t.found, place, out);
     }
-    out.insert(out.end(), found.begin(), found.end());
+    // What is given up stays given up; dead is from the newest down.
+    for (size_t i : dead) {
+        places[i].state = textplace::nohints;
+        places[i].found.clear();
+    }
 }
 
 }  // namespace
@@ -389,30 +465,26 @@ const screenbutton* findbutton(const std::vector<screenbutton>& buttons, int x, 
 // --- the places of graphics texts ---
 
 void notetext(int x, int y, int size, std::string_view text) {
-    // Most texts hold no hint: they cost no more than this look.
-    std::vector<hint> hints = findhints(text);
-    if (hints.empty()) return;
-    graphstate& g = plat.g;
-    int x1 = x, y1 = y, x2 = x + static_cast<int>(text.size()) * 8 * size - 1, y2 = y + 8 * size - 1;
-    if (!clipbox(g, x1, y1, x2, y2)) return;
-    std::vector<textplace>& places = plat.in.places;
-    // What it is drawn over is no button any more.
-    std::erase_if(places, [&](const textplace& t) {
-        return t.page == g.activepage && t.x1 <= x2 && x1 <= t.x2 && t.y1 <= y2 && y1 <= t.y2;
-    });
-    if (places.size() >= 1024) places.erase(places.begin());
+    // Drawing only notes where the text went: its hints are read when the
+    // buttons are asked for, so that a screen full of text costs next to nothing.
+    const graphstate& g = plat.g;
+    if (text.empty() || g.colour == 0) return;
+    int x2 = x + static_cast<int>(text.size()) * 8 * size - 1, y2 = y + 8 * size - 1;
+    // A text cut by the viewport or the screen's edge is left alone.
+    int cx1 = 0, cy1 = 0, cx2 = g.width - 1, cy2 = g.height - 1;
+    if (g.clip) cx1 = std::max(g.vx1, 0), cy1 = std::max(g.vy1, 0), cx2 = std::min(g.vx2, cx2), cy2 = std::min(g.vy2, cy2);
+    if (x < cx1 || y < cy1 || x2 > cx2 || y2 > cy2) return;
+    inputstate& in = plat.in;
+    if (in.places.size() >= 2048 || in.texts.size() >= (size_t(1) << 20)) compactplaces();
     textplace t;
     t.page = g.activepage;
     t.x1 = x, t.y1 = y, t.x2 = x2, t.y2 = y2;
     t.size = size;
-    // The text as far as it is on the screen.
-    size_t shown = static_cast<size_t>((x2 - x) / (8 * size) + 1);
-    t.text = std::string(text.substr(0, std::min(shown, text.size())));
-    // Its box starts where the text starts; a text cut at the left edge is left alone.
-    if (x1 != x) return;
-    t.y1 = y1;
-    t.sum = boxsum(g, t.page, t.x1, t.y1, t.x2, t.y2);
-    places.push_back(std::move(t));
+    t.colour = static_cast<uint8_t>(g.colour);
+    t.offset = static_cast<uint32_t>(in.texts.size());
+    t.length = static_cast<uint32_t>(text.size());
+    in.texts.append(text);
+    in.places.push_back(std::move(t));
 }
 
 void forgetplaces(int x1, int y1, int x2, int y2) {
@@ -420,6 +492,8 @@ void forgetplaces(int x1, int y1, int x2, int y2) {
     std::erase_if(plat.in.places, [&](const textplace& t) {
         return t.page == page && t.x1 <= x2 && x1 <= t.x2 && t.y1 <= y2 && y1 <= t.y2;
     });
+    // The texts of the places given up go with them.
+    if (plat.in.places.empty()) plat.in.texts.clear();
     std::erase_if(plat.in.maps[page], [&](const pointermap& m) {
         return m.left <= x2 && x1 <= m.right && m.top <= y2 && y1 <= m.bottom;
     });
@@ -427,6 +501,7 @@ void forgetplaces(int x1, int y1, int x2, int y2) {
 
 void forgetallplaces() {
     plat.in.places.clear();
+    plat.in.texts.clear();
     plat.in.maps[0].clear();
     plat.in.maps[1].clear();
 }
@@ -437,6 +512,7 @@ void currentpointerview(pointerview& view) {
     view.buttons.clear();
     for (const screenbutton& b : buttons) view.buttons.push_back(b.place);
     view.mode = plat.in.mode;
+    view.line = plat.in.lines > 0;
     view.maps.clear();
     if (plat.g.active) view.maps = plat.in.maps[plat.g.visualpage];
 }

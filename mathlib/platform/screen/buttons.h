@@ -11,16 +11,8 @@
 
 namespace mw {
 
-// A key hint found in a line of text (code page 437): the characters
-// first..last it stands on and the keys a click on it gives: key bytes, an
-// extended key as 0 and its scan code, printkey, or a command of the host as
-// commandkey + its number. whole: a menu's form, which makes the whole line
-// its button where it is the line's only hint.
-struct keyhint {
-    int first = 0, last = 0;
-    std::vector<int> keys;
-    bool whole = false;
-};
+// The key hints of a line of text (code page 437), left to right (keyhint:
+// pointerevent.h).
 std::vector<keyhint> findhints(std::string_view line);
 
 // A button of the screen as it is now and the keys it gives.

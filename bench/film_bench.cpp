@@ -178,12 +178,12 @@ verdict compare(const char* what, int pairs, Run run, bool paced = false) {
 void BM_FullFrame(benchmark::State& state) {
     mw::frame f;
     f.graphics = true;
-    f.pixels.resize(640 * 480);
+    f.page.pixels.resize(640 * 480);
     mw::filmrecorder film(filmdir() + "/frames.gif", mw::filmoptions{.mostbytes = size_t(1) << 40});
     int n = 0;
     for (auto _ : state) {
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) f.pixels[y * 640 + x] = int(8 + 7 * std::sin(x * 0.05 + y * 0.03 + 0.1 * n)) & 15;
+            for (int x = 0; x < 640; ++x) f.page.pixels[y * 640 + x] = int(8 + 7 * std::sin(x * 0.05 + y * 0.03 + 0.1 * n)) & 15;
         ++n;
         film.add(f, 40);
     }

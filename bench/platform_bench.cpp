@@ -138,7 +138,7 @@ void BM_Snapshot(benchmark::State& state) {
         mw::frame f;
         for (auto _ : state) {
             mw::snapshot(f);
-            benchmark::DoNotOptimize(f.pixels.data());
+            benchmark::DoNotOptimize(f.page.pixels.data());
         }
         return 0;
     }));
@@ -158,7 +158,7 @@ void BM_Present(benchmark::State& state) {
     mw::frame f;
     f.graphics = true;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) f.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) & 15));
+        for (int x = 0; x < 640; ++x) f.page.pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) & 15));
     {
         mw::presenter p(window);
         for (auto _ : state) p.present(f, false);

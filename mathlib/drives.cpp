@@ -59,7 +59,7 @@ std::string homedirectory() {
 void savednotice(const fs::path& saved) {
     std::error_code ec;
     fs::path shown = fs::absolute(saved, ec);
-    host().notice("Gespeichert: " + shownpath((ec ? saved : shown.lexically_normal()).string()));
+    host().notice({noticekind::saved, shownpath((ec ? saved : shown.lexically_normal()).string())});
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ for p in "${programs[@]}"; do
   icons+=("mathe-werkstatt-$p")
 done
 has /usr/share/man/man1/mathe-werkstatt.1.gz
+has /usr/share/man/de/man1/mathe-werkstatt.1.gz
+has /usr/share/doc/mathe-werkstatt/anleitung.md
 has /usr/share/doc/mathe-werkstatt/copyright
 has /usr/share/doc/mathe-werkstatt/changelog.Debian.gz
 for size in 48 64 128 256; do

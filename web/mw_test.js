@@ -9,7 +9,7 @@ if (process.argv.length < 3) {
   console.error('usage: node mw_test.js SITE/mw.js');
   process.exit(2);
 }
-const {mwplacement, mwkeycodes, mwkeyrows, mwscriptkey, mwunstore, mwpngchunks} = require(path.resolve(process.argv[2]));
+const {mwplacement, mwkeycodes, mwkeyrows, mwhalves, mwscriptkey, mwunstore, mwpngchunks} = require(path.resolve(process.argv[2]));
 
 // Window or screen size and mode -> rectangle and whole factor.
 const placements = [
@@ -60,9 +60,18 @@ for (const [k, want] of fieldkeys) {
   const got = mwkeycodes(mwscriptkey(k), (cp) => (cp in cp437 ? cp437[cp] : cp < 128 ? cp : -1));
   assert.deepStrictEqual(got, want, `field key ${k}`);
 }
-// Every key of the field is one of those the field shows, once.
-const shown = [].concat(...Object.values(mwkeyrows).map((rows) => [].concat(...rows))).map((k) => k[0]);
-assert.strictEqual(new Set(shown).size, shown.length, 'a key twice in the field');
+// Each layout shows every key once, and the phone's the same keys as the
+// tablet's (and its layer key).
+const shown = (layout) => [].concat(...Object.values(layout).map((rows) => [].concat(...rows))).map((k) => k[0]);
+for (const [name, layout] of Object.entries(mwkeyrows))
+  assert.strictEqual(new Set(shown(layout)).size, shown(layout).length, 'a key twice in the ' + name + ' layout');
+assert.deepStrictEqual(shown(mwkeyrows.phone).sort(), shown(mwkeyrows.wide).concat(['layer']).sort(), 'the layouts differ');
+// Each phone row cut in two beside the screen: the left half's keys, by their widths.
+const halves = mwkeyrows.phone.main.concat(mwkeyrows.phone.common).map((row) => mwhalves(row).map((h) => h.map((k) => k[0])));
+assert.deepStrictEqual(halves, [
+  [[...'qwert'], [...'zuiop']], [[...'asdfg'], [...'hjklß']], [[...'yxcvb'], [...'nm,.-']],
+  [['shift', 'layer', 'more'], ['{esc}', '{bs}']], [['{left}', '{up}', '{down}', '{right}'], [' ', '{enter}']],
+]);
 
 // The stored deflate blocks of the host's PNG files, and what is not one.
 const stored = Uint8Array.from([0x78, 0x01, 0x00, 2, 0, 0xfd, 0xff, 7, 8, 0x01, 1, 0, 0xfe, 0xff, 9, 0, 0, 0, 0]);
@@ -70,4 +79,4 @@ assert.deepStrictEqual([...mwunstore(stored)], [7, 8, 9]);
 assert.strictEqual(mwunstore(Uint8Array.from([0x78, 0x9c, 0x63, 0x00, 0x00])), null, 'a compressed stream');
 assert.strictEqual(mwunstore(Uint8Array.from([0x78, 0x01, 0x01, 9, 0, 0xf6, 0xff, 1])), null, 'a cut block');
 assert.strictEqual(mwpngchunks(Uint8Array.from([1, 2, 3])), null, 'no PNG file');
-console.log('page logic: ' + (placements.length + keys.length + fieldkeys.length + 5) + ' cases ok');
+console.log('page logic: ' + (placements.length + keys.length + fieldkeys.length + 7) + ' cases ok');

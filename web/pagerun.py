@@ -274,6 +274,14 @@ class devtools:
         for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
             self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type=kind, touchPoints=points)
 
+    def swipe(self, x, y, dx, dy, steps=4):
+        """A finger put down at x, y and moved by dx, dy before it is lifted."""
+        self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type="touchStart", touchPoints=[{"x": x, "y": y}])
+        for i in range(1, steps + 1):
+            self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type="touchMove",
+                      touchPoints=[{"x": x + dx * i / steps, "y": y + dy * i / steps}])
+        self.call("Input.dispatchTouchEvent", session=self.session, timeout=15, type="touchEnd", touchPoints=[])
+
     def close(self):
         try:
             self.call("Browser.close", timeout=10)

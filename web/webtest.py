@@ -234,7 +234,8 @@ def layoutfaults(b, where):
 
 
 def tap(b, key):
-    selector = "#keys button.shift" if key == "shift" else "#keys [data-key=%s]" % json.dumps(key, ensure_ascii=False)
+    toggles = ("shift", "more", "layer")
+    selector = "#keys button." + key if key in toggles else "#keys [data-key=%s]" % json.dumps(key, ensure_ascii=False)
     rect = b.evaluate("(() => { const e = document.querySelector(%s); if (!e) return null; const r = e.getBoundingClientRect();"
                       " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(selector))
     if rect is None:
@@ -342,6 +343,121 @@ def pointerfaults(site):
             cursors.append(b.evaluate("document.getElementById('screen').style.cursor"))
         if cursors != ["pointer", ""]:
             faults.append("the pointer over a hint and beside it: %s, not a hand and the arrow" % cursors)
+
+# The key field and the screen on a phone, in each of the field's states
+# (letters, then digits and signs behind "123", then with "Mehr").
+PHONE = """(() => {
+  const r = (e) => e.getBoundingClientRect();
+  const shown = [...document.querySelectorAll('#keys button')].filter((b) => b.offsetParent !== null);
+  const outside = shown.filter((b) => { const x = r(b); return x.left < -0.5 || x.top < -0.5 || x.right > innerWidth + 0.5 ||
+                                                        x.bottom > innerHeight + 0.5; }).map((b) => b.getAttribute('aria-label'));
+  const low = [...shown, ...document.querySelectorAll('#bar > a, #bar button')].filter((b) => r(b).height < 43.5)
+                .map((b) => b.getAttribute('aria-label') || b.textContent);
+  const s = r(document.getElementById('screen')), turn = document.getElementById('turn');
+  return {keys: shown.map((b) => b.dataset.key).filter((k) => k), outside: outside, low: low,
+          screen: [s.left, s.top, s.width, s.height], turn: turn.offsetParent !== null ? turn.textContent : null,
+          width: innerWidth, height: innerHeight};
+})()"""
+
+
+def phonefaults(site):
+    """Phones held upright (360 and 390 pixels wide) and sideways: every key
+    within the page and a finger tall, the upright phone's screen as wide as
+    the page below the hint to turn it, the sideways phone's screen at least
+    60 % of the height with the keys beside it; a swipe over the keys types
+    nothing, a tap types its key."""
+    faults = []
+    for w, h in ((360, 740), (390, 844), (844, 390)):
+        where = "%dx%d" % (w, h)
+        with pagerun.devtools() as b:
+            b.touchscreen(w, h)
+            b.goto(pagerun.fileurl(site) + "inputtest.html")
+            if not b.waitfor("document.getElementById('screen').width > 100"):
+                faults.append(where + ": no screen")
+                continue
+            time.sleep(0.3)
+            seen = set()
+            for state, toggle in (("letters", None), ("signs", "layer"), ("Mehr", "more")):
+                if toggle:
+                    tap(b, toggle)
+                    time.sleep(0.2)
+                v = b.evaluate(PHONE)
+                seen.update(v["keys"])
+                if v["outside"] or v["low"]:
+                    faults.append("%s, %s: keys outside the page %s, lower than 44 pixels %s" % (where, state, v["outside"], v["low"]))
+                left, top, sw, sh = v["screen"]
+                if h > w and (sw < w - 1 or v["turn"] != "Zum Lesen das Gerät quer halten"):
+                    faults.append("%s, %s: the screen %s is not as wide as the page, or the hint says %r" % (where, state, v["screen"], v["turn"]))
+                if w > h and (sh < 0.6 * h or v["turn"] is not None):
+                    faults.append("%s, %s: the screen %s keeps less than 60 %% of the height (or hint %r)" % (where, state, v["screen"], v["turn"]))
+            tap(b, "shift") and tap(b, "shift")
+            missing = [k for k in FIELDKEYS if k not in seen]
+            if missing:
+                faults.append("%s: keys not on the field: %s" % (where, missing))
+            if w == 390:
+                tap(b, "more")
+                tap(b, "layer")
+                b.evaluate("(() => { const k = Module._mw_key; window.mwtyped = []; Module._mw_key = (c) => { mwtyped.push(c); k(c); }; })()")
+                q = b.evaluate("(() => { const r = document.querySelector('#keys [data-key=q]').getBoundingClientRect();"
+                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                b.swipe(q[0], q[1], 120, 0)
+                b.swipe(q[0], q[1], 0, -60)
+                time.sleep(0.3)
+                swiped = b.evaluate("mwtyped.slice()")
+                tap(b, "q")
+                tapped = b.waitfor("mwtyped.length && mwtyped", timeout=10)
+                if swiped or tapped != [ord("q")]:
+                    faults.append("%s: swipes typed %s, a tap on q %s" % (where, swiped, tapped))
+    return faults
+
+
+def bigtouchfaults(site):
+    """A touch whiteboard of 1920 x 1080: the key field at most a third of the
+    height, also with "Mehr". A tablet in full screen: "Vollbild beenden"
+    leaves it and sends no key. The start menu's links a finger tall. The
+    key field hidden with "Tasten" stays hidden on the next page."""
+    faults = []
+    with pagerun.devtools() as b:
+        b.touchscreen(1920, 1080)
+        b.goto(pagerun.fileurl(site) + "mandel.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        for state in ("", "with Mehr"):
+            if state:
+                tap(b, "more")
+                time.sleep(0.3)
+            keys = b.evaluate("document.getElementById('keys').getBoundingClientRect().height")
+            if keys > 1080 / 3 + 0.5:
+                faults.append("1920x1080 %s: the key field is %d of 1080 pixels high" % (state, keys))
+    with pagerun.devtools() as b:
+        b.touchscreen(1024, 768)
+        b.goto(pagerun.fileurl(site) + "mandel.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        b.evaluate("(() => { const k = Module._mw_key; window.mwtyped = []; Module._mw_key = (c) => { mwtyped.push(c); k(c); }; })()")
+        b.send("Runtime.evaluate", expression="document.body.requestFullscreen()", userGesture=True, awaitPromise=True)
+        if not b.waitfor("!!document.fullscreenElement", timeout=10):
+            print("     skipped: this Chromium gives the page no full screen")
+        else:
+            at = b.waitfor("(() => { const e = document.getElementById('leave'); if (e.offsetParent === null) return null;"
+                           " const r = e.getBoundingClientRect(); return r.height >= 44 && e.textContent === 'Vollbild beenden' &&"
+                           " [r.left + r.width / 2, r.top + r.height / 2]; })()", timeout=10)
+            if not at:
+                faults.append("in full screen on a tablet no button \"Vollbild beenden\" of 44 pixels")
+            else:
+                b.tap(*at)
+                if not b.waitfor("!document.fullscreenElement", timeout=10) or b.evaluate("mwtyped.length"):
+                    faults.append("\"Vollbild beenden\" left full screen: %s, keys sent: %s" %
+                                  (not b.evaluate("!!document.fullscreenElement"), b.evaluate("mwtyped")))
+        b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Tasten').click()")
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 100")
+        if not b.evaluate("document.getElementById('keys').hidden"):
+            faults.append("the key field hidden with Tasten came back on the next page")
+        b.touchscreen(390, 844)
+        b.goto(pagerun.fileurl(site) + "index.html")
+        b.waitfor("document.readyState === 'complete' && document.querySelectorAll('#programs a').length > 5")
+        low = b.evaluate("[...document.querySelectorAll('#programs a')].filter((a) => a.getBoundingClientRect().height < 43.5).length")
+        if low:
+            faults.append("390x844: %d links of the start menu lower than 44 pixels" % low)
     return faults
 
 
@@ -501,6 +617,39 @@ def typekeys(b, keys):
             b.send("Input.dispatchKeyEvent", type="keyUp", key=c)
 
 
+# The brightest pixel in the canvas where the text screen's cell (column,
+# row) lies (its darkest channel), and the canvas's width.
+CELLBRIGHTEST = """(() => {
+  const c = document.getElementById('screen'), ctx = c.getContext('2d');
+  const x = Math.floor((%d - 1) * c.width / 80), y = Math.floor((%d - 1) * c.height / 25);
+  const w = Math.ceil(c.width / 80), h = Math.ceil(c.height / 25);
+  const d = ctx.getImageData(x, y, w, h).data;
+  let most = 0;
+  for (let i = 0; i < d.length; i += 4) most = Math.max(most, Math.min(d[i], d[i + 1], d[i + 2]));
+  return [most, c.width];
+})()"""
+
+
+def cursorfaults(site):
+    """The text cursor over a wall of wireworld's editor (light grey shading
+    on black) blinks as the lower half of its cell inverted: white where the
+    wall was black, and no pixel brighter than the wall's grey while it is off."""
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "wireworld.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "1")
+        time.sleep(0.5)
+        seen = []
+        for _ in range(16):
+            seen.append(b.evaluate(CELLBRIGHTEST % (1, 2)))
+            time.sleep(0.09)
+    brightest = [most for most, _ in seen]
+    if min(brightest) > 175 or max(brightest) < 220:
+        return ["the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
+                % (brightest, seen[0][1])]
+    return []
+
+
 def escapefaults(site):
     """The browser's key queue: a Feigenbaum diagram of N = 2147483647, hours
     of work, is stopped by an Escape typed behind other keys, which then
@@ -654,9 +803,20 @@ def sitefaults(webbuild):
     faults = ["%s does not belong in the site" % f for f in files
               if not re.fullmatch(r"[a-z_]+\.(html|js)|mw\.css|manifest\.webmanifest|icon-(192|512)\.png", f)
               or f.startswith("longpicture")]
-    for must in ("index.html", "mw.js", "mw.css", "sw.js", "manifest.webmanifest"):
+    for must in ("index.html", "anleitung.html", "mw.js", "mw.css", "sw.js", "manifest.webmanifest"):
         if must not in files:
             faults.append("the site has no " + must)
+    # The guide for teachers is a page of its own, linked from the start page and back.
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        if '<a href="anleitung.html">' not in f.read():
+            faults.append("the start page does not link the guide")
+    if "anleitung.html" in files:
+        with open(os.path.join(site, "anleitung.html"), encoding="utf-8") as f:
+            guide = f.read()
+        for part in ('<a href="index.html">', "<h1>Mathe-Werkstatt: Anleitung für Lehrkräfte</h1>", "<table>",
+                     "<code>c:\\fraktale\\LinDaten\\</code>"):
+            if part not in guide:
+                faults.append("the guide has no " + part)
     with zipfile.ZipFile(os.path.join(webbuild, "mathe-werkstatt-web.zip")) as z:
         packed = {n[len("mathe-werkstatt/"):]: z.read(n) for n in z.namelist() if not n.endswith("/")}
     if sorted(packed) != files:
@@ -736,6 +896,8 @@ def main():
               ("two pages open at once keep each other's files", lambda: served(sharedstorefaults, site, nativebin)),
               ("a page back from the page cache keeps the files saved meanwhile", lambda: served(backstorefaults, site, nativebin)),
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
+              ("phones upright and sideways: keys within the page, the screen's share, swipes", lambda: phonefaults(site)),
+              ("a whiteboard, full screen on a tablet, the start menu by touch", lambda: bigtouchfaults(site)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
               ("taps on hints and the device's keyboard for a typed line; the hand over a hint", lambda: pointerfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
@@ -743,6 +905,7 @@ def main():
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
+              ("the text cursor blinks white over a wall", lambda: cursorfaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:
         faults = test()

@@ -338,9 +338,7 @@ void headlesshost::begin() {
     film.reset();
     if (filmpath.empty()) return;
     filmoptions o;
-    o.notice = [this](const std::string& what, const std::string& path) {
-        notice(path.empty() ? what : what + ": " + path);
-    };
+    o.notice = [this](const mw::notice& n) { notice(n); };
     film = std::make_shared<filmrecorder>(filmpath, std::move(o));
 }
 
@@ -406,11 +404,7 @@ void headlesshost::leavinggraphics() {
     if (film) film->addscreen(0);
     if (!keepall && dumpdir.empty()) return;
     snapshot(last);
-    picture p;
-    p.width = last.width;
-    p.height = last.height;
-    p.bkcolour = last.bkcolour;
-    p.pixels = std::move(last.pixels);
+    picture p = std::move(last.page);
     if (!dumpdir.empty()) writepicture(p);
     if (keepall) pictures.push_back(std::move(p));
 }

@@ -93,7 +93,8 @@ public:
     bool dumplost = false;  // a dump file could not be written (said on standard error)
     std::string transcript;  // UTF-8
     std::string printer;     // raw bytes (without a dump directory; with one they are in its printer.bin)
-    std::vector<std::string> notices;
+    std::vector<std::string> notices;  // as the user reads them
+    std::vector<mw::notice> noticed;   // the same as data
     std::vector<picture> pictures;
     std::vector<tone> tones;
     // What the screen shows; once the run is over, what it showed at the end.
@@ -120,7 +121,10 @@ public:
     void delay(int ms) override;
     void leavinggraphics() override;
     uint32_t clockseed() override { return seed; }
-    void notice(const std::string& utf8) override { notices.push_back(utf8); }
+    void notice(const mw::notice& n) override {
+        noticed.push_back(n);
+        notices.push_back(noticetext(n));
+    }
     void finish(const runresult& result) override;
 
 private:

@@ -14,6 +14,7 @@ set(rooms files screen media print run)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=mathlib/platform -P floors.cmake")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # The room of a path relative to ROOT; "ground" for the floor itself.
 function(roomof rel out)

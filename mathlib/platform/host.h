@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image.h"
+#include "notice.h"
 #include "pointerevent.h"
 
 namespace mw {
@@ -23,16 +24,33 @@ constexpr int textrows = 25;
 struct textcell {
     uint8_t ch = ' ';
     uint8_t attr = 7;  // 7 light grey, 15 white (HighVideo)
+    bool operator==(const textcell&) const = default;
 };
+
+// The graphics page before there is one: its size, no pixels yet.
+inline picture blankpage() {
+    picture p;
+    p.width = 640;
+    p.height = 480;
+    return p;
+}
 
 // A copy of what the screen shows: the text screen or the visual graphics page.
 struct frame {
     bool graphics = false;
-    int width = 640, height = 480;
-    std::vector<uint8_t> pixels;  // colour numbers 0..15, row by row
-    int bkcolour = 0;             // colour shown for pixel value 0
+    picture page = blankpage();  // colour numbers 0..15; kept from the last graphics screen while text is shown
     std::array<textcell, textcols * textrows> text{};
     int cursorx = 1, cursory = 1;
+    // A program's cursor on the graphics screen, in pixels: the window and the
+    // browser blink it over the picture; no dump, print or film shows it.
+    int markx1 = 0, marky1 = 0, markx2 = -1, marky2 = -1;
+    bool marked() const { return graphics && markx2 >= markx1 && marky2 >= marky1; }
+    // The same on the screen: the graphics page where graphics is shown, else the text; and the cursors.
+    bool operator==(const frame& o) const {
+        if (graphics != o.graphics || cursorx != o.cursorx || cursory != o.cursory) return false;
+        if (markx1 != o.markx1 || marky1 != o.marky1 || markx2 != o.markx2 || marky2 != o.marky2) return false;
+        return graphics ? page == o.page : text == o.text;
+    }
 };
 
 // How the turtle rounds a step's exact half: to the even neighbour (lsystem,
@@ -169,10 +187,10 @@ public:
     virtual void leavinggraphics() {}
     // Seed for Randomize.
     virtual uint32_t clockseed();
-    // Something the user should learn while the program goes on, in UTF-8: a
-    // printer that takes no bytes (said on standard error too), where a print
-    // or a saved file went. A window shows it in its title for a few seconds.
-    virtual void notice(const std::string& utf8) { (void)utf8; }
+    // Something the user should learn while the program goes on: a printer
+    // that takes no bytes (said on standard error too), where a print or a
+    // saved file went. A window shows it in its title for a few seconds.
+    virtual void notice(const mw::notice& n) { (void)n; }
     // The run is over (normal end, halt, error); write whatever the host keeps.
     virtual void finish(const runresult& result) { (void)result; }
     // The print key is next, due when the program polls the keyboard: true

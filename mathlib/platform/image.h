@@ -1,5 +1,6 @@
-// One indexed image type for everything the suite keeps as pixels: the screen
-// as a snapshot, a printed page, a PNG file read or written.
+// The suite's pixels as colour numbers: an image (a printed page, a PNG file
+// read or written), and a picture, the graphics page as it was shown, which
+// a frame of the screen holds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +22,13 @@ struct image {
     image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
     int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     uint8_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const image&) const = default;
 };
 
 // The visual graphics page as it was shown: pixel value 0 was shown in bkcolour.
 struct picture : image {
     int bkcolour = 0;
+    bool operator==(const picture&) const = default;
 };
 
 }  // namespace mw

@@ -35,6 +35,8 @@ struct graphstate {
     int textfont = 0, textdir = 0, textsize = 1;
     int xasp = 10000, yasp = 10000;
     int result = 0;
+    // The program's cursor on the graphics screen (graphcursor); empty: none.
+    int markx1 = 0, marky1 = 0, markx2 = -1, marky2 = -1;
 };
 
 struct textstate {
@@ -87,7 +89,7 @@ struct inputstate {
     std::vector<pointermap> maps[2];  // by graphics page
 };
 
-struct printjob;  // the job under way: its page and its text file (printer.cpp)
+struct printjob;  // the job under way: its page and its text file (print/printjob.cpp)
 class pendingfile;
 
 struct printerstate {

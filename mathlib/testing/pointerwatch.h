@@ -1,6 +1,7 @@
 // A host around a headless host that notes, at every wait for a key, what
 // the window would show after its title with the pointer resting on one
-// pixel: the coordinates of the picture there, or nothing.
+// pixel: the coordinates of the picture there, or nothing. Every call of
+// the Host interface goes on to the headless host.
 #pragma once
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ public:
     void delay(int ms) override { inner.delay(ms); }
     void leavinggraphics() override { inner.leavinggraphics(); }
     uint32_t clockseed() override { return inner.clockseed(); }
-    void notice(const std::string& utf8) override { inner.notice(utf8); }
+    void notice(const mw::notice& n) override { inner.notice(n); }
     void finish(const runresult& result) override { inner.finish(result); }
     bool printrequested() override { return inner.printrequested(); }
     bool fullscreen() override { return inner.fullscreen(); }

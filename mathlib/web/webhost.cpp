@@ -33,12 +33,12 @@
 
 // --- the page's side (web/mw.js) ---
 
-// The picture, and on the text screen where its cursor blinks: the page
+// The picture, and the box where its cursor blinks (the lower half of the
+// text cursor's cell, or a program's cursor on the graphics screen): the page
 // blinks it while the program waits, so that a waiting program sleeps.
-EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh,
-                         int ink), {
+EM_JS(void, mw_present, (const uint8_t* rgba, int width, int height, int cursorx, int cursory, int cursorw, int cursorh), {
     Module.mw.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh, ink: ink} : null);
+                      cursorw > 0 ? {x: cursorx, y: cursory, w: cursorw, h: cursorh} : null);
 });
 EM_JS(void, mw_tone, (int hz), { Module.mw.tone(hz); });
 EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path)); });
@@ -98,14 +98,14 @@ public:
 
     // The bar says it; a picture by its name, as the download it is. The page
     // says each print itself when it offers it.
-    void notice(const std::string& utf8) override {
-        if (utf8.starts_with("Gedruckt: ")) return;
-        std::string text = utf8;
+    void notice(const mw::notice& n) override {
+        if (n.kind == noticekind::printed) return;
+        mw::notice shown = n;
         for (const char* dir : {printdir, picturedir}) {
             const std::string prefix = std::string(dir) + "/";
-            if (size_t at = text.find(prefix); at != std::string::npos) text.erase(at, prefix.size());
+            if (shown.path.starts_with(prefix)) shown.path.erase(0, prefix.size());
         }
-        mw_notice(text.c_str());
+        mw_notice(noticetext(shown).c_str());
     }
 
     void begin() override {
@@ -241,7 +241,7 @@ public:
             if (std::filesystem::exists(name, e)) continue;
             if (writepng(name, index, standardpalette, 16)) {
                 mw_offer(name.c_str());
-                notice("Bild gespeichert: " + name);
+                notice({noticekind::picturesaved, name});
             }
             return;
         }
@@ -263,8 +263,8 @@ public:
         filmoptions o;
         o.shortestms = static_cast<long>(frameinterval);
         o.numbered = true;
-        o.notice = [this](const std::string& what, const std::string& where) {
-            if (!film || !film->full()) notice(where.empty() ? what : what + ": " + where);
+        o.notice = [this](const mw::notice& n) {
+            if (!film || !film->full()) notice(n);
         };
         film = std::make_unique<filmrecorder>(picturedir, std::move(o));
         if (!film->recording()) {
@@ -314,20 +314,13 @@ private:
             std::swap(view, nextview);
             mw_viewchanged(static_cast<int>(view.mode), view.line ? 1 : 0);
         }
-        if (!painted || !sameframe(next, shown)) {
+        if (!painted || next != shown) {
             std::swap(shown, next);
             paint();
         }
         last = emscripten_get_now();
     }
     pointerview nextview;
-
-    static bool sameframe(const frame& a, const frame& b) {
-        if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
-        if (a.graphics)
-            return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
-        return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
-    }
 
     void paint() {
         painted = true;
@@ -344,14 +337,16 @@ private:
             uint32_t p = rgbpixels[i];
             rgba[i] = 0xff000000u | ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16);
         }
-        // The cursor as the window draws it: an underline in the cell's last
-        // two pixel rows but one, in the colour of the cell's text.
+        // The cursor as the window draws it: the page inverts the box's colours.
         const frame& f = shown;
+        if (f.marked()) {
+            mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, f.markx1, f.marky1,
+                       f.markx2 - f.markx1 + 1, f.marky2 - f.marky1 + 1);
+            return;
+        }
         bool cursor = !f.graphics && f.cursorx >= 1 && f.cursorx <= textcols && f.cursory >= 1 && f.cursory <= textrows;
-        const rgb& ink = standardpalette[cursor ? f.text[(f.cursory - 1) * textcols + (f.cursorx - 1)].attr & 15 : 0];
         mw_present(reinterpret_cast<const uint8_t*>(rgba.data()), w, h, (f.cursorx - 1) * cellwidth,
-                   (f.cursory - 1) * cellheight + cellheight - 3, cursor ? cellwidth : 0, 2,
-                   0xff000000 | (ink.b << 16) | (ink.g << 8) | ink.r);
+                   (f.cursory - 1) * cellheight + cursortop, cursor ? cellwidth : 0, cellheight - cursortop);
     }
 
     // Print files are offered as downloads once they are complete: a listing

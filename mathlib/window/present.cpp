@@ -149,11 +149,13 @@ void presenter::present(const frame& f, bool cursorvisible, const overlay& over)
     SDL_UpdateWindowSurface(window);
 }
 
-void presenter::blink(const frame& f, bool cursorvisible) {
+void presenter::blink(const frame& f, bool cursorvisible, const overlay& over) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
+    // A graphics screen's cursor is shown whole, as it blinks only while a
+    // program waits in an editor.
     if (!target || !canvas || f.graphics || canvas->w != target->w || canvas->h != target->h ||
         shown.pictureh != textrows * cellheight) {
-        present(f, cursorvisible);
+        present(f, cursorvisible, over);
         return;
     }
     // The pixels are those of the frame presented last; only the cursor's cell changes.

@@ -47,7 +47,7 @@ public:
     // when the window pixel lies outside it (and nothing was presented).
     bool topicture(int wx, int wy, int& px, int& py, bool clamp = false) const;
     // Only the cursor's cell of the frame presented last (a text screen).
-    void blink(const frame& f, bool cursorvisible);
+    void blink(const frame& f, bool cursorvisible, const overlay& over = {});
 
     // For one axis of the window: the two picture pixels each window pixel
     // lies between and the weight of the second, 0 to 256.

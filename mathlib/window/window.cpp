@@ -55,13 +55,6 @@ constexpr milliseconds blinkinterval(267);
 // tones does not open it for each.
 constexpr milliseconds speakerlinger(1500);
 
-bool sameframe(const frame& a, const frame& b) {
-    if (a.graphics != b.graphics || a.cursorx != b.cursorx || a.cursory != b.cursory) return false;
-    if (a.graphics)
-        return a.width == b.width && a.height == b.height && a.bkcolour == b.bkcolour && a.pixels == b.pixels;
-    return std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
-}
-
 // --- the frame hand-over ---
 
 // The program thread hands over what the screen shows; the main thread takes
@@ -72,7 +65,7 @@ public:
     // buttons goes with it, for the pointer's feedback.
     bool handover(const frame& f, const pointerview& v) {
         std::lock_guard<std::mutex> g(lock);
-        if (sequence > 0 && sameframe(f, published) && v == view) return false;
+        if (sequence > 0 && f == published && v == view) return false;
         published = f;
         view = v;
         ++sequence;
@@ -225,10 +218,10 @@ public:
     runsetup setup() const override { return wanted; }
 
     // The window's title shows it; the main thread takes it.
-    void notice(const std::string& utf8) override {
+    void notice(const mw::notice& n) override {
         {
             std::lock_guard<std::mutex> g(lock);
-            notices.push_back(utf8);
+            notices.push_back(noticetext(n));
         }
         wake();
     }
@@ -414,7 +407,7 @@ std::atomic<windowhost*> current{nullptr};  // the run in progress, for the coun
 
 // Shift+Alt+F9: the screen as shown, as the next bild-NNN.png in the pictures
 // folder. Returns the notice for the title.
-std::string savescreenshot(const frame& f) {
+notice savescreenshot(const frame& f) {
     image index = renderindexed(f);
     const std::string dir = picturefolder();
     // Put in place only when complete, and never over a file that took the name meanwhile.
@@ -424,9 +417,9 @@ std::string savescreenshot(const frame& f) {
         placed = placenumbered(dir, "bild-", {".png"}, {{&file, ".png"}});
     if (placed.empty() || placed[0].empty()) {
         std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden.\n", dir.c_str());
-        return "Bild nicht gespeichert: " + shownpath(dir);
+        return {noticekind::picturenotsaved, shownpath(dir)};
     }
-    return "Bild gespeichert: " + shownpath(placed[0]);
+    return {noticekind::picturesaved, shownpath(placed[0])};
 }
 
 // Where Shift+Alt+F10 puts its films: where the screenshots go.
@@ -899,8 +892,8 @@ private:
         o.shortestms = 40;  // at most 25 frames a second
         o.numbered = true;
         // A film grown to its limit is said when it is in place, with its name.
-        o.notice = [this](const std::string& what, const std::string& path) {
-            if (!film || !film->full()) title.say(path.empty() ? what : what + ": " + shownpath(path));
+        o.notice = [this](const mw::notice& n) {
+            if (!film || !film->full()) title.say(noticetext({n.kind, shownpath(n.path), n.detail}));
         };
         film = std::make_unique<filmrecorder>(filmfolder(), std::move(o));
         if (!film->recording()) {
@@ -917,7 +910,7 @@ private:
         std::string path = film->finish(filmclock());
         std::unique_ptr<filmrecorder> ended = std::move(film);
         title.mark("");
-        if (!path.empty()) title.say(ended->endnotice(shownpath(path)));
+        if (!path.empty()) title.say(noticetext(ended->endnotice(shownpath(path))));
     }
 
     // How long the loop may sleep, in milliseconds; -1 until an event comes,
@@ -929,7 +922,8 @@ private:
             ms = ms < 0 ? left : std::min(ms, left);
         };
         if (!host.waiting.load()) until(nextframe);
-        if (!onscreen.graphics) until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
+        if (!onscreen.graphics || onscreen.marked())
+            until(blinkorigin + blinkinterval * ((now - blinkorigin) / blinkinterval + 1));
         if (host.tone.isopen()) until(host.tone.closesat() + milliseconds(1));
         if (clock::time_point d = title.due(); d != clock::time_point::max()) until(std::max(d, now));
         if (held.down && !held.moved && !held.done && !held.twofingers) until(held.since + longpress);
@@ -948,7 +942,7 @@ private:
             else
                 closing = true;
         } else if (e.type == commandevent) {
-            if (e.user.code == static_cast<int>(hostcommand::screenshot)) title.say(savescreenshot(onscreen));
+            if (e.user.code == static_cast<int>(hostcommand::screenshot)) title.say(noticetext(savescreenshot(onscreen)));
             if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
@@ -964,7 +958,7 @@ private:
                     window.togglefullscreen();
                     host.shownfull.store(window.isfull());
                     break;
-                case keyinput::screenshot: title.say(savescreenshot(onscreen)); break;
+                case keyinput::screenshot: title.say(noticetext(savescreenshot(onscreen))); break;
                 case keyinput::film: togglefilm(); break;
                 case keyinput::print: host.pushprint(); break;
                 case keyinput::none:
@@ -997,8 +991,8 @@ private:
         }
         if (fresh || redraw)
             shown.present(onscreen, blink, over);
-        else if (!onscreen.graphics && blink != lastblink)
-            shown.blink(onscreen, blink);
+        else if ((!onscreen.graphics || onscreen.marked()) && blink != lastblink)
+            shown.blink(onscreen, blink, over);
         lastblink = blink;
         redraw = false;
         if (fresh) host.presents.fetch_add(1);

@@ -546,7 +546,7 @@ void startgraphics() {
 void seen(int x, int y) {
     for (int i = 0; i < 200; ++i) {
         frame f;
-        if (windowframe(f) && f.graphics && f.pixels[static_cast<size_t>(y) * f.width + x] != 0) return;
+        if (windowframe(f) && f.graphics && f.page.pixels[static_cast<size_t>(y) * f.page.width + x] != 0) return;
         Delay(10);
     }
 }
@@ -581,7 +581,7 @@ TEST(Windowhost, ShiftAltF10RecordsAFilmUntilItIsPressedAgain) {
     mw::testing::film film = mw::testing::readfilm(dir.films + "/film-001.gif");
     ASSERT_TRUE(film.read) << film.error;
     EXPECT_GE(film.frames.size(), 5u);
-    EXPECT_EQ(film.frames.back().screen.pixels, last.pixels);
+    EXPECT_EQ(film.frames.back().screen.pixels, last.page.pixels);
     // Frames by the clock: five pauses of at least 100 ms, at most 25 frames a second.
     EXPECT_GE(film.totalcentiseconds(), 45);
     for (const auto& f : film.frames) EXPECT_GE(f.centiseconds, 4);

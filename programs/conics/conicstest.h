@@ -49,10 +49,7 @@ drawing draw(Body body, Setup setup = nosetup, const std::string& keys = "") {
         d.ms = h.elapsedms() - start;
         mw::frame f;
         mw::snapshot(f);
-        d.pic.width = f.width;
-        d.pic.height = f.height;
-        d.pic.bkcolour = f.bkcolour;
-        d.pic.pixels = f.pixels;
+        d.pic = f.page;
         return 0;
     });
     return d;

@@ -21,27 +21,39 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_test import SKIP, check, childless, display, wait  # noqa: E402
 
 
-def screen(fbdir):
-    """The X screen as (width, height, rows of (r, g, b) tuples), from Xvfb's XWD file."""
-    with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f:
-        data = f.read()
-    (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bitorder, _pad,
-     bits_per_pixel, bytes_per_line, _visual, _r, _g, _b, _bits, _entries, ncolours) = struct.unpack(">20I", data[:80])
-    check(bits_per_pixel == 32, "Xvfb keeps %d bits per pixel" % bits_per_pixel)
-    start = header_size + 12 * ncolours
-    rows = []
-    for y in range(height):
-        line = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-        if byte_order == 0:  # least significant byte first: blue, green, red, unused
-            rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, 4 * width, 4)])
-        else:
-            rows.append([(line[i + 1], line[i + 2], line[i + 3]) for i in range(0, 4 * width, 4)])
-    return width, height, rows
+class screen:
+    """The X screen as Xvfb keeps it in its XWD file: rows of 32-bit pixels."""
+
+    def __init__(self, fbdir):
+        with open(os.path.join(fbdir, "Xvfb_screen0"), "rb") as f:
+            data = f.read()
+        (header_size, _version, _format, _depth, self.width, self.height, _xoffset, self.byteorder, _unit,
+         _bitorder, _pad, bits_per_pixel, bytes_per_line, _visual, _r, _g, _b, _bits, _entries,
+         ncolours) = struct.unpack(">20I", data[:80])
+        check(bits_per_pixel == 32, "Xvfb keeps %d bits per pixel" % bits_per_pixel)
+        start = header_size + 12 * ncolours
+        self.rows = [data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * self.width]
+                     for y in range(self.height)]
+
+    def rgb(self, x, y):
+        p = self.rows[y][4 * x:4 * x + 4]
+        # Least significant byte first: blue, green, red, unused.
+        return (p[2], p[1], p[0]) if self.byteorder == 0 else (p[1], p[2], p[3])
+
+    def differences(self, other):
+        """The box (x1, y1, x2, y2) of the pixels that differ from other's, or None."""
+        box = None
+        for y in range(self.height):
+            if self.rows[y] == other.rows[y]:
+                continue
+            xs = [x for x in range(self.width) if self.rows[y][4 * x:4 * x + 3] != other.rows[y][4 * x:4 * x + 3]]
+            box = (min(xs), y, max(xs), y) if box is None else (min(box[0], xs[0]), box[1], max(box[2], xs[-1]), y)
+        return box
 
 
 def savepng(path, shot):
-    width, height, rows = shot
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
+    width, height = shot.width, shot.height
+    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in shot.rgb(x, y)) for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
@@ -73,12 +85,29 @@ def main():
         started.append(p)
         return p
 
-    def look(name):
+    def look(name=None):
         shot = screen(fbdir)
-        if shots:
+        if shots and name:
             os.makedirs(shots, exist_ok=True)
             savepng(os.path.join(shots, name + ".png"), shot)
         return shot
+
+    def blinking(name, most):
+        """The box that blinks on the screen (at most most pixels wide and
+        high), and two screens a blink apart."""
+        first = look()
+        for _ in range(20):
+            time.sleep(0.09)
+            other = look()
+            box = other.differences(first)
+            if box:
+                break
+        check(box is not None, name + ": nothing blinks")
+        check(box[2] - box[0] < most and box[3] - box[1] < most, name + ": the blink covers %s" % (box,))
+        if shots:
+            savepng(os.path.join(shots, name + "-1.png"), first)
+            savepng(os.path.join(shots, name + "-2.png"), other)
+        return box, first, other
 
     try:
         # "0,5" where mandel asks for a real number: refused as the old
@@ -116,7 +145,36 @@ def main():
         check(not os.path.exists(os.path.join(work, "probe.dat")), "the field was saved in the menu's folder too")
         x.key(m, "e")
         wait("the menu's end", lambda: menu.poll() is not None)
-        print("the comma's hint and the working folder as they should be")
+        # The text cursor over a wall of wireworld's editor: the lower half
+        # of the cell inverted, so that white shows where the wall is grey.
+        ww = start("wireworld")
+        w = x.window("Wireworld – Mathe-Werkstatt")
+        x.key(w, "1")
+        time.sleep(0.5)
+        box, first, other = blinking("cursor-auf-wand", 60)
+
+        def white(s):
+            return sum(min(s.rgb(px, py)) >= 250 for py in range(box[1], box[3] + 1) for px in range(box[0], box[2] + 1))
+        # The wall is grey on black: the cursor's half cell has white in it.
+        check(max(white(first), white(other)) * 4 >= (box[2] - box[0] + 1) * (box[3] - box[1] + 1),
+              "the cursor over the wall is not bright: %d white pixels in %s" % (max(white(first), white(other)), box))
+        check(box[3] - box[1] + 1 <= (box[2] - box[0] + 1) * 1.5, "the cursor is no half cell: %s" % (box,))
+        ww.terminate()
+        ww.wait()
+
+        # life's editor: the cursor's square blinks, a live cell does not.
+        life = start("life")
+        w = x.window("Lebensspiel – Mathe-Werkstatt")
+        x.key(w, "n")
+        time.sleep(1)
+        box, first, other = blinking("lebensspiel-cursor", 20)
+        # One phase is the live cell's green, the other no live cell's colour.
+        centre = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        phases = {first.rgb(*centre), other.rgb(*centre)}
+        check((0, 170, 0) in phases and len(phases) == 2, "the cursor's square shows %s" % (phases,))
+        life.terminate()
+        life.wait()
+        print("the comma's hint, the working folder and the cursors as they should be")
         return 0
     except AssertionError:
         for p in started:

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The start menu and its programs in real windows on an X server of the
 test's own (Xvfb, on a display number it picks itself), driven with xdotool:
-the windows' titles, a notice after the title, and full screen carried from
-the menu into a started program and back.
+the windows' titles, a notice after the title, full screen carried from the
+menu into a started program and back, and clicks on the menu's hints, whose
+record replays headless as the keys would.
 
 usage: xvfb_test.py BINDIR      (exit code 77: skipped, Xvfb or xdotool missing)
 """
@@ -165,7 +166,60 @@ def main():
         x.key(m, "e")
         wait("the menu's end", lambda: menu.poll() is not None)
         check(menu.returncode == 0, "the menu ended with %d" % menu.returncode)
-        print("titles and full screen as they should be")
+
+        # Clicks on the menu's hints, for real: "<s>" opens the settings, the
+        # settings' "<z>" goes back, "<e>" ends the menu; a click beside the
+        # hints does nothing. The session's record replays headless to the
+        # same screens as the keys typed.
+        record = os.path.join(work, "klicks.txt")
+        menu = start("mathe-werkstatt", MW_RECORD=record)
+        m = x.window("Mathe-Werkstatt")
+        check(x.size(m) == (640, 480), "the menu's window is %dx%d" % x.size(m))
+
+        def replay(keys, name):
+            d = os.path.join(work, name)
+            os.makedirs(d, exist_ok=True)
+            with open(os.path.join(d, "keys.txt"), "w", encoding="utf-8") as f:
+                f.write(keys)
+            env = dict(x.env, MW_HOST="headless", MW_KEYS=os.path.join(d, "keys.txt"), MW_DUMP=os.path.join(d, "dump"))
+            r = subprocess.run([os.path.join(bindir, "mathe-werkstatt")], env=env, cwd=work, capture_output=True)
+            with open(os.path.join(d, "dump", "transcript.txt"), encoding="utf-8") as f:
+                transcript = f.read()
+            with open(os.path.join(d, "dump", "screen.txt"), encoding="utf-8") as f:
+                return r.returncode, transcript, f.read().split("\n")
+
+        def where(keys, text):
+            """The cell (column, row) where text stands on the screen after keys."""
+            rows = replay(keys, "wo")[2]
+            found = [(line.index(text), row) for row, line in enumerate(rows) if text in line]
+            check(found, "no %r on the screen after %r" % (text, keys))
+            return found[0]
+
+        def click(cell):
+            # The text screen's 640x400 sit in the middle of the window's 640x480.
+            col, row = cell
+            x.run("xdotool", "mousemove", "--window", m, str(col * 8 + 4), str(row * 16 + 8 + 40), "click", "1")
+            time.sleep(0.3)
+
+        settings, back, end = where("", "<s>  Einstellungen"), where("s", "<z> oder Esc"), where("", "<e>  Ende")
+        click((60, 3))  # beside every hint
+        click(settings)
+        click((back[0] + 1, back[1]))
+        click(end)
+        try:
+            wait("the menu's end after the clicks", lambda: menu.poll() is not None, seconds=15)
+        finally:
+            with open(record, encoding="utf-8") as f:
+                recorded = f.read()
+            print("the clicks as recorded:", recorded)
+        check(menu.returncode == 0, "the menu ended after the clicks with %d" % menu.returncode)
+        check(recorded.count("{click ") == 4, "the record of the clicks is %r" % recorded)
+
+        clicked, typed = replay(recorded, "geklickt"), replay("sze", "getippt")
+        check(clicked == typed and typed[0] == 0,
+              "the clicks replayed give exit code %d and a transcript of %d characters, the keys %d and %d" %
+              (clicked[0], len(clicked[1]), typed[0], len(typed[1])))
+        print("titles, full screen and clicks as they should be")
         return 0
     except AssertionError:
         for p in started:

@@ -94,11 +94,19 @@ void generationloop(lifestate& s) {
 
 namespace {
 
+// The cursor's square is drawn as a live cell; inside it the window and the
+// browser blink the host's cursor, so that it can be told from a live cell.
+void markcursor(int column, int row) { graphcursor(10 * column + 1, 10 * row + 1, 10 * column + 9, 10 * row + 9); }
+
+void cursorat(const lifestate& s, int column, int row) {
+    drawcell(s, column, row);
+    markcursor(column, row);
+}
+
 // A click, a long press or a part of a drag on the board: the cells it
 // crosses get the stroke's state and are drawn so, and the cursor goes to
-// the last of them.
-// The cursor shows as a live cell; on a cell the pointer has just emptied it
-// stays unseen, so that the board shows what the pointer did.
+// the last of them. There its square keeps the state the pointer gave it,
+// so that the board shows what the pointer did; the host's cursor marks it.
 bool pointed(lifestate& s, paintstroke& stroke, const pointerevent& e, int& column, int& row) {
     // A finger that rests a while before it lets go taps all the same.
     if (e.kind == pointerkind::rclick) return false;
@@ -114,6 +122,7 @@ bool pointed(lifestate& s, paintstroke& stroke, const pointerevent& e, int& colu
     if (!s.now.at(column, row)) erasecell(s, column, row);
     column = touched.back().column;
     row = touched.back().row;
+    markcursor(column, row);
     return true;
 }
 
@@ -129,6 +138,7 @@ void patterneditor(lifestate& s, bool playonly) {
     int column = 20, row = 15;
     drawcell(s, column, row);
     if (!playonly) {
+        markcursor(column, row);
         OutTextXY(10, 0, "STARTMUSTER: Cursortasten, <SPC>:setzen  <L>:loeschen  <╝>:spielen  <m>:Menue"_cp);
         pointerinput pointing(pointermode::paint);
         paintstroke stroke;
@@ -153,25 +163,26 @@ void patterneditor(lifestate& s, bool playonly) {
                     if (key == keydown) row = row == liferows ? 1 : row + 1;
                     if (key == keyleft) column = column == 1 ? lifecolumns : column - 1;
                     if (key == keyright) column = column == lifecolumns ? 1 : column + 1;
-                    drawcell(s, column, row);
+                    cursorat(s, column, row);
                     break;
                 case ' ':
                     s.now.at(column, row) = 1;
                     drawcell(s, column, row);
                     column = column == lifecolumns ? 1 : column + 1;
-                    drawcell(s, column, row);
+                    cursorat(s, column, row);
                     break;
                 case 'l':
                     s.now.at(column, row) = 0;
                     erasecell(s, column, row);
                     column = column == 1 ? lifecolumns : column - 1;
-                    drawcell(s, column, row);
+                    cursorat(s, column, row);
                     break;
                 default:
                     break;
             }
             click();
         } while (key != 'm' && key != 13);
+        nographcursor();
         storestart(s);
         if (key == 'm') {
             CloseGraph();

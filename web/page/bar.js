@@ -45,8 +45,12 @@ class mwbar {
 }
 
 // The bar's buttons of a program page: the key field shown or hidden (at
-// once on a touch screen), print, screenshot, film and full screen.
+// once on a touch screen, and after that as it was last left), print,
+// screenshot, film and full screen; on a touch device full screen keeps a
+// button of its own to leave it, which sends the program no key.
 function mwtools(page, keyboard, field) {
+  const touch = mwtouchscreen();
+  document.body.classList.toggle('touch', touch);
   const button = (label, title, action) => page.bar.button(label, title, () => {
     page.speaker.allow();
     action();
@@ -55,13 +59,41 @@ function mwtools(page, keyboard, field) {
     field.hidden = !on;
     keysbutton.setAttribute('aria-pressed', String(on));
   };
-  const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => showfield(field.hidden));
+  const keysbutton = button('Tasten', 'Tastenfeld zeigen oder verbergen', () => {
+    showfield(field.hidden);
+    mwremember('mw-keyfield', field.hidden ? 'hidden' : 'shown');
+  });
   button('Drucken', 'Druck-Taste', keyboard.printkey);
   button('Bildschirmfoto', 'Shift+Alt+F9', () => page.started && Module._mw_screenshot());
   const filmbutton = button('Aufnahme', 'Shift+Alt+F10: Film aufnehmen und beenden', () => page.started && Module._mw_film());
   filmbutton.setAttribute('aria-pressed', 'false');
   button('Vollbild', 'F11', keyboard.togglefullscreen);
-  showfield(mwtouchscreen());
+  const left = mwrecall('mw-keyfield');
+  showfield(left ? left === 'shown' : touch);
+  const leave = document.createElement('button');
+  leave.type = 'button';
+  leave.id = 'leave';
+  leave.textContent = 'Vollbild beenden';
+  leave.addEventListener('click', () => {
+    leave.blur();
+    if (document.fullscreenElement) document.exitFullscreen();
+  });
+  document.getElementById('view').appendChild(leave);
   // While a film is recorded its button is pressed.
   return {filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on))};
+}
+
+// A choice of the user's kept by the site for its other pages (nothing
+// where the browser keeps nothing).
+function mwremember(name, value) {
+  try {
+    localStorage.setItem(name, value);
+  } catch (e) {}
+}
+function mwrecall(name) {
+  try {
+    return localStorage.getItem(name);
+  } catch (e) {
+    return null;
+  }
 }

@@ -29,7 +29,10 @@ function mwkeycodes(e, cp437) {
 // A key is [data-key, label, German name, width in key units, shifted key];
 // a data-key is the key in the key-script syntax. Shift gives capitals and
 // the German keyboard's shifted characters (8 and 9 give the brackets).
-// The rarer keys sit in a second panel above, shown by "Mehr".
+// Two layouts: the whole keyboard in five rows for a tablet or a whiteboard,
+// the rarer keys in a panel above shown by "Mehr"; and a phone's, ten keys
+// a row at most, the digits, umlauts and signs on a second layer behind
+// "123", the F keys behind "Mehr", and the rows shared by both layers below.
 const mwshifted = {
   '1': '!', '2': '"', '3': '§', '4': '$', '5': '%', '6': '&', '7': '/', '8': '(', '9': ')', '0': '=', 'ß': '?',
   '+': '*', '#': "'", ',': ';', '.': ':', '-': '_',
@@ -42,21 +45,61 @@ const mwcharnames = {
 };
 const mwchar = (c, w = 1) => [c, c, mwcharnames[c] || c, w, mwshifted[c] || (c.toUpperCase() !== c ? c.toUpperCase() : null)];
 const mwletters = (s) => [...s].map((c) => mwchar(c));
-const mwkeyrows = {
-  more: [
-    [...Array(10).keys()].map((i) => ['{f' + (i + 1) + '}', 'F' + (i + 1), 'F' + (i + 1), 1.3]),
-    [['{ins}', 'Einfg', 'Einfügen', 2], ['{del}', 'Entf', 'Entfernen', 2], ['{home}', 'Pos1', 'Pos1', 2],
-     ['{end}', 'Ende', 'Ende', 2], ['{pgup}', 'Bild↑', 'Bild auf', 2], ['{pgdn}', 'Bild↓', 'Bild ab', 3]],
-  ],
-  main: [
-    [['{esc}', 'Esc', 'Escape', 1], ...mwletters('1234567890ß'), ['{bs}', '⌫', 'Rücktaste', 1]],
-    [['{tab}', '⇥', 'Tabulator', 1], ...mwletters('qwertzuiopü+')],
-    [['more', 'Mehr', 'Weitere Tasten', 1], ...mwletters('asdfghjklöä#')],
-    [['shift', '⇧', 'Umschalttaste', 1], ...mwletters('yxcvbnm,.-'), mwchar('*'), mwchar('/')],
-    [['{left}', '←', 'Pfeil nach links', 1], ['{up}', '↑', 'Pfeil nach oben', 1], ['{down}', '↓', 'Pfeil nach unten', 1],
-     ['{right}', '→', 'Pfeil nach rechts', 1], [' ', '', 'Leertaste', 5], ['{enter}', '↵ Eingabe', 'Eingabetaste', 4]],
-  ],
+const mwfkey = (n, w) => ['{f' + n + '}', 'F' + n, 'F' + n, w];
+const mwkey = {
+  esc: ['{esc}', 'Esc', 'Escape', 1], bs: ['{bs}', '⌫', 'Rücktaste', 1], tab: ['{tab}', '⇥', 'Tabulator', 1],
+  more: ['more', 'Mehr', 'Weitere Tasten', 1], shift: ['shift', '⇧', 'Umschalttaste', 1],
+  layer: ['layer', '123', 'Ziffern und Zeichen', 1],
+  left: ['{left}', '←', 'Pfeil nach links', 1], up: ['{up}', '↑', 'Pfeil nach oben', 1],
+  down: ['{down}', '↓', 'Pfeil nach unten', 1], right: ['{right}', '→', 'Pfeil nach rechts', 1],
+  space: [' ', '', 'Leertaste', 1], enter: ['{enter}', '↵ Eingabe', 'Eingabetaste', 1],
+  ins: ['{ins}', 'Einfg', 'Einfügen', 1], del: ['{del}', 'Entf', 'Entfernen', 1], home: ['{home}', 'Pos1', 'Pos1', 1],
+  end: ['{end}', 'Ende', 'Ende', 1], pgup: ['{pgup}', 'Bild↑', 'Bild auf', 1], pgdn: ['{pgdn}', 'Bild↓', 'Bild ab', 1],
 };
+const mwsized = (k, w, label) => [k[0], label || k[1], k[2], w, k[4]];
+const mwkeyrows = {
+  wide: {
+    more: [
+      [...Array(10).keys()].map((i) => mwfkey(i + 1, 1.3)),
+      [mwsized(mwkey.ins, 2), mwsized(mwkey.del, 2), mwsized(mwkey.home, 2), mwsized(mwkey.end, 2), mwsized(mwkey.pgup, 2),
+       mwsized(mwkey.pgdn, 3)],
+    ],
+    main: [
+      [mwkey.esc, ...mwletters('1234567890ß'), mwkey.bs],
+      [mwkey.tab, ...mwletters('qwertzuiopü+')],
+      [mwkey.more, ...mwletters('asdfghjklöä#')],
+      [mwkey.shift, ...mwletters('yxcvbnm,.-'), mwchar('*'), mwchar('/')],
+      [mwkey.left, mwkey.up, mwkey.down, mwkey.right, mwsized(mwkey.space, 5), mwsized(mwkey.enter, 4)],
+    ],
+  },
+  phone: {
+    more: [[...Array(10).keys()].map((i) => mwfkey(i + 1, 1))],
+    main: [mwletters('qwertzuiop'), mwletters('asdfghjklß'), mwletters('yxcvbnm,.-')],
+    signs: [
+      mwletters('1234567890'),
+      mwletters('üöä+*/#'),
+      [mwkey.tab, mwkey.ins, mwkey.del, mwkey.home, mwkey.end, mwkey.pgup, mwkey.pgdn],
+    ],
+    common: [
+      [mwsized(mwkey.shift, 1.5), mwsized(mwkey.layer, 1.5), mwsized(mwkey.more, 1.5), mwsized(mwkey.esc, 1.5),
+       mwsized(mwkey.bs, 2)],
+      [mwkey.left, mwkey.up, mwkey.down, mwkey.right, mwsized(mwkey.space, 3), mwsized(mwkey.enter, 3, '↵')],
+    ],
+  },
+};
+
+// A row cut in two for the keys left and right of the screen: the left
+// half takes the keys whose middle lies in the row's left half.
+function mwhalves(row) {
+  const total = row.reduce((n, k) => n + k[3], 0);
+  let at = 0, cut = 0;
+  for (const k of row) {
+    if (at + k[3] / 2 > total / 2) break;
+    at += k[3];
+    ++cut;
+  }
+  return [row.slice(0, cut), row.slice(cut)];
+}
 
 // The browser's name of a key of the key-script syntax, as a key press
 // would give it: the key field types through the keyboard's own path.
@@ -71,44 +114,79 @@ function mwscriptkey(datakey) {
           preventDefault: () => {}};
 }
 
+// Where the key field stands and how it is laid out, from the page's size:
+// a page narrower than a tablet (a phone held upright) gets the phone's
+// layout below the screen, a short wide page (a phone held sideways) the
+// phone's layout cut in two, left and right of the screen, and every other
+// page the whole keyboard below the screen.
+const mwfieldmedia = {split: '(orientation: landscape) and (max-height: 500px)', narrow: '(max-width: 599px)'};
+function mwfieldmode() {
+  const m = (q) => window.matchMedia && window.matchMedia(q).matches;
+  return m(mwfieldmedia.split) ? 'split' : m(mwfieldmedia.narrow) ? 'narrow' : 'wide';
+}
+
 // Builds the key field into element; press(datakey) gets every key tapped,
-// clicked or touched with a pen. Shift holds for the next character.
+// clicked or touched with a pen. A key types when the finger (or pen, or
+// mouse button) leaves it without having moved, so that a swipe types
+// nothing. Shift holds for the next character. The field is built anew
+// when the page turns into another layout.
 function mwkeyfield(element, press) {
-  let shift = false;
-  const keys = [];
-  const panel = (name, rows) => {
-    const p = document.createElement('div');
-    p.className = 'panel ' + name;
-    for (const row of rows) {
-      const r = document.createElement('div');
-      r.className = 'row';
-      for (const [key, label, name, width, shifted] of row) {
-        const b = document.createElement('button');
-        b.type = 'button';
-        b.tabIndex = -1;
-        b.style.flexGrow = width;
-        if (key === 'shift' || key === 'more') {
-          b.className = 'toggle ' + key;
-          b.setAttribute('aria-pressed', 'false');
-        } else {
-          b.dataset.key = key;
-          if (shifted) keys.push({b: b, key: key, label: label, name: name, shifted: shifted});
-        }
-        b.textContent = label;
-        b.setAttribute('aria-label', name);
-        r.appendChild(b);
+  let shift = false, built = '', keys = [];
+  const build = () => {
+    const mode = mwfieldmode();
+    if (mode === built) return;
+    built = mode;
+    shift = false;
+    keys = [];
+    element.textContent = '';
+    element.classList.remove('wide', 'narrow', 'split');
+    element.classList.add(mode);
+    document.body.classList.toggle('splitkeys', mode === 'split');
+    const sides = mode === 'split' ? ['left', 'right'].map((name) => {
+      const d = document.createElement('div');
+      d.className = 'side ' + name;
+      element.appendChild(d);
+      return d;
+    }) : [element];
+    const layout = mode === 'wide' ? mwkeyrows.wide : mwkeyrows.phone;
+    for (const [name, rows] of Object.entries(layout)) {
+      const panels = sides.map((side) => {
+        const p = document.createElement('div');
+        p.className = 'panel ' + name;
+        p.hidden = name === 'more' || name === 'signs';
+        side.appendChild(p);
+        return p;
+      });
+      for (const row of rows) {
+        const parts = mode === 'split' ? mwhalves(row) : [row];
+        parts.forEach((part, i) => {
+          const r = document.createElement('div');
+          r.className = 'row';
+          for (const [key, label, name, width, shifted] of part) {
+            const b = document.createElement('button');
+            b.type = 'button';
+            b.tabIndex = -1;
+            b.style.flexGrow = width;
+            if (key === 'shift' || key === 'more' || key === 'layer') {
+              b.className = 'toggle ' + key;
+              b.setAttribute('aria-pressed', 'false');
+            } else {
+              b.dataset.key = key;
+              if (shifted) keys.push({b: b, key: key, label: label, name: name, shifted: shifted});
+            }
+            b.textContent = label;
+            b.setAttribute('aria-label', name);
+            r.appendChild(b);
+          }
+          panels[i].appendChild(r);
+        });
       }
-      p.appendChild(r);
     }
-    element.appendChild(p);
-    return p;
   };
-  const more = panel('more', mwkeyrows.more);
-  panel('main', mwkeyrows.main);
-  more.hidden = true;
+  const all = (selector) => element.querySelectorAll(selector);
   const setshift = (on) => {
     shift = on;
-    element.querySelector('.shift').setAttribute('aria-pressed', String(on));
+    for (const b of all('.shift')) b.setAttribute('aria-pressed', String(on));
     for (const k of keys) {
       const s = on ? k.shifted : k.key;
       k.b.dataset.key = s;
@@ -116,23 +194,60 @@ function mwkeyfield(element, press) {
       k.b.setAttribute('aria-label', on ? mwcharnames[s] || s : k.name);
     }
   };
-  element.addEventListener('pointerdown', (e) => {
-    const b = e.target.closest('button');
-    if (!b || !element.contains(b)) return;
-    // No focus, no text selection, no long-press menu: the key is typed at once.
-    e.preventDefault();
-    b.classList.add('down');
-    setTimeout(() => b.classList.remove('down'), 120);
+  const toggle = (b) => {
     if (b.classList.contains('shift')) return setshift(!shift);
     if (b.classList.contains('more')) {
-      more.hidden = !more.hidden;
-      b.setAttribute('aria-pressed', String(!more.hidden));
+      const show = b.getAttribute('aria-pressed') !== 'true';
+      for (const p of all('.panel.more')) p.hidden = !show;
+      for (const m of all('.more')) m.setAttribute('aria-pressed', String(show));
       return;
     }
+    const signs = b.getAttribute('aria-pressed') !== 'true';
+    for (const p of all('.panel.signs')) p.hidden = !signs;
+    for (const p of all('.panel.main')) p.hidden = signs;
+    for (const l of all('.layer')) {
+      l.setAttribute('aria-pressed', String(signs));
+      l.textContent = signs ? 'abc' : '123';
+      l.setAttribute('aria-label', signs ? 'Buchstaben' : 'Ziffern und Zeichen');
+    }
+  };
+  // The key under a finger that has not moved more than a few pixels.
+  let held = null;
+  const letgo = () => {
+    if (held) held.b.classList.remove('down');
+    held = null;
+  };
+  element.addEventListener('pointerdown', (e) => {
+    const b = e.target.closest('button');
+    if (!b || !element.contains(b) || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    // No focus, no text selection, no long-press menu.
+    e.preventDefault();
+    letgo();
+    held = {b: b, id: e.pointerId, x: e.clientX, y: e.clientY};
+    b.classList.add('down');
+  });
+  element.addEventListener('pointermove', (e) => {
+    if (held && e.pointerId === held.id && Math.hypot(e.clientX - held.x, e.clientY - held.y) > 10) letgo();
+  });
+  element.addEventListener('pointerup', (e) => {
+    if (!held || e.pointerId !== held.id) return;
+    const b = held.b;
+    letgo();
+    b.classList.add('down');
+    setTimeout(() => b.classList.remove('down'), 120);
+    if (b.classList.contains('toggle')) return toggle(b);
     press(b.dataset.key);
     if (shift) setshift(false);
   });
+  element.addEventListener('pointercancel', letgo);
   element.addEventListener('contextmenu', (e) => e.preventDefault());
+  build();
+  if (window.matchMedia) {
+    for (const q of Object.values(mwfieldmedia)) {
+      const m = window.matchMedia(q);
+      if (m.addEventListener) m.addEventListener('change', build);
+    }
+  }
 }
 
 // A touch screen gets the key field at once; elsewhere "Tasten" shows it.

@@ -49,15 +49,17 @@ class mwscreen {
     this.draw();
   }
 
-  // The text cursor shown or not: its cell's pixels, or the underline over them.
+  // The cursor shown or not: its box's pixels, or their colours inverted, so
+  // that it shows on every glyph and colour.
   blink(on) {
     const c = this.cursor;
     if (!c || on === this.cursoron) return;
     this.cursoron = on;
     const ctx = this.source.getContext('2d');
     if (on) {
-      const mark = ctx.createImageData(c.w, c.h);
-      new Uint32Array(mark.data.buffer).fill(c.ink >>> 0);
+      const mark = ctx.getImageData(c.x, c.y, c.w, c.h);
+      const px = new Uint32Array(mark.data.buffer);
+      for (let i = 0; i < px.length; ++i) px[i] ^= 0x00ffffff;
       ctx.putImageData(mark, c.x, c.y);
     } else {
       ctx.putImageData(this.image, 0, 0, c.x, c.y, c.w, c.h);

@@ -11,13 +11,9 @@
 
 namespace mw {
 
-namespace {
-const char* const cannotwrite = "Film nicht gespeichert";
-}  // namespace
-
 filmrecorder::filmrecorder(std::string target, filmoptions o) : path(std::move(target)), options(std::move(o)) {
     file = std::make_unique<pendingfile>(options.numbered ? path + "/film.gif" : path);
-    if (file->failed()) stop(cannotwrite, path);
+    if (file->failed()) stop({noticekind::filmnotsaved, path});
 }
 
 filmrecorder::~filmrecorder() {
@@ -25,7 +21,7 @@ filmrecorder::~filmrecorder() {
 }
 
 void filmrecorder::add(const frame& f, long ms) {
-    if (f.graphics) take(f.pixels.data(), f.width, f.height, f.bkcolour, ms);
+    if (f.graphics) take(f.page.pixels.data(), f.page.width, f.page.height, f.page.bkcolour, ms);
 }
 
 void filmrecorder::addscreen(long ms) {
@@ -40,12 +36,12 @@ void filmrecorder::shown(const frame& f, long nowms) {
     hasonscreen = f.graphics;
     since = nowms;
     if (!f.graphics) return;
-    if (width == 0) width = f.width, height = f.height;
-    onscreenbk = f.bkcolour;
+    if (width == 0) width = f.page.width, height = f.page.height;
+    onscreenbk = f.page.bkcolour;
     onscreen.assign(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < std::min(height, f.height); ++y)
-        std::memcpy(onscreen.data() + static_cast<size_t>(y) * width, f.pixels.data() + static_cast<size_t>(y) * f.width,
-                    static_cast<size_t>(std::min(width, f.width)));
+    for (int y = 0; y < std::min(height, f.page.height); ++y)
+        std::memcpy(onscreen.data() + static_cast<size_t>(y) * width, f.page.pixels.data() + static_cast<size_t>(y) * f.page.width,
+                    static_cast<size_t>(std::min(width, f.page.width)));
 }
 
 void filmrecorder::take(const uint8_t* pixels, int w, int h, int bk, long ms) {
@@ -110,7 +106,7 @@ void filmrecorder::emit() {
     totalcs += cs;
     if (size + gifwriter::mostbytes(rw, rh) + 1 > options.mostbytes) {
         outgrown = true;
-        stop("Film bei " + std::to_string(options.mostbytes / (1024 * 1024)) + " MB beendet", path);
+        stop({noticekind::filmfull, path, std::to_string(options.mostbytes / (1024 * 1024))});
         return;
     }
     if (!gif) {
@@ -126,24 +122,24 @@ void filmrecorder::emit() {
         std::memcpy(rect.data() + static_cast<size_t>(y) * rw, colours.data() + static_cast<size_t>(y0 + y) * width + x0,
                     static_cast<size_t>(rw));
     if (!gif->addframe(x0, y0, rw, rh, rect.data(), static_cast<int>(std::min(cs, 65535L)))) {
-        stop(cannotwrite, path);
+        stop({noticekind::filmnotsaved, path});
         return;
     }
     ++written;
     last.swap(colours);
 }
 
-std::string filmrecorder::endnotice(const std::string& shownpath) const {
-    if (outgrown) return "Film bei " + std::to_string(options.mostbytes / (1024 * 1024)) + " MB beendet: " + shownpath;
-    return "Film gespeichert: " + shownpath;
+notice filmrecorder::endnotice(const std::string& shownpath) const {
+    if (outgrown) return {noticekind::filmfull, shownpath, std::to_string(options.mostbytes / (1024 * 1024))};
+    return {noticekind::filmsaved, shownpath};
 }
 
-void filmrecorder::stop(const std::string& what, const std::string& where) {
+void filmrecorder::stop(const notice& n) {
     stopped = true;
     if (said) return;
     said = true;
-    std::fprintf(stderr, "%s%s%s\n", what.c_str(), where.empty() ? "" : ": ", where.c_str());
-    if (options.notice) options.notice(what, where);
+    std::fprintf(stderr, "%s\n", noticetext(n).c_str());
+    if (options.notice) options.notice(n);
 }
 
 std::string filmrecorder::finish(long nowms) {
@@ -161,8 +157,8 @@ std::string filmrecorder::finish(long nowms) {
     std::unique_ptr<pendingfile> f = std::move(file);
     if (!ok) {
         f->discard();
-        if (!said && written == 0 && !failedwriting && !f->failed()) stop("Kein Film: kein Grafikbild aufgenommen", "");
-        else if (!said) stop(cannotwrite, path);
+        if (!said && written == 0 && !failedwriting && !f->failed()) stop({noticekind::nofilm});
+        else if (!said) stop({noticekind::filmnotsaved, path});
         return done;
     }
     std::string target = path;
@@ -175,7 +171,7 @@ std::string filmrecorder::finish(long nowms) {
     }
     if (target.empty()) {
         said = false;
-        stop(cannotwrite, path);
+        stop({noticekind::filmnotsaved, path});
         return done;
     }
     done = target;

@@ -26,9 +26,8 @@ struct filmoptions {
     // given as its path, numbered on after the films there.
     bool numbered = false;
     // Where the film stops on its own (it cannot be written, or it grew too
-    // large): what happened, in a few words for the user, and to which file
-    // or folder; said once.
-    std::function<void(const std::string& what, const std::string& path)> notice;
+    // large): what happened, and to which file or folder; said once.
+    std::function<void(const mw::notice&)> notice;
 };
 
 class filmrecorder {
@@ -55,8 +54,8 @@ public:
     // Stopped at its size limit.
     bool full() const { return outgrown; }
     // What the user is told of the finished film, its path as the host shows
-    // it: "Film gespeichert: …", or that it stopped at its limit.
-    std::string endnotice(const std::string& shownpath) const;
+    // it: that it is saved, or that it stopped at its limit.
+    notice endnotice(const std::string& shownpath) const;
     long frames() const { return written; }
     size_t bytes() const { return size; }
 
@@ -85,7 +84,7 @@ private:
 
     void take(const uint8_t* pixels, int w, int h, int bk, long ms);
     void emit();
-    void stop(const std::string& what, const std::string& where);
+    void stop(const notice& n);
 };
 
 }  // namespace mw

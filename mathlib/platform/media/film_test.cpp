@@ -17,16 +17,16 @@ namespace {
 frame graphicsframe(int w = 640, int h = 480, int bk = 0) {
     frame f;
     f.graphics = true;
-    f.width = w;
-    f.height = h;
-    f.bkcolour = bk;
-    f.pixels.assign(static_cast<size_t>(w) * h, 0);
+    f.page.width = w;
+    f.page.height = h;
+    f.page.bkcolour = bk;
+    f.page.pixels.assign(static_cast<size_t>(w) * h, 0);
     return f;
 }
 
 void box(frame& f, int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) f.pixels[static_cast<size_t>(y) * f.width + x] = colour;
+        for (int x = x1; x <= x2; ++x) f.page.pixels[static_cast<size_t>(y) * f.page.width + x] = colour;
 }
 
 struct noticed {
@@ -34,9 +34,7 @@ struct noticed {
     filmoptions options(long shortest = 20) {
         filmoptions o;
         o.shortestms = shortest;
-        o.notice = [this](const std::string& what, const std::string& path) {
-            said.push_back(path.empty() ? what : what + ": " + path);
-        };
+        o.notice = [this](const notice& n) { said.push_back(noticetext(n)); };
         return o;
     }
 };
@@ -105,7 +103,7 @@ TEST(Film, TimesRoundedAlongTheWholeFilmAndNeverBelowTwentyMilliseconds) {
         filmrecorder film(path);
         // 25 ms each: a frame of its own, 2 or 3 hundredths in turn.
         for (int i = 0; i < 8; ++i) {
-            f.pixels[i] = 15;
+            f.page.pixels[i] = 15;
             film.add(f, 25);
         }
         film.finish();
@@ -133,14 +131,14 @@ TEST(Film, ByTheClockEachPictureLastsUntilTheNextAndTextScreensLeaveTheirTimeOut
     {
         filmrecorder film(path, filmoptions{.shortestms = 40});
         film.shown(f, 1000);
-        f.pixels[0] = 2;
+        f.page.pixels[0] = 2;
         film.shown(f, 1100);
-        f.pixels[1] = 3;
+        f.page.pixels[1] = 3;
         film.shown(f, 1110);  // shown 10 ms only, under the window's 25 a second
-        f.pixels[2] = 4;
+        f.page.pixels[2] = 4;
         film.shown(f, 1300);
         film.shown(frame{}, 1500);  // the text screen's 700 ms are no part of the film
-        f.pixels[3] = 5;
+        f.page.pixels[3] = 5;
         film.shown(f, 2200);
         film.finish(2700);
     }
@@ -167,7 +165,7 @@ TEST(Film, AFilmThatWouldOutgrowItsLimitStopsOnceAndStaysWhole) {
         for (int i = 0; i < 100; ++i) {
             for (int p = 0; p < 640 * 48; ++p) {
                 seed = seed * 1103515245u + 12345u;
-                f.pixels[static_cast<size_t>(i % 10) * 640 * 48 + p] = static_cast<uint8_t>(seed >> 28);
+                f.page.pixels[static_cast<size_t>(i % 10) * 640 * 48 + p] = static_cast<uint8_t>(seed >> 28);
             }
             film.add(f, 100);
         }

@@ -20,10 +20,10 @@ TEST(Webgif, GiflibReadsEveryFrameAsItWasDrawn) {
         const std::string path = dir.path + "/film.gif";
         frame f;
         f.graphics = true;
-        f.width = r.width;
-        f.height = r.height;
-        f.bkcolour = 2;
-        f.pixels.assign(static_cast<size_t>(r.width) * r.height, 0);
+        f.page.width = r.width;
+        f.page.height = r.height;
+        f.page.bkcolour = 2;
+        f.page.pixels.assign(static_cast<size_t>(r.width) * r.height, 0);
         std::vector<std::vector<uint8_t>> drawn;  // the colours each frame shows
         std::vector<uint8_t> before;
         uint32_t seed = 7;
@@ -32,17 +32,17 @@ TEST(Webgif, GiflibReadsEveryFrameAsItWasDrawn) {
             filmrecorder film(path);
             for (int k = 0; k < 12; ++k) {
                 if (r.noise && k % 4 == 0) {
-                    for (uint8_t& p : f.pixels) p = static_cast<uint8_t>(next() >> 28);
+                    for (uint8_t& p : f.page.pixels) p = static_cast<uint8_t>(next() >> 28);
                 } else {
                     int x0 = static_cast<int>(next() % r.width), y0 = static_cast<int>(next() % r.height);
                     for (int y = y0; y < std::min(r.height, y0 + 40); ++y)
                         for (int x = x0; x < std::min(r.width, x0 + 60); ++x)
-                            f.pixels[static_cast<size_t>(y) * r.width + x] = static_cast<uint8_t>(1 + k);
+                            f.page.pixels[static_cast<size_t>(y) * r.width + x] = static_cast<uint8_t>(1 + k);
                 }
                 film.add(f, 50);
-                if (f.pixels == before) continue;
-                before = f.pixels;
-                drawn.push_back(f.pixels);
+                if (f.page.pixels == before) continue;
+                before = f.page.pixels;
+                drawn.push_back(f.page.pixels);
                 for (uint8_t& p : drawn.back()) p = p ? p : 2;
             }
             ASSERT_EQ(film.finish(), path);

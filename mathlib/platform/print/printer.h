@@ -11,6 +11,10 @@
 // the folder at once). With the printer "cups" or "cups:NAME" each print's PDF
 // goes to that CUPS destination instead of raw bytes anywhere. The hardcopy is
 // one job; text on Lst runs up to the program's next wait for a key or the end of the run.
+//
+// The parts: channel.h (the destination and the record of every byte),
+// printjob.h (what one print gathers), printfiles.h (where its files go),
+// delivery.h (what becomes of them: the title, the print server).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,7 +25,9 @@
 
 namespace mw {
 
-// Opens the channel for the run; programs that print call it at start.
+// Programs that print call it at start. There is nothing to open: the
+// channel is there for every run, and its destination is opened at the first
+// byte that goes to it.
 void LstOpen();
 // Text on the channel; lines end in carriage return and line feed.
 void LstWrite(std::string_view text);

@@ -202,8 +202,8 @@ TEST(Printer, ADestinationThatTakesNoBytesIsSaidOnceAndPrintingGoesOn) {
             return 0;
         });
         EXPECT_EQ(code, 0) << destination;
-        EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
-                                [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+        EXPECT_EQ(std::count_if(h.noticed.begin(), h.noticed.end(),
+                                [](const notice& n) { return n.kind == noticekind::printerrefused; }),
                   1)
             << destination;
         EXPECT_NE(h.transcript.find("weiter"), std::string::npos) << destination;

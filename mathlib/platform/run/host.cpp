@@ -208,12 +208,13 @@ void snapshot(frame& f) {
     const graphstate& g = plat.g;
     f.graphics = g.active;
     if (g.active) {
-        f.width = g.width;
-        f.height = g.height;
-        f.bkcolour = g.bkcolour;
+        f.page.width = g.width;
+        f.page.height = g.height;
+        f.page.bkcolour = g.bkcolour;
         const std::vector<uint8_t>& page = g.pages[g.visualpage];
-        f.pixels.assign(page.begin(), page.end());
+        f.page.pixels.assign(page.begin(), page.end());
     }
+    f.markx1 = g.markx1, f.marky1 = g.marky1, f.markx2 = g.markx2, f.marky2 = g.marky2;
     std::memcpy(f.text.data(), plat.t.cells, sizeof plat.t.cells);
     f.cursorx = plat.t.x;
     f.cursory = plat.t.y;

@@ -180,8 +180,8 @@ TEST(Hoststart, APrinterPipeWhoseReaderLeavesIsSaidOnceAndTheRunGoesOn) {
     });
     reader.join();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(std::count_if(h.notices.begin(), h.notices.end(),
-                            [](const std::string& n) { return n.starts_with("Der Drucker "); }),
+    EXPECT_EQ(std::count_if(h.noticed.begin(), h.noticed.end(),
+                            [](const notice& n) { return n.kind == noticekind::printerrefused; }),
               1);
     EXPECT_NE(h.transcript.find("weiter"), std::string::npos);
     EXPECT_EQ(files.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png", "druck-002.pdf", "druck-002.png"}));
@@ -225,10 +225,10 @@ using placing = std::function<bool(const std::string& path)>;
 frame graphicsframe() {
     frame f;
     f.graphics = true;
-    f.width = 640;
-    f.height = 480;
-    f.pixels.assign(640 * 480, 0);
-    f.pixels[100] = 14;
+    f.page.width = 640;
+    f.page.height = 480;
+    f.page.pixels.assign(640 * 480, 0);
+    f.page.pixels[100] = 14;
     return f;
 }
 

@@ -34,6 +34,8 @@ int nextkey() {
         if (clickedkey()) {
             k = takeclickedkey();
         } else {
+            // A program that reads a key passes over the pointer events it did not read.
+            plat.in.events.clear();
             k = host().takekey();
             if (k == pointerkey) continue;
         }

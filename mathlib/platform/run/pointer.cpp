@@ -64,9 +64,15 @@ void resolve(pointerevent e) {
 
 }  // namespace
 
+// One at a time: a click is found on the screen as the program left it after
+// the keys and events before it, as a user sees it who clicks after them.
 void takepointers() {
     Host& h = host();
-    while (std::optional<pointerevent> e = h.takepointer()) resolve(*e);
+    while (plat.in.keys.empty() && plat.in.events.empty()) {
+        std::optional<pointerevent> e = h.takepointer();
+        if (!e) return;
+        resolve(*e);
+    }
 }
 
 int takeclickedkey() {

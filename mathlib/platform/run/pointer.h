@@ -61,9 +61,10 @@ public:
     lineentry& operator=(const lineentry&) = delete;
 };
 
-// Takes the pointer events at the front of the host's input: a click on a
-// button becomes its key, the others go to the program or are dropped.
-// The keyboard's reads and polls do it on their way.
+// Takes the pointer events at the front of the host's input, one at a time
+// while nothing taken before waits to be read: a click on a button becomes
+// its key, the others go to the program or are dropped. The keyboard's reads
+// and polls do it on their way; a ReadKey passes over unread pointer events.
 void takepointers();
 
 }  // namespace mw

@@ -254,7 +254,7 @@ bool typedreal(std::string_view text, double& value) {
     // Pupils write 0,5: where that is refused, the title says why, not the screen.
     if (!plat.t.commahinted) {
         plat.t.commahinted = true;
-        host().notice("Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten");
+        host().notice({noticekind::decimalcomma});
     }
     return false;
 }

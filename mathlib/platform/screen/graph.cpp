@@ -311,6 +311,7 @@ void CloseGraph() {
     g.pages[0].clear();
     g.pages[1].clear();
     g.draw = nullptr;
+    nographcursor();
     host().show();
 }
 
@@ -443,6 +444,18 @@ void ClearViewPort() {
     g.cpx = g.cpy = 0;
     forgetplaces(g.vx1, g.vy1, g.vx2, g.vy2);
     drawn();
+}
+
+void graphcursor(int x1, int y1, int x2, int y2) {
+    graphstate& g = G();
+    g.markx1 = std::max(0, std::min(x1, x2)), g.marky1 = std::max(0, std::min(y1, y2));
+    g.markx2 = std::min(g.width - 1, std::max(x1, x2)), g.marky2 = std::min(g.height - 1, std::max(y1, y2));
+}
+
+void nographcursor() {
+    graphstate& g = G();
+    g.markx1 = g.marky1 = 0;
+    g.markx2 = g.marky2 = -1;
 }
 
 void ClearDevice() {

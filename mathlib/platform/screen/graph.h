@@ -61,6 +61,14 @@ void GetViewSettings(ViewPortType& view);
 void ClearViewPort();
 void ClearDevice();
 
+// A program's cursor on the graphics screen, as its box in screen pixels (not
+// in the viewport's): the window and the browser blink it by inverting the
+// box, so that it differs from everything drawn. It is no part of the
+// picture: GetPixel, a dump, a print and a film never see it. A new graphics
+// mode or CloseGraph takes it away.
+void graphcursor(int x1, int y1, int x2, int y2);
+void nographcursor();
+
 void Circle(int x, int y, int radius);
 void Arc(int x, int y, int startangle, int endangle, int radius);
 void Ellipse(int x, int y, int startangle, int endangle, int xradius, int yradius);

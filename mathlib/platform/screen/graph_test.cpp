@@ -8,6 +8,7 @@
 #include "crt.h"
 #include "fonts.h"
 #include "headless/headless.h"
+#include "render.h"
 
 using namespace mw;
 
@@ -315,4 +316,61 @@ TEST(Graph, LinePixelsAreTheNearestOnTheMinorAxis) {
     const int ys[] = {0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3};
     for (int x = 0; x <= 10; ++x) EXPECT_EQ(p.at(x, ys[x]), 15) << x;
     EXPECT_EQ(setpixels(p), 11);
+}
+
+TEST(Graphcursor, ShownByTheHostsAloneNeverInThePicture) {
+    frame during, after;
+    int read = -1;
+    headlesshost h = drawn([&] {
+        SetFillStyle(SolidFill, 2);
+        Bar(200, 150, 210, 160);
+        graphcursor(209, 159, 201, 151);  // corners in any order
+        read = GetPixel(205, 155);
+        snapshot(during);
+        CloseGraph();
+        snapshot(after);
+    });
+    EXPECT_EQ(read, 2);
+    EXPECT_TRUE(during.marked());
+    EXPECT_EQ(during.markx1, 201);
+    EXPECT_EQ(during.marky2, 159);
+    EXPECT_FALSE(after.marked());
+    ASSERT_EQ(h.pictures.size(), 1u);
+    EXPECT_EQ(h.pictures[0].at(205, 155), 2);
+    // The window inverts the box while the cursor is shown; the frame without it stays the picture.
+    std::vector<uint32_t> shown, plain;
+    int w = 0, hh = 0;
+    renderframe(during, true, shown, w, hh);
+    renderframe(during, false, plain, w, hh);
+    const auto at = [&](const std::vector<uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * w + x]; };
+    EXPECT_EQ(at(shown, 205, 155), at(plain, 205, 155) ^ 0xFFFFFFu);
+    EXPECT_EQ(at(shown, 200, 150), at(plain, 200, 150));
+    EXPECT_EQ(renderindexed(during).at(205, 155), 2);
+}
+
+TEST(Textcursor, InvertsTheLowerHalfOfItsCellOnEveryGlyph) {
+    // A wall of shading in the same grey as the text, a blank, a full block,
+    // bright text: in each, every pixel of the lower half changes, none above.
+    for (uint8_t glyph : {uint8_t(178), uint8_t(176), uint8_t(' '), uint8_t(219), uint8_t('A')}) {
+        for (uint8_t attr : {uint8_t(7), uint8_t(15)}) {
+            frame f;
+            f.text[(12 - 1) * textcols + (37 - 1)] = textcell{glyph, attr};
+            f.cursorx = 37, f.cursory = 12;
+            std::vector<uint32_t> on, off;
+            int w = 0, h = 0;
+            renderframe(f, true, on, w, h);
+            renderframe(f, false, off, w, h);
+            int changed = 0, above = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t i = static_cast<size_t>(y) * w + x;
+                    if (on[i] == off[i]) continue;
+                    const bool incell = x / cellwidth == 36 && y / cellheight == 11;
+                    if (incell && y % cellheight >= cursortop) ++changed;
+                    else ++above;
+                }
+            EXPECT_EQ(changed, cellwidth * (cellheight - cursortop)) << int(glyph) << " " << int(attr);
+            EXPECT_EQ(above, 0) << int(glyph);
+        }
+    }
 }

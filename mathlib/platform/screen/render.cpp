@@ -13,13 +13,16 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = packed(standardpalette[i]);
     if (f.graphics) {
-        width = f.width;
-        height = f.height;
+        width = f.page.width;
+        height = f.page.height;
         out.resize(static_cast<size_t>(width) * height);
         uint32_t shown[16];
         for (int i = 0; i < 16; ++i) shown[i] = colours[i];
-        shown[0] = colours[f.bkcolour & 15];
-        for (size_t i = 0; i < out.size() && i < f.pixels.size(); ++i) out[i] = shown[f.pixels[i] & 15];
+        shown[0] = colours[f.page.bkcolour & 15];
+        for (size_t i = 0; i < out.size() && i < f.page.pixels.size(); ++i) out[i] = shown[f.page.pixels[i] & 15];
+        if (cursorvisible && f.marked())
+            for (int y = f.marky1; y <= f.marky2 && y < height; ++y)
+                for (int x = f.markx1; x <= f.markx2 && x < width; ++x) out[static_cast<size_t>(y) * width + x] ^= 0xFFFFFF;
         return;
     }
     width = textcols * cellwidth;
@@ -31,9 +34,9 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
 
 image renderindexed(const frame& f) {
     if (f.graphics) {
-        image out(f.width, f.height);
-        for (size_t i = 0; i < out.pixels.size() && i < f.pixels.size(); ++i)
-            out.pixels[i] = static_cast<uint8_t>(f.pixels[i] == 0 ? f.bkcolour & 15 : f.pixels[i] & 15);
+        image out(f.page.width, f.page.height);
+        for (size_t i = 0; i < out.pixels.size() && i < f.page.pixels.size(); ++i)
+            out.pixels[i] = static_cast<uint8_t>(f.page.pixels[i] == 0 ? f.page.bkcolour & 15 : f.page.pixels[i] & 15);
         return out;
     }
     image out(textcols * cellwidth, textrows * cellheight);
@@ -54,12 +57,13 @@ void rendercell(const frame& f, int col, int row, bool cursorvisible, std::vecto
     const textcell& c = f.text[(row - 1) * textcols + (col - 1)];
     const uint32_t paper = packed(standardpalette[0]), ink = packed(standardpalette[c.attr & 15]);
     const uint8_t* glyph = font8x16[c.ch];
-    // The cursor: an underline in the last two pixel rows but one of its cell.
+    // The cursor inverts the lower half of its cell: an underline in the
+    // text's colour vanished on a wall of shading in the same grey.
     const bool cursor = cursorvisible && f.cursorx == col && f.cursory == row;
     for (int gy = 0; gy < cellheight; ++gy) {
         uint32_t* p = out.data() + static_cast<size_t>((row - 1) * cellheight + gy) * width + (col - 1) * cellwidth;
-        bool underline = cursor && gy >= cellheight - 3 && gy < cellheight - 1;
-        for (int gx = 0; gx < cellwidth; ++gx) p[gx] = underline || (glyph[gy] & (0x80 >> gx)) ? ink : paper;
+        const uint32_t flip = cursor && gy >= cursortop ? 0xFFFFFF : 0;
+        for (int gx = 0; gx < cellwidth; ++gx) p[gx] = ((glyph[gy] & (0x80 >> gx)) ? ink : paper) ^ flip;
     }
 }
 

@@ -12,12 +12,18 @@ namespace mw {
 constexpr int cellwidth = 8;
 constexpr int cellheight = 16;
 
-// Fills out with 0x00RRGGBB pixels and sets width and height.
+// Fills out with 0x00RRGGBB pixels and sets width and height. A visible
+// cursor inverts the colours of its pixels (each pixel to its complement), so
+// that it shows on every glyph and colour: the lower half of the text
+// cursor's cell, or the box of a program's cursor on the graphics screen.
 void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out, int& width, int& height);
 
 // The same picture as colour numbers of the standard palette (without the
 // cursor), for screenshots and icons.
 image renderindexed(const frame& f);
+
+// The lower half of a text cell: the rows the text cursor inverts.
+constexpr int cursortop = cellheight / 2;
 
 // Paints one cell of a text frame (column and row 1-based) into pixels that
 // renderframe made of it, so that a blinking cursor need not paint the rest.

@@ -1,0 +1,25 @@
+#include "notice.h"
+
+namespace mw {
+
+std::string noticetext(const notice& n) {
+    std::string what;
+    switch (n.kind) {
+        case noticekind::printerrefused:
+            return "Der Drucker " + n.path + " nimmt den Ausdruck nicht an (" + n.detail + ").";
+        case noticekind::decimalcomma:
+            return "Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten";
+        case noticekind::printed: what = "Gedruckt"; break;
+        case noticekind::printnotsaved: what = "Ausdruck nicht gespeichert"; break;
+        case noticekind::saved: what = "Gespeichert"; break;
+        case noticekind::picturesaved: what = "Bild gespeichert"; break;
+        case noticekind::picturenotsaved: what = "Bild nicht gespeichert"; break;
+        case noticekind::filmsaved: what = "Film gespeichert"; break;
+        case noticekind::filmfull: what = "Film bei " + n.detail + " MB beendet"; break;
+        case noticekind::filmnotsaved: what = "Film nicht gespeichert"; break;
+        case noticekind::nofilm: what = "Kein Film: kein Grafikbild aufgenommen"; break;
+    }
+    return n.path.empty() ? what : what + ": " + n.path;
+}
+
+}  // namespace mw

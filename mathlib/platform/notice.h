@@ -1,0 +1,34 @@
+// What the user should learn while the program goes on, as data: what
+// happened and to which file or device. The hosts show it (a window in its
+// title, the page in its bar) and tell the kinds apart; the words for it are
+// in notice.cpp alone.
+#pragma once
+#include <string>
+
+namespace mw {
+
+enum class noticekind {
+    printed,         // a print's file is in place: path
+    printnotsaved,   // no file of a print could be written: path, the print folder
+    printerrefused,  // the printer takes no printout: path, the printer; detail, why
+    saved,           // a file the program saved: path
+    picturesaved,    // a picture of the screen: path
+    picturenotsaved, // path, the pictures' folder
+    filmsaved,       // path
+    filmfull,        // the film stopped at its size: path; detail, its megabytes
+    filmnotsaved,    // path
+    nofilm,          // no graphics screen was seen while filming
+    decimalcomma,    // a comma was typed where the run reads a decimal point
+};
+
+struct notice {
+    noticekind kind;
+    std::string path;    // as the user knows it, or empty
+    std::string detail;  // UTF-8
+    bool operator==(const notice&) const = default;
+};
+
+// The sentence for the user, in UTF-8.
+std::string noticetext(const notice& n);
+
+}  // namespace mw

@@ -24,56 +24,10 @@
 #include <string>
 
 #include "headless/headless.h"
+#include "heapcount.h"
 #include "lsystem.h"
 #include "platform/platform.h"
 #include "turtle.h"
-
-namespace {
-
-std::atomic<long long> heapnow{0}, heappeak{0}, allocations{0};
-
-void* allocate(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    long long now = heapnow.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                    static_cast<long long>(malloc_usable_size(p));
-    long long peak = heappeak.load(std::memory_order_relaxed);
-    while (now > peak && !heappeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return p;
-}
-
-void release(void* p) noexcept {
-    if (!p) return;
-    heapnow.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
@@ -138,11 +92,11 @@ void BM_Draw(benchmark::State& state, lsystemstate (*fractal)()) {
             mw::SetColor(st.pena);
             mw::MoveTo(st.lin.startx, st.lin.starty);
             mw::setheading(st.lin.startdir);
-            const long long before = heapnow.load(), count = allocations.load();
-            heappeak.store(before);
+            const long long before = heapcount::now.load(), count = heapcount::allocations.load();
+            heapcount::peak.store(before);
             expand(st, st.stage, st.lin.axiom, outputmode::draw);
-            peak = std::max(peak, heappeak.load() - before);
-            allocs = allocations.load() - count;
+            peak = std::max(peak, heapcount::peak.load() - before);
+            allocs = heapcount::allocations.load() - count;
         }
         mw::CloseGraph();
         return 0;
@@ -163,12 +117,12 @@ void BM_ExpandOnly(benchmark::State& state, lsystemstate (*fractal)()) {
     const int stage = static_cast<int>(state.range(0));
     long long symbols = 0, peak = 0;
     for (auto _ : state) {
-        const long long before = heapnow.load();
-        heappeak.store(before);
+        const long long before = heapcount::now.load();
+        heapcount::peak.store(before);
         symbols = 0;
         expandwith(st.lin, stage, st.lin.axiom, [&](std::string_view piece) { symbols += static_cast<long long>(piece.size()); });
         benchmark::DoNotOptimize(symbols);
-        peak = std::max(peak, heappeak.load() - before);
+        peak = std::max(peak, heapcount::peak.load() - before);
     }
     state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(symbols), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["word_length"] = static_cast<double>(symbols);

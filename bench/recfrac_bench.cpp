@@ -29,55 +29,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "heapcount.h"
 #include "platform/platform.h"
 #include "recfrac.h"
 #include "turtle.h"
-
-namespace {
-
-std::atomic<long long> heapnow{0}, heappeak{0};
-
-void* allocate(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    long long size = static_cast<long long>(malloc_usable_size(p));
-    long long now = heapnow.fetch_add(size, std::memory_order_relaxed) + size;
-    long long peak = heappeak.load(std::memory_order_relaxed);
-    while (now > peak && !heappeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-    return p;
-}
-
-void release(void* p) noexcept {
-    if (!p) return;
-    heapnow.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
@@ -128,12 +83,12 @@ void drawcase(benchmark::State& state, fractal f, double stepsperstage, long esc
         for (auto _ : state) {
             mw::clearhome();
             const picturestate p = setup(f, stage, mw::GetMaxX(), mw::GetMaxY());
-            const long long before = heapnow.load();
-            heappeak.store(before);
+            const long long before = heapcount::now.load();
+            heapcount::peak.store(before);
             h.restart();
             drawfractal(p, stoppedbyescape());
             looks = h.looks;
-            peak = std::max(peak, heappeak.load() - before);
+            peak = std::max(peak, heapcount::peak.load() - before);
         }
         mw::CloseGraph();
         return 0;

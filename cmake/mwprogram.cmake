@@ -99,8 +99,44 @@ function(mw_add_webexecutable exe)
     target_link_options(${exe} PRIVATE -sSINGLE_FILE -sWASM_ASYNC_COMPILATION=0)
   endif()
   target_link_options(${exe} PRIVATE
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\"]"
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
+    "-sASYNCIFY_IMPORTS=[\"mw_waitkey\",\"mw_yield\",\"mw_helpstart\",\"mw_helpwait\"]"
     -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM
     "-sEXPORTED_FUNCTIONS=[\"_main\",\"_mw_key\",\"_mw_cp437\",\"_mw_printkey\",\"_mw_screenshot\",\"_mw_film\",\"_mw_pointer\",\"_mw_buttonat\",\"_mw_pointertext\",\"_malloc\",\"_free\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"HEAP32\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]")
+endfunction()
+
+# Helper code of a program for the page's workers (the host's helpers, see
+# runhelpers): the sources built twice as small WebAssembly modules of their
+# own, with SIMD128 and without, both embedded in <name>.js in the site (and
+# in the benchmark's pages), which the page loads when the program first
+# hands its helpers a job and picks the module the browser can run. A
+# module exports input, inputsize, output and piece (helper/rowhelper.cpp).
+find_program(MW_NODE NAMES node nodejs)
+function(mw_add_helpermodule name)
+  cmake_parse_arguments(H "" "" "SOURCES;INCLUDES" ${ARGN})
+  set(modules "")
+  foreach(variant simd scalar)
+    set(t ${name}_${variant})
+    add_executable(${t} ${H_SOURCES})
+    target_include_directories(${t} PRIVATE ${H_INCLUDES})
+    # Nothing to throw: the module imports nothing that the worker must give it.
+    target_compile_options(${t} PRIVATE -O3 -ffp-contract=off -fno-exceptions)
+    target_link_options(${t} PRIVATE -fno-exceptions -sDISABLE_EXCEPTION_CATCHING=1)
+    if(variant STREQUAL "simd")
+      target_compile_options(${t} PRIVATE -msimd128)
+      target_link_options(${t} PRIVATE -msimd128)
+    endif()
+    target_link_options(${t} PRIVATE -O3 --no-entry -sSTANDALONE_WASM -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0
+      -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=131072 -sERROR_ON_UNDEFINED_SYMBOLS=1)
+    set_target_properties(${t} PROPERTIES SUFFIX ".wasm" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/helpers)
+    list(APPEND modules $<TARGET_FILE:${t}>)
+  endforeach()
+  set(outs ${MW_SITE}/${name}.js ${CMAKE_BINARY_DIR}/bench/${name}.js)
+  add_custom_command(OUTPUT ${outs}
+    COMMAND ${MW_NODE} ${CMAKE_SOURCE_DIR}/web/embedhelper.js ${name} ${modules} ${outs}
+    DEPENDS ${name}_simd ${name}_scalar ${CMAKE_SOURCE_DIR}/web/embedhelper.js
+    COMMENT "Embedding the helper modules ${name} in ${name}.js")
+  add_custom_target(${name}_helper ALL DEPENDS ${outs})
+  set_property(GLOBAL APPEND PROPERTY MW_SITE_TARGETS ${name}_helper)
 endfunction()

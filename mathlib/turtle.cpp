@@ -12,7 +12,7 @@ namespace mw {
 void graphstart() {
     int driver = Detect, mode = 0;
     DetectGraph(driver, mode);
-    InitGraph(driver, mode, turtle.driverpath);
+    InitGraph(driver, mode, "");
     turtle.heading = 0;
     turtle.pendown = true;
 }

@@ -306,9 +306,10 @@ class devtools:
 # --- the native headless host ---
 
 
-def nativerun(binary, keys, seed=1):
-    """Runs a native program headless with the key script; returns the dumps
-    in the page's form and the wall time in ms."""
+def nativerun(binary, keys, seed=1, threads=1):
+    """Runs a native program headless with the key script (its pictures
+    computed on the threads given); returns the dumps in the page's form and
+    the wall time in ms."""
     with tempfile.TemporaryDirectory() as d:
         keyfile = os.path.join(d, "keys.txt")
         with open(keyfile, "w", encoding="utf-8") as f:
@@ -317,7 +318,7 @@ def nativerun(binary, keys, seed=1):
         os.makedirs(home)
         os.makedirs(work)
         env = {k: v for k, v in os.environ.items() if not k.startswith("MW_") and k != "XDG_DATA_HOME"}
-        env.update(MW_HOST="headless", MW_KEYS=keyfile, MW_DUMP=dump, MW_SEED=str(seed), HOME=home, MW_THREADS="1")
+        env.update(MW_HOST="headless", MW_KEYS=keyfile, MW_DUMP=dump, MW_SEED=str(seed), HOME=home, MW_THREADS=str(threads))
         start = time.monotonic()
         r = subprocess.run([binary], cwd=work, env=env, capture_output=True, timeout=600)
         ms = (time.monotonic() - start) * 1000

@@ -6,7 +6,14 @@
   (longpicture.html against build/bench/longpicture);
 - mandel's default picture: the page's time from the program's start to the
   moment the key script is used up (the picture is done and the program
-  waits), against the wall time of the native headless run of the same keys;
+  waits in its menu), against the wall time of the native headless run of
+  the same keys;
+- mandel's pictures on the page's workers (one per core, at most 16) against
+  the page's own thread (&threads=1), and each against the native headless
+  run on as many threads: the default picture and the boundary region
+  -0.8 ... -0.7 x 0.0625 ... 0.1375 at depth 1000 and 10000. The workers
+  should be at least 0.6 times their number faster than one thread (the
+  median of the pairs' ratios);
 - the time from opening mandel's page to its first default picture, with the
   module embedded in the page's script (the site's mandel.html) against the
   module fetched beside it (build-web/bench/mandel.html), both served over
@@ -28,7 +35,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pagerun  # noqa: E402
 
 BAR = 2.0
-MANDELKEYS = "xa{enter}{enter}{enter}{enter}"
+# The default picture: the whole set, the iteration dialog, the key that starts the picture, back to the menu.
+MANDELKEYS = "xa{enter}{enter}{enter}{enter} w"
+WORKERPICTURES = [
+    ("default picture", MANDELKEYS),
+    ("boundary, depth 1000", "xab-0.75{enter}0.1{enter}0.05{enter}0.0375{enter}1000{enter}{enter}{enter} w"),
+    ("boundary, depth 10000", "xab-0.75{enter}0.1{enter}0.05{enter}0.0375{enter}10000{enter}{enter}{enter} w"),
+]
+WORKERBAR = 0.6
 
 
 def nativelong(nativebuild):
@@ -42,6 +56,8 @@ def main():
     nativebuild, webbuild = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     figures = []
+    # As many as the page's workers: the browser's cores, at most 16.
+    workers = min(16, os.cpu_count() or 1)
     with pagerun.served(webbuild) as base:
         web, native = [], []
         for _ in range(runs):
@@ -55,8 +71,21 @@ def main():
             m = pagerun.consoleline(pagerun.pageurl(base + "site/", "mandel", MANDELKEYS, kiosk=1),
                                     r"keys used up after (\d+) ms")
             web.append(float(m.group(1)) if m else float("inf"))
-            native.append(pagerun.nativerun(os.path.join(nativebuild, "bin", "mandel"), MANDELKEYS)[1])
+            native.append(pagerun.nativerun(os.path.join(nativebuild, "bin", "mandel"), MANDELKEYS, threads=workers)[1])
         figures.append(("mandel, default picture", web, native))
+
+        helped = []
+        for name, keys in WORKERPICTURES:
+            times = {"workers": [], "one": [], "native": [], "native1": []}
+            for _ in range(runs):
+                for way, params in (("workers", {}), ("one", {"threads": 1})):
+                    m = pagerun.consoleline(pagerun.pageurl(base + "site/", "mandel", keys, kiosk=1, **params),
+                                            r"keys used up after (\d+) ms")
+                    times[way].append(float(m.group(1)) if m else float("inf"))
+                mandel = os.path.join(nativebuild, "bin", "mandel")
+                times["native"].append(pagerun.nativerun(mandel, keys, threads=workers)[1])
+                times["native1"].append(pagerun.nativerun(mandel, keys)[1])
+            helped.append((name, times))
 
         opened = {"embedded": [], "fetched": [], "folder": []}
         for _ in range(runs):
@@ -72,6 +101,18 @@ def main():
         missed |= ratio > BAR
         print("%-30s browser %7.0f ms   native headless %7.0f ms (best of %d)   %.2f times (median of the pairs; bar %.1f)"
               % (name, min(web), min(native), len(web), ratio, BAR))
+    print("mandel in the browser: %d workers against the page's own thread, each against native headless on as many "
+          "threads (best of %d; ratios the medians of the pairs)" % (workers, runs))
+    for name, t in helped:
+        speedup = statistics.median(o / w for o, w in zip(t["one"], t["workers"]))
+        against = statistics.median(w / n for w, n in zip(t["workers"], t["native"]))
+        alone = statistics.median(o / n for o, n in zip(t["one"], t["native1"]))
+        ok = speedup >= WORKERBAR * workers and against <= BAR and alone <= BAR
+        missed |= not ok
+        print("  %-24s workers %7.0f ms   one thread %7.0f ms   %5.2f times (bar %.1f)   native %d threads %7.0f ms "
+              "(%.2f times)   native 1 thread %7.0f ms (%.2f times)   %s"
+              % (name, min(t["workers"]), min(t["one"]), speedup, WORKERBAR * workers, workers, min(t["native"]), against,
+                 min(t["native1"]), alone, "meets" if ok else "MISSES"))
     sizes = {k: os.path.getsize(os.path.join(webbuild, f)) for k, f in
              (("embedded", "site/mandel.js"), ("fetched", "bench/mandel.js"), ("module", "bench/mandel.wasm"))}
     print("%-30s embedded %7.0f ms (median %.0f, mandel.js %d KB)   fetched %7.0f ms (median %.0f, mandel.js %d KB"

@@ -15,6 +15,7 @@ German what to do.
     web/webtest.py NATIVE_BUILD WEB_BUILD        (scripts/test runs it)
 """
 import base64
+import shutil
 import json
 import os
 import re
@@ -343,6 +344,7 @@ def pointerfaults(site):
             cursors.append(b.evaluate("document.getElementById('screen').style.cursor"))
         if cursors != ["pointer", ""]:
             faults.append("the pointer over a hint and beside it: %s, not a hand and the arrow" % cursors)
+    return faults
 
 # The key field and the screen on a phone, in each of the field's states
 # (letters, then digits and signs behind "123", then with "Mehr").
@@ -630,10 +632,19 @@ CELLBRIGHTEST = """(() => {
 })()"""
 
 
+# The middle of life's editor cursor (column 20, row 15: picture pixel 205, 155).
+LIFECURSOR = """(() => {
+  const c = document.getElementById('screen');
+  const x = Math.round(205 * c.width / 640), y = Math.round(155 * c.height / 480);
+  return Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data);
+})()"""
+
+
 def cursorfaults(site):
     """The text cursor over a wall of wireworld's editor (light grey shading
     on black) blinks as the lower half of its cell inverted: white where the
-    wall was black, and no pixel brighter than the wall's grey while it is off."""
+    wall was black, and no pixel brighter than the wall's grey while it is off;
+    life's editor cursor blinks inverted over the live cell it is drawn as."""
     with pagerun.devtools() as b:
         b.goto(pagerun.fileurl(site) + "wireworld.html")
         b.waitfor("document.getElementById('screen').width > 300")
@@ -644,10 +655,60 @@ def cursorfaults(site):
             seen.append(b.evaluate(CELLBRIGHTEST % (1, 2)))
             time.sleep(0.09)
     brightest = [most for most, _ in seen]
+    faults = []
     if min(brightest) > 175 or max(brightest) < 220:
-        return ["the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
-                % (brightest, seen[0][1])]
-    return []
+        faults.append("the cursor over a wall does not blink white: the cell's brightest pixels %s (canvas %d wide)"
+                      % (brightest, seen[0][1]))
+    # life's editor: its cursor is drawn as a live cell (green) and blinks inverted (magenta).
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "life.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "n")
+        time.sleep(0.5)
+        colours = set()
+        for _ in range(12):
+            colours.add(tuple(b.evaluate(LIFECURSOR)[:3]))
+            time.sleep(0.09)
+    if colours != {(0, 170, 0), (255, 85, 255)}:
+        faults.append("life's editor cursor shows %s, not green and magenta by turns" % sorted(colours))
+    return faults
+
+
+FULLNOTICE = """(() => {
+  const n = document.getElementById('fullnotice'), r = n.getBoundingClientRect();
+  const c = document.getElementById('screen').getBoundingClientRect();
+  return {text: n.textContent, shown: getComputedStyle(n).display !== 'none', bottom: r.bottom, top: r.top,
+          height: window.innerHeight, screenbottom: c.bottom, full: !!document.fullscreenElement};
+})()"""
+
+
+def fullnoticefaults(site):
+    """A notice (the comma's hint, for "0,5" typed where mandel asks for a
+    real number) is in the bar; in full screen, where the bar is hidden, it
+    stands along the screen's foot instead, outside the canvas."""
+    hint = "Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten"
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "mandel.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "xab0,5\n")
+        if not b.waitfor("document.querySelector('#bar .notice').textContent.startsWith('Tipp')", timeout=30):
+            return ["the bar says no hint about the comma"]
+        windowed = b.evaluate(FULLNOTICE)
+        r = b.send("Runtime.evaluate", expression="document.body.requestFullscreen().then(() => true)",
+                   awaitPromise=True, userGesture=True, returnByValue=True)
+        if "exceptionDetails" in r or not b.waitfor("!!document.fullscreenElement", timeout=10):
+            print("     skipped: this Chromium gives the page no full screen")
+            return []
+        time.sleep(0.3)
+        full = b.evaluate(FULLNOTICE)
+    faults = []
+    if windowed["shown"]:
+        faults.append("the notice at the foot shows outside full screen")
+    if full["text"] != hint or not full["shown"]:
+        faults.append("in full screen the foot shows %r (%s)" % (full["text"], "shown" if full["shown"] else "hidden"))
+    if abs(full["bottom"] - full["height"]) > 1:
+        faults.append("the notice ends at %s, the screen at %s" % (full["bottom"], full["height"]))
+    return faults
 
 
 def escapefaults(site):
@@ -666,6 +727,83 @@ def escapefaults(site):
         typekeys(b, "n")
         if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
             return ["the diagram went on after the Escape: screen %r" % b.evaluate("document.body.dataset.exitcode")]
+    return []
+
+
+# mandel's deep pictures with the rows computed by the page's workers, on the
+# page's own thread (&threads=1), and where no worker can start (a copy of
+# the site without the helper modules' script): the screen as shown, each
+# pixel, against the native picture; from a folder and over http.
+WORKERPICTURES = [
+    "xab-0.75{enter}0.1{enter}0.05{enter}0.0375{enter}1000{enter}{enter}{enter} ",
+    "x3j0.4{enter}0.3{enter}{enter}{enter}{enter}{enter}2000{enter}{enter}{enter} ",
+    "x2ab-0.175{enter}0.025{enter}0.3{enter}{enter}10000{enter}{enter}{enter} ",
+]
+WORKERSAID = r"mw: (\d+) workers compute with mandelrows \((SIMD128|no SIMD128)\)"
+
+
+def shownscreen(b, url):
+    """The page's screen as its Bildschirmfoto button downloads it, once the keys are used up."""
+    b.goto(url)
+    if not b.waitfor("document.body.dataset.keysusedup", timeout=240):
+        return None
+    b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()")
+    shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, r"bild-\d+\.png")
+    return list(shots.values())[0] if shots else None
+
+
+def workerfaults(site, nativebin):
+    faults = []
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as bare, pagerun.served(site) as http:
+        shutil.copytree(site, bare, dirs_exist_ok=True)
+        os.remove(os.path.join(bare, "mandelrows.js"))
+        ways = [("workers, from a folder", pagerun.fileurl(site), {}, True),
+                ("workers, over http", http, {}, True),
+                ("one thread (threads=1)", pagerun.fileurl(site), {"threads": 1}, False),
+                ("no helper modules", pagerun.fileurl(bare), {}, False)]
+        for keys in WORKERPICTURES:
+            # Natively the picture is dumped as the key line reads its key.
+            native, _ = pagerun.nativerun(os.path.join(nativebin, "mandel"), keys + "w")
+            want = dataurlbytes(native["pictures"][sorted(native["pictures"])[-1]])
+            for what, base, params, helped in ways:
+                with pagerun.devtools() as b:
+                    start = len(b.console)
+                    shot = shownscreen(b, pagerun.pageurl(base, "mandel", keys, kiosk=1, **params))
+                    said = b.waitconsole(WORKERSAID, timeout=1, start=start)
+                if shot is None:
+                    faults.append("%s, %r: no picture" % (what, keys))
+                    continue
+                faults += ["%s, %r: %s" % (what, keys, f) for f in filefaults("the screen", shot, want)]
+                if helped and not (said and int(said.group(1)) > 1):
+                    faults.append("%s: the page did not say that its workers computed" % what)
+                if not helped and said:
+                    faults.append("%s: %s" % (what, said.group(0)))
+                if helped and said:
+                    print("     %s: %s" % (what, said.group(0)))
+    return faults
+
+
+def workerescapefaults(site):
+    """Escape during a deep picture on the workers ends their work at once
+    (they are gone), and the program goes on to its key line and its menu."""
+    with pagerun.devtools() as b:
+        # Two workers take seconds for this picture at the cusp of the cardioid.
+        b.goto(pagerun.fileurl(site) + "mandel.html?threads=2")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, "xab0.2501\n0.00001\n0.00001\n\n32767\n\n\n ")
+        if not b.waitfor("document.documentElement.dataset.workers > 0", timeout=60):
+            return ["no workers computed the picture"]
+        time.sleep(0.5)
+        b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        b.send("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        start = time.monotonic()
+        if not b.waitfor("document.documentElement.dataset.workers === '0'", timeout=30):
+            return ["the workers went on after the Escape"]
+        took = time.monotonic() - start
+        typekeys(b, "we")
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            return ["the program did not go on after the Escape"]
+        print("     the workers ended %.0f ms after the Escape" % (took * 1000))
     return []
 
 
@@ -905,7 +1043,11 @@ def main():
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
-              ("the text cursor blinks white over a wall", lambda: cursorfaults(site)),
+              ("mandel's rows on the page's workers, on its own thread, without helper modules",
+               lambda: workerfaults(site, nativebin)),
+              ("Escape ends the workers' picture at once", lambda: workerescapefaults(site)),
+              ("the text cursor blinks white over a wall, life's cursor inverted", lambda: cursorfaults(site)),
+              ("a notice at the screen's foot in full screen", lambda: fullnoticefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]
     for what, test in others:
         faults = test()

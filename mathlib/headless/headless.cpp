@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -127,7 +128,7 @@ void endonsignals() {
 }
 
 // The numbers of a pointer event's name ("click 10 20"), or false.
-bool pointernumbers(std::string_view args, size_t count, long* out) {
+static bool pointernumbers(std::string_view args, size_t count, long* out) {
     for (size_t i = 0; i < count; ++i) {
         if (args.empty() || args[0] != ' ') return false;
         args.remove_prefix(1);
@@ -300,6 +301,13 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     return h;
 }
 
+
+void headlesshost::notice(const mw::notice& n) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> g(lock);
+    noticed.push_back(n);
+    notices.push_back(noticetext(n));
+}
 
 void headlesshost::show() {
     framewanted.store(false, std::memory_order_relaxed);

@@ -121,10 +121,8 @@ public:
     void delay(int ms) override;
     void leavinggraphics() override;
     uint32_t clockseed() override { return seed; }
-    void notice(const mw::notice& n) override {
-        noticed.push_back(n);
-        notices.push_back(noticetext(n));
-    }
+    // Also from the thread that sends the prints to the print server.
+    void notice(const mw::notice& n) override;
     void finish(const runresult& result) override;
 
 private:

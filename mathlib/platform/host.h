@@ -60,25 +60,18 @@ enum class halfrounding { toeven, awayfromzero };
 // What a program declares about itself; applied to every run after the reset.
 struct programinfo {
     std::string name = "program";
-    std::string driverpath;  // where InitGraph looks for drivers (built in on every host)
     halfrounding rounding = halfrounding::toeven;
 };
 
 // The turtle has no position of its own: it walks from the graphics current
 // position. One for each run, reset with the platform; the program's
-// declaration sets its driver directory and rounding rule.
+// declaration sets its rounding rule.
 struct turtlestate {
     double heading = 0;  // degrees; 0 right, 90 down the screen
     bool pendown = true;
-    std::string driverpath;
     halfrounding rounding = halfrounding::toeven;
 };
 turtlestate& runturtle();
-
-// The fixed driver directory of lsystem, recfrac, bifurcation, linauto and
-// chaosgame; the others keep the empty path, the current directory. The host
-// has its drivers built in and looks at neither.
-inline constexpr const char* fixeddriverpath = "C:\\MW\\GRAFIK";
 
 // What a host asks of a run's printer and screen: the platform applies it
 // after the reset, so no host writes into the platform's state.
@@ -111,6 +104,10 @@ struct hostsettings {
     std::optional<std::string> film;     // MW_FILM: a scripted run's film
     std::optional<std::string> fullscreen;  // MW_FULLSCREEN: the window starts in full screen ("1")
     std::optional<std::string> komma;       // MW_KOMMA: a comma is taken as the decimal point ("1")
+    // MW_WINDOWSIZE: the size the window opens at ("1024x768"); MW_WINDOWSIZE_FD:
+    // a descriptor that learns the window's size when the program ends (the
+    // start menu's, so that the next program opens as large).
+    std::optional<std::string> windowsize, windowsizefd;
     static hostsettings fromenvironment();
     // MW_SEED as a number; nothing when it is not set or is no whole number
     // from 0 to 4294967295, which is said once on standard error with the
@@ -151,6 +148,18 @@ It findescape(It first, It last, Byte byte) {
     }
     return last;
 }
+
+// Work that a host may spread over helpers of its own, where the program
+// cannot start threads (a page in a browser, which has its workers): pieces
+// 0 to count - 1, each of piecesize bytes, computed by the helper code that
+// kernel names (a module of that name beside the program) from the same
+// input bytes and the piece's number.
+struct helperjob {
+    std::string kernel;
+    std::vector<uint8_t> input;
+    int count = 0;
+    int piecesize = 0;
+};
 
 class Host {
 public:
@@ -199,6 +208,13 @@ public:
     // Whether the program is shown in full screen now (so that the start menu
     // can start its programs the same way).
     virtual bool fullscreen() { return false; }
+    // Hands a job to helpers of the host's own (a browser's workers); see
+    // runhelpers below. -1: the host has none for the job.
+    virtual int helpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+                        const std::function<bool()>& stop) {
+        (void)job, (void)deliver, (void)stop;
+        return -1;
+    }
 
     // Pointer input (pointerevent.h, run/pointer.h). The host keeps pointer events in order with
     // the keys; takekey answers pointerkey when one comes first, and
@@ -256,6 +272,16 @@ constexpr long waitingpolls = 1000;
 const std::optional<std::string>& threadsetting();
 // The run's vector unit setting (runsetup::simd).
 const std::optional<std::string>& simdsetting();
+
+// The job on the host's helpers: each piece handed to deliver(number, bytes)
+// on the program's thread, in the order of their numbers; stop is asked
+// while it waits and after each piece, and true ends the job at once (the
+// helpers drop what they hold). Gives the pieces delivered, or -1 when the
+// host has no helpers for the job (and the program computes it itself);
+// fewer than count without a stop means the helpers failed on the way, and
+// the program computes the rest.
+int runhelpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+               const std::function<bool()>& stop);
 
 // A record of the run besides the platform's own (the coordinate system, a
 // thread pool): made by make at its first use, dropped when the next run

@@ -19,6 +19,8 @@ std::string noticetext(const notice& n) {
         case noticekind::filmnotsaved: what = "Film nicht gespeichert"; break;
         case noticekind::nofilm: what = "Kein Film: kein Grafikbild aufgenommen"; break;
     }
+    // What is wrong with the path, where there is more to say: "ist eine Datei, kein Ordner".
+    if (n.kind == noticekind::printnotsaved && !n.detail.empty()) return what + ": " + n.path + " " + n.detail;
     return n.path.empty() ? what : what + ": " + n.path;
 }
 

@@ -9,7 +9,7 @@ namespace mw {
 
 enum class noticekind {
     printed,         // a print's file is in place: path
-    printnotsaved,   // no file of a print could be written: path, the print folder
+    printnotsaved,   // no file of a print could be written: path, the print folder; detail, what is wrong with it
     printerrefused,  // the printer takes no printout: path, the printer; detail, why
     saved,           // a file the program saved: path
     picturesaved,    // a picture of the screen: path

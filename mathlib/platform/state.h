@@ -80,6 +80,8 @@ struct inputstate {
     };
     std::deque<waiting> events;
     pointermode mode = pointermode::none;
+    // A click that met nothing while the program was busy, until it waits.
+    std::optional<pointerevent> held;
     // A drag in picture mode, gathered from its parts until its release.
     bool gathering = false;
     pointerevent gathered;
@@ -91,6 +93,7 @@ struct inputstate {
 
 struct printjob;  // the job under way: its page and its text file (print/printjob.cpp)
 class pendingfile;
+class cupsqueue;
 
 struct printerstate {
     std::string path;  // where the printer bytes go; empty: nowhere
@@ -105,8 +108,9 @@ struct printerstate {
     std::shared_ptr<printjob> job;
     bool cups = false;        // each print's PDF goes to a CUPS destination
     std::string cupsdest;     // empty: the default one
-    bool cupsrefused = false;  // a refusal was said; said only once
+    std::shared_ptr<cupsqueue> cupsprints;  // the prints on their way to it, off the program's thread
     std::string spooldir;      // a CUPS printer's files where the run has no print folder
+    int spoollock = -1;        // held while the run lives, so that the next run can tell a dead one's folder
 };
 
 struct platformstate {

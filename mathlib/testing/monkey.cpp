@@ -4,10 +4,10 @@
 // 3 (the keys ran out) or a 1 explained on standard error (an exception that
 // escaped the program is no explanation), or when it does not end. Some runs
 // print into a pipe whose reader leaves, some may write only small files, some
-// find a hostile user-dirs.dirs. After the runs of the seeds come a quarter as
-// many again whose keys have clicks, drags, right clicks and long presses
-// among them, most of the clicks on a button of the screen as it is then
-// (seed N's run is named "Np").
+// find a hostile user-dirs.dirs, some print to a print server that never answers.
+// After the runs of the seeds come a quarter as many again whose keys have
+// clicks, drags, right clicks and long presses among them, most of the clicks
+// on a button of the screen as it is then (seed N's run is named "Np").
 //
 //   monkey PROGRAM [RUNS]    RUNS or MW_MONKEY_RUNS seeds (default 100);
 //                            MW_MONKEY_SECONDS per run (default 60);
@@ -20,6 +20,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +180,26 @@ pid_t startreader(const fs::path& fifo, size_t limit) {
     _exit(0);
 }
 
+// Every seventh run from the fourth on prints to a print server that takes
+// the connection and never answers, as a cupsd stopped with SIGSTOP does (a
+// socket that listens and never accepts): the prints must still land as
+// files, and the run must not wait for it.
+bool stoppedserver(uint64_t seed) { return seed % 7 == 4 && surroundingsof(seed) != surroundings::leavingreader; }
+
+// The listening socket, or -1.
+int listenonly(const fs::path& socketpath) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (fd < 0 || socketpath.string().size() >= sizeof a.sun_path) return fd < 0 ? -1 : (close(fd), -1);
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", socketpath.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 16) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // --- one run ---
 
 struct outcome {
@@ -204,6 +226,7 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
     const surroundings around = surroundingsof(seed);
     pid_t reader = -1;
     if (around == surroundings::leavingreader) reader = startreader(dir / "drucker", 1000 + seed * 7919 % 100000);
+    const int server = stoppedserver(seed) ? listenonly(dir / "cups.sock") : -1;
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -224,6 +247,10 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
         unsetenv("MW_PRINTER");
         unsetenv("MW_PRINTDIR");
         if (reader > 0) setenv("MW_PRINTER", (dir / "drucker").c_str(), 1);
+        if (server >= 0) {
+            setenv("MW_PRINTER", "cups", 1);
+            setenv("CUPS_SERVER", (dir / "cups.sock").c_str(), 1);
+        }
         if (around == surroundings::smallfiles) {
             rlimit small{smallfilelimit, smallfilelimit};
             setrlimit(RLIMIT_FSIZE, &small);
@@ -263,6 +290,7 @@ outcome runonce(const std::string& program, const fs::path& dir, const std::stri
         kill(reader, SIGKILL);
         waitpid(reader, nullptr, 0);
     }
+    if (server >= 0) close(server);
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (o.ended && WIFEXITED(status)) o.exitcode = WEXITSTATUS(status);
     if (o.ended && WIFSIGNALED(status)) o.signal = WTERMSIG(status);
@@ -357,9 +385,9 @@ int main(int argc, char** argv) {
             const char* userdirs = seed % 5 == 3 ? " (~/.config/user-dirs.dirs a pipe)"
                                    : seed % 5 == 4 ? " (~/.config/user-dirs.dirs a link to /dev/zero)"
                                                    : "";
-            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s%s\n", seed, kept.c_str(),
+            std::printf("  again: MW_HOST=headless MW_SEED=%d MW_KEYS=%s/keys.txt %s%s%s%s\n", seed, kept.c_str(),
                         program.c_str(), around[static_cast<int>(surroundingsof(static_cast<uint64_t>(seed)))],
-                        userdirs);
+                        userdirs, stoppedserver(static_cast<uint64_t>(seed)) ? " (MW_PRINTER=cups, a print server that never answers)" : "");
             std::string head = o.errors.substr(0, 1500);
             std::printf("%s\n", head.c_str());
         }

@@ -1,7 +1,7 @@
 // The browser host: the program runs on the page's only thread and gives the
-// browser its turn whenever it waits for a key, sleeps, or has drawn for a
-// few milliseconds (emscripten's Asyncify turns those waits into returns to
-// the browser). The screen is a canvas, the speaker an oscillator of
+// browser its turn whenever it waits for a key, sleeps, waits for its
+// helpers (the page's workers), or has drawn for a few milliseconds
+// (emscripten's Asyncify turns those waits into returns to the browser). The screen is a canvas, the speaker an oscillator of
 // WebAudio, the keys come from the page's key handler (web/mw.js).
 //
 // Sections: the page's side, the host, scripted runs, hostmain, called by the page.
@@ -70,6 +70,24 @@ EM_JS(void, mw_waitkey, (int ms), {
 EM_JS(void, mw_yield, (), {
     Asyncify.handleSleep(function(wakeUp) { Module.mw.yieldnow(wakeUp); });
 });
+
+// The program's helpers (web/page/helpers.js): the page's workers, each
+// running the helper module the job's kernel names. mw_helpstart gives 1
+// when they took the job, 0 when the page has none for it (no workers, one
+// thread wanted, no module); named in ASYNCIFY_IMPORTS, as the page may load
+// the module first.
+EM_JS(int, mw_helpstart, (const char* kernel, const uint8_t* input, int size, int count, int piecesize), {
+    var name = UTF8ToString(kernel), bytes = HEAPU8.slice(input, input + size);
+    return Asyncify.handleSleep(function(wakeUp) { Module.mw.helpers.start(name, bytes, count, piecesize, wakeUp); });
+});
+// Piece n into out when it is there: 1; 0 while it is not; -1 when the helpers failed.
+EM_JS(int, mw_helptake, (int n, uint8_t* out), { return Module.mw.helpers.take(n, HEAPU8, out); });
+// Sleeps until a piece arrives or ms have passed. Named in ASYNCIFY_IMPORTS.
+EM_JS(void, mw_helpwait, (int ms), {
+    Asyncify.handleSleep(function(wakeUp) { Module.mw.helpers.wait(ms, wakeUp); });
+});
+// The job is over; drop: the helpers stop at once, whatever they hold.
+EM_JS(void, mw_helpend, (int drop), { Module.mw.helpers.end(drop); });
 
 namespace mw {
 
@@ -203,6 +221,35 @@ public:
         if (now - last < frameinterval) return;
         present();
         mw_yield();
+    }
+
+    // The pieces in order as the workers finish them; the screen and the
+    // keys get their turn while the program waits, and stop (an Escape)
+    // ends the workers' work at once.
+    int helpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+                const std::function<bool()>& stop) override {
+        if (job.count <= 0 || job.piecesize <= 0) return -1;
+        present();
+        if (!mw_helpstart(job.kernel.c_str(), job.input.data(), static_cast<int>(job.input.size()), job.count,
+                          job.piecesize))
+            return -1;
+        std::vector<uint8_t> piece(static_cast<size_t>(job.piecesize));
+        int n = 0;
+        while (n < job.count) {
+            const int got = mw_helptake(n, piece.data());
+            if (got < 0) break;
+            if (got > 0) deliver(n++, piece.data());
+            if (stop()) {
+                mw_helpend(1);
+                return n;
+            }
+            if (got == 0) {
+                mw_helpwait(static_cast<int>(frameinterval));
+                if (emscripten_get_now() - last >= frameinterval) present();
+            }
+        }
+        mw_helpend(n < job.count);
+        return n;
     }
 
     void sound(int hz) override { mw_tone(hz > 0 ? hz : 0); }

@@ -85,7 +85,8 @@ std::string usage(const programinfo& info) {
             "  Drucke (druck-NNN.pdf, .png, .txt) in " + shownpath(windowprintfolder(settings)) + "\n"
             "  Bildschirmfotos (Umschalt+Alt+F9, bild-NNN.png) in " + shownpath(picturefolder()) + "\n"
             "  die Einstellungen des Startmenüs in " + shownpath(settingsfilepath()) + "\n"
-            "  aus dem Startmenü oder einem Desktop-Eintrag gestartet, arbeitet das Programm im Ordner " +
+            "  aus dem Startmenü oder einem Desktop-Eintrag gestartet, " +
+            std::string(menu ? "arbeiten die Programme" : "arbeitet das Programm") + " im Ordner " +
             shownpath(workfolder()) + "\n"
             "  (aus einem Terminal mit mathe-werkstatt NAME im Ordner des Terminals)\n";
     if (e && e->settings.find("MW_DRIVE_") != std::string::npos)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+#include "platform/screen/fonts.h"
 #include "platform/screen/render.h"
 
 namespace mw {
@@ -131,6 +133,12 @@ void presenter::present(const frame& f, bool cursorvisible, const overlay& over)
     for (const buttonplace& b : over.pressed) invert(rgbpixels, w, h, b, false);
     if (over.band) invert(rgbpixels, w, h, *over.band, true);
     placement p = placepicture(target->w, target->h, w, h, f.graphics);
+    // A notice that went leaves its band to be cleared, where no picture covers it.
+    if (noticeheight > 0 && over.notice.empty()) {
+        SDL_Rect band{0, target->h - noticeheight, target->w, noticeheight};
+        SDL_FillRect(target, &band, SDL_MapRGB(target->format, 0, 0, 0));
+        noticeheight = 0;
+    }
     bool moved = !canvas || canvas->w != target->w || canvas->h != target->h || p.x != shown.x || p.y != shown.y ||
                  p.w != shown.w || p.h != shown.h || p.picturew != shown.picturew || p.pictureh != shown.pictureh;
     if (moved) {
@@ -146,15 +154,40 @@ void presenter::present(const frame& f, bool cursorvisible, const overlay& over)
         down = makeaxis(p.h, h, p.factor);
     }
     draw(target, 0, 0, p.w, p.h);
+    if (!over.notice.empty()) drawnotice(target, over.notice);
     SDL_UpdateWindowSurface(window);
+}
+
+void presenter::drawnotice(SDL_Surface* target, const std::string& utf8) {
+    // As large as the picture's text would be, in yellow on black.
+    const int scale = std::max(1, std::min(target->w / 640, target->h / 480));
+    const int pad = 3 * scale, glyphw = cellwidth * scale, glyphh = cellheight * scale;
+    const int bandh = glyphh + 2 * pad;
+    std::string text = utf8tocp437(utf8);
+    const size_t fits = static_cast<size_t>(std::max(0, (target->w - 2 * pad) / glyphw));
+    if (text.size() > fits) text = fits > 3 ? text.substr(0, fits - 3) + "..." : text.substr(0, fits);
+    SDL_Rect band{0, target->h - bandh, target->w, bandh};
+    SDL_FillRect(target, &band, SDL_MapRGB(target->format, 0, 0, 0));
+    noticeheight = bandh;
+    const Uint32 ink = SDL_MapRGB(target->format, 255, 255, 85);
+    const int x0 = (target->w - static_cast<int>(text.size()) * glyphw) / 2, y0 = target->h - pad - glyphh;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = font8x16[static_cast<uint8_t>(text[i])];
+        for (int gy = 0; gy < cellheight; ++gy)
+            for (int gx = 0; gx < cellwidth; ++gx)
+                if (glyph[gy] & (0x80 >> gx)) {
+                    SDL_Rect dot{x0 + static_cast<int>(i) * glyphw + gx * scale, y0 + gy * scale, scale, scale};
+                    SDL_FillRect(target, &dot, ink);
+                }
+    }
 }
 
 void presenter::blink(const frame& f, bool cursorvisible, const overlay& over) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     // A graphics screen's cursor is shown whole, as it blinks only while a
-    // program waits in an editor.
+    // program waits in an editor; so is a cell a notice may lie over.
     if (!target || !canvas || f.graphics || canvas->w != target->w || canvas->h != target->h ||
-        shown.pictureh != textrows * cellheight) {
+        shown.pictureh != textrows * cellheight || !over.notice.empty()) {
         present(f, cursorvisible, over);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
@@ -39,6 +40,10 @@ public:
     struct overlay {
         std::vector<buttonplace> pressed;
         std::optional<buttonplace> band;
+        // A notice along the window's bottom edge (UTF-8), where a full
+        // screen hides the title: below the picture where the window leaves
+        // room for it, over the picture's foot otherwise; empty for none.
+        std::string notice;
         bool operator==(const overlay&) const = default;
     };
     // The whole frame.
@@ -63,6 +68,8 @@ private:
     SDL_Surface* canvas = nullptr;  // the window's size, in the format the pixels are worked out in
     placement shown;
     axis across, down;
+    int noticeheight = 0;  // the band a notice was last drawn in, from the window's foot
     void draw(SDL_Surface* target, int x0, int y0, int x1, int y1);
+    void drawnotice(SDL_Surface* target, const std::string& utf8);
 };
 }  // namespace mw

@@ -497,14 +497,16 @@ public:
         if (window && !windowgone.load()) SDL_DestroyWindow(window);
         window = nullptr;
     }
-    bool open(const std::string& title) {
+    // Opens at the size given, else at the picture's size, twice that where the display has room.
+    bool open(const std::string& title, std::optional<std::pair<int, int>> size = std::nullopt) {
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 60) scale = 2;
+        const int w = size ? size->first : 640 * scale, h = size ? size->second : 480 * scale;
         // Drawn through its surface, with no renderer that might make it anew
         // (and so map it twice), and shown once it is whole, with its title.
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                                  480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window || !SDL_GetWindowSurface(window)) return false;
         SDL_SysWMinfo wm;
         SDL_VERSION(&wm.version);
@@ -639,6 +641,11 @@ public:
         }
         window.settitle(text());
     }
+    // The notice the title shows now; empty for none.
+    std::string notice() const {
+        std::lock_guard<std::mutex> g(lock);
+        return current;
+    }
     // When the title changes next; max while nothing is to change.
     clock::time_point due() const {
         if (current.empty()) return waiting.empty() ? clock::time_point::max() : clock::time_point::min();
@@ -705,6 +712,11 @@ public:
             for (; got && !closing; got = SDL_PollEvent(&e)) handle(e);
             for (const std::string& n : host.takenotices()) title.say(n);
             title.update(clock::now());
+            // In full screen the title is hidden: its notice shows at the screen's foot.
+            if (std::string n = window.isfull() ? title.notice() : std::string(); n != over.notice) {
+                over.notice = n;
+                redraw = true;
+            }
             if (!closing) bringup(clock::now());
         }
         // A film under way is finished before anything else ends.
@@ -769,6 +781,7 @@ private:
 
     void feedback() {
         presenter::overlay o;
+        o.notice = over.notice;
         if (pressed) o.pressed.push_back(*pressed);
         if (held.down && held.moved && !held.twofingers && view.mode == pointermode::picture)
             o.band = buttonplace{std::min(held.x, held.lastx), std::min(held.y, held.lasty), std::max(held.x, held.lastx),
@@ -1024,10 +1037,38 @@ std::string windowtitle() {
 }
 
 // Said when the program cannot have its window, before it ends with exit code 2.
-void nowindow(const programinfo& info, const char* why) {
+static void nowindow(const programinfo& info, const char* why) {
     std::fprintf(stderr, "%s: Es lässt sich kein Fenster öffnen (%s); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n",
                  info.name.c_str(), why);
 }
+
+namespace {
+
+// A window size "WxH" as a display may have one; nothing for anything else.
+std::optional<std::pair<int, int>> windowsizeof(const std::optional<std::string>& v) {
+    int w = 0, h = 0;
+    char rest = 0;
+    if (!v || std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &rest) != 2) return std::nullopt;
+    if (w < 160 || h < 120 || w > 16384 || h > 16384) return std::nullopt;
+    return std::pair{w, h};
+}
+
+// Tells whoever started the program (the start menu) how large its window
+// was at the end, so that the next program opens as the user left this one;
+// a window in full screen says nothing, its size being the display's.
+void reportsize(screen& s, const std::optional<std::string>& fd) {
+    int to = -1;
+    char rest = 0;
+    if (!fd || std::sscanf(fd->c_str(), "%d%c", &to, &rest) != 1 || to < 3) return;
+    if (!s.window || windowgone.load() || s.isfull()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    if ((SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0 || w <= 0 || h <= 0) return;
+    const std::string line = std::to_string(w) + "x" + std::to_string(h) + "\n";
+    if (::write(to, line.data(), line.size()) < 0) return;
+}
+
+}  // namespace
 
 int runwindow(const programinfo& info, const hostsettings& settings, const programfn& program) {
     if (!choosevideodriver()) {
@@ -1052,10 +1093,11 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     {
         screen s;
         const std::string title = programtitle(info);
-        if (s.open(title)) {
+        if (s.open(title, windowsizeof(settings.windowsize))) {
             if (settingon(settings.fullscreen)) s.togglefullscreen();
             session run(s, settings, title, SDL_RegisterEvents(3));
             exitcode = run.run(info, program);
+            reportsize(s, settings.windowsizefd);
         } else {
             nowindow(info, SDL_GetError());
         }

@@ -55,7 +55,7 @@ void push(SDL_Event e) { SDL_PushEvent(&e); }
 int runoffscreen(const programfn& program, const hostsettings& settings = {}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    return runwindow(programinfo{"window_test", "", halfrounding::toeven}, settings, program);
+    return runwindow(programinfo{.name = "window_test", .rounding = halfrounding::toeven}, settings, program);
 }
 
 }  // namespace

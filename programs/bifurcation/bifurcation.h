@@ -13,7 +13,7 @@
 
 namespace bifurcation {
 
-inline const mw::programinfo info{"bifurcation", mw::fixeddriverpath};
+inline const mw::programinfo info{"bifurcation"};
 
 // What the dialogs set; all of it keeps its value from one pass to the next.
 struct bifurcationstate {

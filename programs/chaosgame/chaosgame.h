@@ -9,7 +9,7 @@
 
 namespace chaosgame {
 
-inline const mw::programinfo info{"chaosgame", mw::fixeddriverpath};
+inline const mw::programinfo info{"chaosgame"};
 
 struct point {
     int x, y;

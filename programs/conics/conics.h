@@ -18,7 +18,7 @@
 
 namespace conics {
 
-inline const mw::programinfo info{"conics", "", mw::halfrounding::awayfromzero};
+inline const mw::programinfo info{.name = "conics", .rounding = mw::halfrounding::awayfromzero};
 
 // --- the record ---
 

@@ -19,26 +19,36 @@ namespace launcher {
 
 namespace {
 
+// The descriptor a started program tells its window's size on.
+constexpr int sizefd = 3;
+
+// The size the last program's window had when it ended, for the next one: a
+// window the user made larger stays so for the rest of the menu's session.
+struct lastwindow {
+    std::string size;  // "WxH"; empty: none yet
+};
+
 // The environment of a started program: a scripted run's keys and dumps are
 // the menu's own, so they are not handed on. A menu in full screen starts
 // its program in full screen; one in a window leaves it to the program's own
-// settings.
-std::vector<char*> childenvironment(bool fullscreen) {
-    static char full[] = "MW_FULLSCREEN=1";
-    std::vector<char*> env;
+// settings. The window opens as large as the last program's was.
+std::vector<std::string> childenvironment(bool fullscreen, const std::string& size) {
+    std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
         if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=") ||
-            v.starts_with("MW_FULLSCREEN="))
+            v.starts_with("MW_FULLSCREEN=") || v.starts_with("MW_WINDOWSIZE=") || v.starts_with("MW_WINDOWSIZE_FD="))
             continue;
-        env.push_back(*e);
+        env.emplace_back(v);
     }
-    if (fullscreen) env.push_back(full);
-    env.push_back(nullptr);
+    if (fullscreen) env.emplace_back("MW_FULLSCREEN=1");
+    if (!size.empty()) env.push_back("MW_WINDOWSIZE=" + size);
+    env.push_back("MW_WINDOWSIZE_FD=" + std::to_string(sizefd));
     return env;
 }
 
-// A file that receives a started program's error output, gone with the capture.
+// A file that receives what a started program writes on one of its
+// descriptors (its error output, its window's size), gone with the capture.
 struct errorcapture {
     int fd = -1;
     errorcapture() {
@@ -52,6 +62,13 @@ struct errorcapture {
     }
     errorcapture(const errorcapture&) = delete;
     errorcapture& operator=(const errorcapture&) = delete;
+    // What was written, up to a line's length.
+    std::string text() {
+        char buffer[64];
+        if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return "";
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    }
     // Passes everything on to the menu's own error output; returns the last line.
     std::string lastline() {
         if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return "";
@@ -89,7 +106,11 @@ ending startprocess(const std::string& path) {
         o.how = ending::kind::notfound;
         return o;
     }
-    std::vector<char*> env = childenvironment(mw::host().fullscreen());
+    lastwindow& last = mw::runscoped<lastwindow>();
+    std::vector<std::string> environment = childenvironment(mw::host().fullscreen(), last.size);
+    std::vector<char*> env;
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
     // The program starts in its working folder, so its path must not depend on the menu's.
     std::error_code noabsolute;
     const std::string whole = std::filesystem::absolute(path, noabsolute).string();
@@ -98,10 +119,11 @@ ending startprocess(const std::string& path) {
     // What the program says on its error output ("no window could be opened")
     // would be lost where the menu was started from the desktop: it is kept
     // for the menu and passed on when the program has ended.
-    errorcapture said;
+    errorcapture said, size;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (said.fd >= 0) posix_spawn_file_actions_adddup2(&actions, said.fd, 2);
+    if (size.fd >= 0) posix_spawn_file_actions_adddup2(&actions, size.fd, sizefd);
     const std::string folder = workingfolder();
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
@@ -127,6 +149,10 @@ ending startprocess(const std::string& path) {
         o.code = WEXITSTATUS(status);
     }
     o.said = said.lastline();
+    if (std::string told = size.text(); told.find('x') != std::string::npos) {
+        while (!told.empty() && told.back() == '\n') told.pop_back();
+        last.size = told;
+    }
     return o;
 }
 

@@ -49,7 +49,12 @@ std::string asktyped(int row, const std::string& question) {
 
 // The printer submenu: nothing when Escape leaves the setting as it was.
 std::optional<std::string> chooseprinter(const destinationsfn& destinations, std::string& status) {
-    std::vector<printdestination> found = destinations ? destinations() : std::vector<printdestination>{};
+    // The server may take a few seconds to answer, or not answer at all.
+    ClrScr();
+    line(2, "                              Drucker wählen");
+    line(5, "  Der Druckserver wird gefragt ...");
+    destinationlist list = destinations ? destinations() : destinationlist{};
+    const std::vector<printdestination>& found = list.found;
     ClrScr();
     line(2, "                              Drucker wählen");
     int row = 5;
@@ -57,7 +62,7 @@ std::optional<std::string> chooseprinter(const destinationsfn& destinations, std
     line(row++, "  <s>  der Standarddrucker des Systems, welcher es auch gerade ist");
     for (size_t i = 0; i < found.size() && i < listed; ++i)
         line(row++, "  <" + std::to_string(i + 1) + ">  " + found[i].name + (found[i].isdefault ? "   (Standard)" : ""));
-    if (found.empty()) line(row++, "       (Der Druckserver nennt keine Drucker.)");
+    if (found.empty()) line(row++, "       (" + (list.why.empty() ? std::string("Der Druckserver nennt keine Drucker") : list.why) + ".)");
     if (found.size() > listed) line(row++, "       ... und " + std::to_string(found.size() - listed) + " weitere: mit <n> den Namen eingeben");
     line(row++, "  <n>  ein Drucker des Systems, mit Namen");
     line(row++, "  <d>  eine Datei oder ein Gerät für die Druckerbytes (ESC/P)");

@@ -11,7 +11,7 @@
 
 namespace launcher {
 
-using destinationsfn = std::function<std::vector<mw::printdestination>()>;
+using destinationsfn = std::function<mw::destinationlist()>;
 
 // The screen until Escape or "z"; path is the settings file.
 void settingsscreen(const std::string& path, const destinationsfn& destinations);

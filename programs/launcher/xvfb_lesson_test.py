@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """What a teacher meets in real windows on an X server of the test's own
 (Xvfb, driven with xdotool, its screen read from the file Xvfb keeps of it):
-the hint about the decimal comma in the title, and a program started from the
-start menu working in the documents folder.
+the hint about the decimal comma in the title, and in full screen at the
+screen's foot, never in a screenshot; a program started from the start menu
+working in the documents folder; a resized window's size carried to the next
+program; the text cursor over a wall and life's editor cursor blinking.
 
 usage: xvfb_lesson_test.py BINDIR [SHOTDIR]
        (exit code 77: skipped, Xvfb or xdotool missing; SHOTDIR keeps the
@@ -18,7 +20,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_test import SKIP, check, childless, display, wait  # noqa: E402
+from xvfb_test import SCREEN, SKIP, check, childless, display, wait  # noqa: E402
 
 
 class screen:
@@ -62,6 +64,40 @@ def savepng(path, shot):
                 chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
+def pngindices(path):
+    """The pixels of an 8-bit indexed PNG (the screenshots), as one bytes object."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            check(depth == 8 and colour == 3, "%s is no 8-bit indexed PNG" % path)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, out, previous = zlib.decompress(idat), bytearray(), bytearray(width)
+    for y in range(height):
+        kind, line = raw[y * (width + 1)], bytearray(raw[y * (width + 1) + 1:(y + 1) * (width + 1)])
+        for x in range(width):
+            a, b, c = line[x - 1] if x else 0, previous[x], previous[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        previous = line
+    return bytes(out)
+
+
 def main():
     bindir = sys.argv[1]
     shots = sys.argv[2] if len(sys.argv) > 2 else None
@@ -79,9 +115,10 @@ def main():
         x.env.pop(name, None)
     started = []
 
-    def start(name, **env):
-        p = subprocess.Popen([os.path.join(bindir, name)], env=dict(x.env, **env), cwd=work,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    def start(name, *args, **env):
+        # As from a desktop entry: no terminal on any of its descriptors.
+        p = subprocess.Popen([os.path.join(bindir, name)] + list(args), env=dict(x.env, **env), cwd=work,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         started.append(p)
         return p
 
@@ -120,6 +157,28 @@ def main():
         wait("the comma's hint in the title", lambda: x.title(w) == title + " – " + hint)
         look("komma-tipp")
         mandel.terminate()
+        # In full screen the title is hidden: the notice stands at the screen's
+        # foot, below the picture, in yellow; a screenshot taken meanwhile has
+        # none of it.
+        mandel = start("mandel", MW_FULLSCREEN="1")
+        w = x.window(title)
+        check(x.size(w) == SCREEN, "mandel in full screen is %dx%d" % x.size(w))
+        x.key(w, "x", "a", "b", "0", "comma", "5", "Return")
+        wait("the comma's hint in the title", lambda: x.title(w) == title + " – " + hint)
+        time.sleep(0.3)
+        shot = look("vollbild-hinweis")
+        yellow = [(px, py) for py in range(0, SCREEN[1], 2) for px in range(0, SCREEN[0], 2)
+                  if shot.rgb(px, py) == (255, 255, 85)]
+        check(yellow, "no notice on the full screen")
+        check(min(py for _, py in yellow) >= 700, "the notice stands at %d, not at the foot" % min(py for _, py in yellow))
+        x.key(w, "shift+alt+F9")
+        pictures = os.path.join(work, "Mathe-Werkstatt", "Bilder")
+        wait("the screenshot", lambda: os.path.exists(os.path.join(pictures, "bild-001.png")))
+        check(14 not in pngindices(os.path.join(pictures, "bild-001.png")), "the screenshot holds the notice")
+        wait("the notice's end", lambda: all(look().rgb(px, 760) != (255, 255, 85) for px in range(0, SCREEN[0], 4)),
+             seconds=12)
+        mandel.terminate()
+        mandel.wait()
         # With the setting the same keys are a number: no hint.
         mandel = start("mandel", MW_KOMMA="1")
         w = x.window(title)
@@ -143,6 +202,28 @@ def main():
         for name in ("feld1.dat", "diode.dat", "takt.dat", "oder.dat", "xoder.dat"):
             check(os.path.getsize(os.path.join(folder, name)) == 1794, name + " is not in " + folder)
         check(not os.path.exists(os.path.join(work, "probe.dat")), "the field was saved in the menu's folder too")
+        # So does wireworld started as its desktop entry starts it.
+        direct = start("mathe-werkstatt", "wireworld")
+        ww = x.window("Wireworld – Mathe-Werkstatt")
+        x.key(ww, "4", "d", "e", "s", "k", "period", "d", "a", "t", "Return")
+        wait("the field saved from the desktop's start", lambda: os.path.exists(os.path.join(folder, "desk.dat")))
+        x.key(ww, "z")
+        wait("wireworld's end", lambda: direct.poll() is not None)
+        # A window the user made larger keeps its size for the next program
+        # the menu starts.
+        x.key(m, "f")
+        g = x.window("Begrüßung – Mathe-Werkstatt")
+        first = x.size(g)
+        x.run("xdotool", "windowsize", g, "900", "700")
+        wait("the resized window", lambda: x.size(g) == (900, 700))
+        x.key(g, "Return")
+        wait("greeting's end", lambda: x.gone("Begrüßung – Mathe-Werkstatt") and childless(menu))
+        x.key(m, "f")
+        g = x.window("Begrüßung – Mathe-Werkstatt")
+        check(x.size(g) == (900, 700), "the next program opens at %dx%d, not 900x700 (the first at %dx%d)"
+              % (x.size(g) + first))
+        x.key(g, "Return")
+        wait("greeting's end", lambda: x.gone("Begrüßung – Mathe-Werkstatt") and childless(menu))
         x.key(m, "e")
         wait("the menu's end", lambda: menu.poll() is not None)
         # The text cursor over a wall of wireworld's editor: the lower half
@@ -174,7 +255,8 @@ def main():
         check((0, 170, 0) in phases and len(phases) == 2, "the cursor's square shows %s" % (phases,))
         life.terminate()
         life.wait()
-        print("the comma's hint, the working folder and the cursors as they should be")
+        print("the comma's hint, the notice in full screen, the working folder, the window's size and the cursors "
+              "as they should be")
         return 0
     except AssertionError:
         for p in started:

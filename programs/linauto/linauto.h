@@ -17,7 +17,7 @@
 namespace linauto {
 
 // It walks no turtle, so the rounding of a step does not matter.
-inline const mw::programinfo info{"linauto", mw::fixeddriverpath};
+inline const mw::programinfo info{"linauto"};
 
 // Counts of live cells in the window, 1 ... 20; a count of 0 is in no set.
 constexpr int maxcount = 20;

@@ -10,7 +10,7 @@
 
 namespace logistic {
 
-inline const mw::programinfo info{"logistic", ""};
+inline const mw::programinfo info{"logistic"};
 
 // r is taken from -3 up to but not including 6.
 constexpr double rlow = -3, rhigh = 6;

@@ -165,7 +165,7 @@ bool expandwith(const linrecord& lin, int n, std::string_view w, Emit&& emit) {
     return true;
 }
 
-inline const mw::programinfo info{"lsystem", mw::fixeddriverpath, mw::halfrounding::toeven};
+inline const mw::programinfo info{.name = "lsystem", .rounding = mw::halfrounding::toeven};
 int run();
 
 }  // namespace lsystem

@@ -320,6 +320,19 @@ void scanrow(const picturespec& p, const mapping& m, int i, bool watch, Put&& pu
     }
 }
 
+// What computes the rows of a picture anywhere, also apart from the program
+// (a helper of the host), handed on as its bytes.
+struct rowjob {
+    picturespec p;
+    mapping m;
+    bool watch = true;
+};
+
+// The colours of computed row i into out (columns 0 to maxx - 1), on the unit.
+inline void rowcolours(const rowjob& job, int i, vectorunit unit, uint8_t* out) {
+    scanrow(job.p, job.m, i, job.watch, [&](int j, int colour) { out[j] = static_cast<uint8_t>(colour); }, unit);
+}
+
 // The picture row by row from the top on the calling thread, each pixel
 // handed to sink(column, row, colour) as soon as it is known, and with the
 // mirror short-cut to its mirror row at once.

@@ -1,20 +1,9 @@
 // Which vector unit computes the escape loop, and the call into it.
 #include "lanes.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "escape.h"
-#include "platform/host.h"
 
 namespace mandel {
-
-// Each compiled for its own instruction set (lanes2.cpp, lanes4.cpp); the
-// names are null where the build has no such unit.
-extern const char* const twolanesname;
-extern const char* const fourlanesname;
-void twolanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
-void fourlanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
 
 namespace {
 bool processorhas(vectorunit u) {
@@ -77,19 +66,6 @@ void lanecounts(vectorunit u, const picturespec& p, const mapping& m, int i, boo
         fourlanecounts(p, m, i, watch, counts);
     else
         twolanecounts(p, m, i, watch, counts);
-}
-
-vectorunit rununit() {
-    struct chosen {
-        vectorunit unit;
-    };
-    return mw::runscoped<chosen>([] {
-               std::string complaint;
-               auto c = std::make_shared<chosen>(chosen{unitof(mw::simdsetting(), complaint)});
-               if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
-               return c;
-           })
-        .unit;
 }
 
 }  // namespace mandel

@@ -33,9 +33,6 @@ const char* unitname(vectorunit u);
 // "auto") the widest. A name that is not known here or a unit the processor
 // lacks is said in complaint, and the widest is taken.
 vectorunit unitof(const std::optional<std::string>& setting, std::string& complaint);
-// The unit of the run, from its MW_SIMD setting, chosen at its first use in
-// the run; a setting that cannot be used is said on standard error then.
-vectorunit rununit();
 
 // --- the rows on them ---
 
@@ -48,5 +45,12 @@ bool onlanes(vectorunit u, const picturespec& p);
 // unit; with watch, deep sequences are watched for cycles as the scalar loop
 // watches them. Only where onlanes holds.
 void lanecounts(vectorunit u, const picturespec& p, const mapping& m, int i, bool watch, int* counts);
+
+// Each compiled for its own instruction set (lanes2.cpp, lanes4.cpp); the
+// names are null where the build has no such unit.
+extern const char* const twolanesname;
+extern const char* const fourlanesname;
+void twolanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
+void fourlanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts);
 
 }  // namespace mandel

@@ -3,6 +3,7 @@
 // asks for it. Compiled without contraction into fused multiply-adds, like
 // the rest of the program, so that each count is the scalar loop's.
 #include "lanekernel.h"
+#include "lanes.h"
 
 namespace mandel {
 

@@ -2,6 +2,7 @@
 // build compiles this one file for AVX2 (without FMA and without
 // contraction); the program calls it only where the processor has AVX2.
 #include "lanekernel.h"
+#include "lanes.h"
 
 namespace mandel {
 

@@ -141,7 +141,7 @@ void iterationdialog(mandelstate& s, picturekind kind);
 void twopages(mandelstate& s);
 void orbittracking(mandelstate& s);
 
-inline const mw::programinfo info{"mandel", "", mw::halfrounding::toeven};
+inline const mw::programinfo info{.name = "mandel", .rounding = mw::halfrounding::toeven};
 int run();
 
 }  // namespace mandel

@@ -123,4 +123,17 @@ rowpool& sharedpool() {
     });
 }
 
+vectorunit rununit() {
+    struct chosen {
+        vectorunit unit;
+    };
+    return mw::runscoped<chosen>([] {
+               std::string complaint;
+               auto c = std::make_shared<chosen>(chosen{unitof(mw::simdsetting(), complaint)});
+               if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+               return c;
+           })
+        .unit;
+}
+
 }  // namespace mandel

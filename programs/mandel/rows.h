@@ -4,11 +4,12 @@
 // that the platform stays single-threaded and the picture grows from the top
 // as before.
 //
-// Sections: the pool; the pooled scan.
+// Sections: the pool; the pooled scan; the program's picture.
 #pragma once
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "escape.h"
+#include "platform/host.h"
 
 namespace mandel {
 
@@ -98,6 +100,52 @@ bool scanpooled(const picturespec& p, const mapping& m, rowpool& pool, Sink&& si
             }
         },
         stop);
+}
+
+// The unit of the run, from its MW_SIMD setting, chosen at its first use in
+// the run; a setting that cannot be used is said on standard error then.
+vectorunit rununit();
+
+// --- the program's picture ---
+
+// The name of the helper code that computes rows (helper/rowhelper.cpp).
+inline constexpr const char* rowhelper = "mandelrows";
+
+// The picture as the program draws it, the pixels handed to sink as
+// scanpooled hands them on: its rows computed by the host's helpers where it
+// has them (a page's workers; the rest here should they fail), else on the
+// pool, each row on the unit given. stop is asked every few milliseconds;
+// true ends the picture, and scanpicture gives false.
+template <class Sink>
+bool scanpicture(const picturespec& p, const mapping& m, rowpool& pool, Sink&& sink,
+                 const std::function<bool()>& stop, vectorunit unit) {
+    const bool mirror = mirrored(p);
+    const int rows = computedrows(p, m), width = m.maxx;
+    if (width > 0) {
+        const rowjob job{p, m, true};
+        mw::helperjob h{rowhelper, {}, rows, width};
+        h.input.resize(sizeof job);
+        std::memcpy(h.input.data(), &job, sizeof job);
+        const auto deliver = [&](int i, const uint8_t* row) {
+            for (int j = 0; j < width; ++j) {
+                sink(j, i, row[j]);
+                if (mirror) sink(j, m.maxy - i, row[j]);
+            }
+        };
+        bool stopped = false;
+        const int done = mw::runhelpers(h, deliver, [&] { return stopped = stopped || (stop && stop()); });
+        if (done >= 0) {
+            if (stopped) return false;
+            std::vector<uint8_t> row(static_cast<size_t>(width));
+            for (int i = done; i < rows; ++i) {
+                rowcolours(job, i, unit, row.data());
+                deliver(i, row.data());
+                if (stop && stop()) return false;
+            }
+            return true;
+        }
+    }
+    return scanpooled(p, m, pool, sink, true, stop, unit);
 }
 
 }  // namespace mandel

@@ -1,16 +1,19 @@
-// Pictures computed on several threads and with cycles watched: the same
-// pixels, handed on in the same order, as the scan of one pixel after the
-// other; and the pool's queue on its own.
+// Pictures computed on several threads, by a host's helpers and with cycles
+// watched: the same pixels, handed on in the same order, as the scan of one
+// pixel after the other; and the pool's queue on its own.
 #include "rows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
 
 #include "mandel.h"
+#include "platform/platform.h"
 #include "testprint.h"
 
 using namespace mandel;
@@ -193,5 +196,81 @@ TEST(Rows, ThreadSettingTakesWholeNumbersAndSaysWhatItCannotUse) {
         std::string complaint;
         EXPECT_EQ(threadcount(r.setting, r.cores, complaint), r.want) << r.setting.value_or("(none)");
         EXPECT_EQ(!complaint.empty(), r.complains) << r.setting.value_or("(none)") << ": " << complaint;
+    }
+}
+
+namespace {
+
+// A host with helpers of its own that work as a page's workers do: from the
+// job's bytes alone, one piece after another. They give up after failafter
+// pieces, or have none at all (failafter < 0).
+struct helpinghost final : mw::Host {
+    int failafter = 1 << 30;
+    int stopafter = 1 << 30;  // pieces delivered before the program is asked to stop
+    int delivered = 0;
+    std::string kernel;
+    int takekey() override { return 27; }
+    bool keyready() override { return false; }
+    bool takeescape() override { return delivered >= stopafter; }
+    int helpers(const mw::helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+                const std::function<bool()>& stop) override {
+        if (failafter < 0) return -1;
+        kernel = job.kernel;
+        rowjob rj;
+        if (job.input.size() != sizeof rj) return -1;
+        std::memcpy(&rj, job.input.data(), sizeof rj);
+        std::vector<uint8_t> piece(static_cast<size_t>(job.piecesize));
+        for (int i = 0; i < job.count; ++i) {
+            if (i == failafter) return i;
+            rowcolours(rj, i, widestunit(), piece.data());
+            deliver(i, piece.data());
+            ++delivered;
+            if (stop()) return i + 1;
+        }
+        return job.count;
+    }
+};
+
+}  // namespace
+
+TEST(Rows, HostHelpersDrawThePictureAndThePoolOrTheProgramTheRest) {
+    // The mirrored default picture and a deep unmirrored one: on helpers that
+    // finish, on helpers that fail on the way (the program computes the
+    // rest), without helpers (the pool); and stopped after 30 rows.
+    const picturespec pictures[] = {
+        picture(quadratic, mandelbrot, {-2.6, 1, -1.2, 1.2}, 20),
+        picture(cubic, julia, {-2, 2, -1.5, 1.5}, 2000, {0.4, 0.3}, 10),
+    };
+    rowpool pool(3);
+    for (const picturespec& p : pictures) {
+        const mapping m = computemapping(p.area, 639, 479);
+        calls want;
+        scan(p, m, recorder{&want}, true);
+        for (int failafter : {1 << 30, 57, 0, -1}) {
+            helpinghost h;
+            h.failafter = failafter;
+            calls got;
+            bool finished = false;
+            mw::runprogram(h, [&] {
+                finished = scanpicture(p, m, pool, recorder{&got}, [] { return mw::takeescape(); }, widestunit());
+                return 0;
+            });
+            EXPECT_TRUE(finished) << failafter;
+            EXPECT_TRUE(got == want) << p.type << " helpers failing after " << failafter;
+            EXPECT_EQ(h.kernel, failafter < 0 ? "" : rowhelper);
+        }
+        helpinghost h;
+        h.stopafter = 30;
+        calls got;
+        bool finished = true;
+        mw::runprogram(h, [&] {
+            finished = scanpicture(p, m, pool, recorder{&got}, [] { return mw::takeescape(); }, widestunit());
+            return 0;
+        });
+        EXPECT_FALSE(finished);
+        EXPECT_EQ(h.delivered, 30);
+        ASSERT_LE(got.size(), want.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin()));
+        EXPECT_EQ(got.size(), static_cast<size_t>(30) * 639 * (mirrored(p) ? 2 : 1));
     }
 }

@@ -118,16 +118,14 @@ void drawpicture(const mandelstate& s, picturekind kind) {
     const mapping m = computemapping(p.area, GetMaxX(), GetMaxY());
     addpointermap(picturemap(m, p.area));
     // Escape ends the picture; the rows drawn so far stay.
-    scanpooled(p, m, sharedpool(), [](int x, int y, int colour) { PutPixel(x, y, colour); }, true,
-               [] { return takeescape(); }, rununit());
+    scanpicture(p, m, sharedpool(), [](int x, int y, int colour) { PutPixel(x, y, colour); },
+                [] { return takeescape(); }, rununit());
 }
 
 int picturesequence(mandelstate& s, showing& at) {
     axesoverlay(s, regionof(s, at.kind));
     parameterpanel(s, at.kind, {at.page, at.layout});
     printkey(s, onekey());
-    // What the pointer does while the picture grows waits for its key line.
-    pointerinput pointing(pointermode::picture);
     ClearDevice();
     drawpicture(s, at.kind);
     at.drawn[at.page] = true;
@@ -206,10 +204,15 @@ int keyline(mandelstate& s, showing& at) {
             SetActivePage(at.page);
             SetVisualPage(at.page);
         }
-        ClearDevice();
-        drawpicture(s, at.kind);
-        at.drawn[at.page] = true;
-        writekeyline(at.kind, at.page);
+        {
+            // While the picture grows a click waits for the key line, whose
+            // hints it may hit, as it does during the first picture.
+            pointerinput busy(pointermode::none);
+            ClearDevice();
+            drawpicture(s, at.kind);
+            at.drawn[at.page] = true;
+            writekeyline(at.kind, at.page);
+        }
         wanted = "adjwz";
     }
 }

@@ -21,7 +21,7 @@
 
 namespace odesolve {
 
-inline const mw::programinfo info{"odesolve", ""};
+inline const mw::programinfo info{"odesolve"};
 
 // --- the record ---
 

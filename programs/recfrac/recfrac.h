@@ -16,7 +16,7 @@
 
 namespace recfrac {
 
-inline const mw::programinfo info{"recfrac", mw::fixeddriverpath};
+inline const mw::programinfo info{"recfrac"};
 
 // Every picture of both menus; none for a key that names no fractal.
 enum class fractal : uint8_t {

@@ -259,8 +259,8 @@ TEST(Editor, APointerPutsTheElementLastChosenAndADragDrawsAWireOfIt) {
     // there: "k" makes it a head and chooses the head. A drag draws heads
     // along row 6 from column 2 to 11; "q" at the cursor, on its last cell,
     // makes a source, and the next click one more. The editor's heading and
-    // key line are no field.
-    scriptedrun r = runbinary(PROGRAM_BIN, "1{click 100 40}k{drag 8 100 80 100}q{click 400 300}{click 300 4}{click 300 380}"
+    // key line are no field: beside their hints a click does nothing.
+    scriptedrun r = runbinary(PROGRAM_BIN, "1{click 100 40}k{drag 8 100 80 100}q{click 400 300}{click 600 4}{click 600 380}"
                                            "m4f.dat\nz");
     ASSERT_EQ(r.exitcode, 0);
     std::string f = r.file("f.dat");

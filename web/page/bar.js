@@ -9,6 +9,8 @@ class mwbar {
   constructor(element) {
     this.tools = element.querySelector('.tools');
     this.notes = element.querySelector('.notice');
+    // The same notice at the screen's foot, where full screen hides the bar.
+    this.full = document.getElementById('fullnotice');
     this.timer = 0;
   }
 
@@ -39,8 +41,12 @@ class mwbar {
   // A notice for a while (ms), or until the next one; 0 keeps it.
   notice(text, ms = 8000) {
     clearTimeout(this.timer);
-    this.notes.textContent = text;
-    if (ms > 0) this.timer = setTimeout(() => { this.notes.textContent = ''; }, ms);
+    const say = (t) => {
+      this.notes.textContent = t;
+      if (this.full) this.full.textContent = t;
+    };
+    say(text);
+    if (ms > 0) this.timer = setTimeout(() => say(''), ms);
   }
 }
 

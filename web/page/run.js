@@ -11,6 +11,8 @@
 //                 written into the page as <script type="application/json" id="mw-dump">
 //   &seed=N       the seed of that run (1 when not given)
 //   &kiosk=1      the screen alone, without the bar above it
+//   &threads=N    N workers compute for the program (web/page/helpers.js; 1: the
+//                 page's own thread alone); default: the browser's cores, at most 16
 'use strict';
 
 // --- parameters ---
@@ -187,6 +189,7 @@ function mwstart(name) {
     },
     tone: (hz) => page.speaker.tone(hz),
     viewchanged: pointer.viewchanged,
+    helpers: mwhelpers(),
     offer: files.offer,
     filming: tools.filming,
     syncfs: files.syncfs,

@@ -1,5 +1,6 @@
 // The user's folders as user-dirs.dirs names them, also when the file in its
-// place is hostile: a pipe nobody writes to, a device without end, a folder.
+// place is hostile: a pipe nobody writes to, a device without end, a folder;
+// the print folder and the settings file below them, and how a path is shown.
 #include "folders.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "testing.h"
 
 using namespace mw;
+using mw::testing::tempdir;
 namespace fs = std::filesystem;
 
 TEST(Folders, AHostileUserDirsFileIsPassedOverAtOnce) {
@@ -66,4 +68,53 @@ TEST(Folders, AHostileUserDirsFileIsPassedOverAtOnce) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.what << ": the look did not end";
         EXPECT_EQ(got, r.documents) << r.what;
     }
+}
+
+TEST(Userfolders, AsTheDesktopNamesThem) {
+    struct row {
+        std::string userdirs;  // the lines of user-dirs.dirs; "-" for no file
+        std::vector<std::string> made;  // folders in the home directory
+        std::string documents, pictures;  // below the home directory
+    };
+    const row rows[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", {}, "/Dokumente", "/Bilder"},
+        {"# comment\n  XDG_DOCUMENTS_DIR=\"$HOME/Schule/Texte\"\r\n", {"Bilder"}, "/Schule/Texte", "/Bilder"},
+        {"XDG_DOCUMENTS_DIR=\"HOME/x\"\nXDG_PICTURES_DIR=Bilder\n", {}, "", ""},  // not the file's form: passed over
+        {"-", {"Dokumente"}, "/Dokumente", ""},
+        {"-", {}, "", ""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", {}, "/b", ""},  // the last counts
+    };
+    const char* saved = std::getenv("HOME");
+    const std::string oldhome = saved ? saved : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    unsetenv("XDG_PICTURES_DIR");
+    for (const row& r : rows) {
+        tempdir home;
+        setenv("HOME", home.path.c_str(), 1);
+        if (r.userdirs != "-") {
+            fs::create_directories(home.path + "/.config");
+            std::ofstream(home.path + "/.config/user-dirs.dirs") << r.userdirs;
+        }
+        for (const std::string& d : r.made) fs::create_directories(home.path + "/" + d);
+        EXPECT_EQ(userfolder("DOCUMENTS", "Dokumente"), home.path + r.documents) << r.userdirs;
+        EXPECT_EQ(userfolder("PICTURES", "Bilder"), home.path + r.pictures) << r.userdirs;
+        EXPECT_EQ(printfolder(), home.path + r.documents + "/Mathe-Werkstatt/Ausdrucke");
+        EXPECT_EQ(shownpath(printfolder()), "~" + r.documents + "/Mathe-Werkstatt/Ausdrucke");
+    }
+    // A file of its own where XDG_CONFIG_HOME says, the environment's folder where the file names none.
+    tempdir home, config;
+    setenv("HOME", home.path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+    std::ofstream(config.path + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/bilder\"\n";
+    setenv("XDG_DOCUMENTS_DIR", "/srv/texte", 1);
+    EXPECT_EQ(userfolder("PICTURES", "Bilder"), "/srv/bilder");
+    EXPECT_EQ(userfolder("DOCUMENTS", "Dokumente"), "/srv/texte");
+    EXPECT_EQ(settingsfilepath(), config.path + "/mathe-werkstatt/einstellungen");
+    EXPECT_EQ(shownpath("/srv/texte/x"), "/srv/texte/x");
+    EXPECT_EQ(shownpath(home.path + "x/y"), home.path + "x/y");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(settingsfilepath(), home.path + "/.config/mathe-werkstatt/einstellungen");
+    setenv("HOME", oldhome.c_str(), 1);
 }

@@ -88,6 +88,33 @@ bool nofile(const std::string& path) {
 
 }  // namespace
 
+std::string makerunfolder(const std::string& parent, const std::string& prefix, int& lockfd) {
+    lockfd = -1;
+    if (DIR* listing = opendir(parent.c_str())) {
+        const time_t now = time(nullptr);
+        while (const dirent* e = readdir(listing)) {
+            const std::string name = e->d_name;
+            if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
+            struct stat st;
+            if (fstatat(dirfd(listing), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime < staleseconds) continue;
+            int fd = openat(dirfd(listing), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                std::error_code ec;
+                std::filesystem::remove_all(parent + "/" + name, ec);
+            }
+            ::close(fd);
+        }
+        closedir(listing);
+    }
+    std::string dir = parent + "/" + prefix + "XXXXXX";
+    if (!mkdtemp(dir.data())) return {};
+    lockfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockfd >= 0) flock(lockfd, LOCK_EX | LOCK_NB);
+    return dir;
+}
+
 pendingfile::pendingfile(std::string p) : path(linktarget(p)) {
     namespace fs = std::filesystem;
     if (nofile(path)) {

@@ -86,6 +86,12 @@ struct wholefile {
 };
 wholefile readwhole(const std::string& path, size_t limit = static_cast<size_t>(-1));
 
+// A folder of the run's own in parent (prefix + six letters), held by lockfd
+// (closed: let go) as long as the run lives; the folders of the same prefix
+// that runs which were killed left there, older than a minute and held by
+// nobody, go first. Empty when none could be made.
+std::string makerunfolder(const std::string& parent, const std::string& prefix, int& lockfd);
+
 // Removes what runs that were killed while writing left in dir: hidden files
 // of the suite's own pattern (".NAME.mw-XXXXXX") older than a minute that no
 // running program is writing. Each pendingfile does it for its directory.

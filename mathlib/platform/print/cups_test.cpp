@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -191,7 +192,7 @@ std::pair<int, std::string> runwith(const std::string& binary, const std::string
 TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
     printserver server;
     if (!server.whynot.empty()) GTEST_SKIP() << "no print server for the test: " << server.whynot;
-    std::vector<printdestination> dests = printdestinations();
+    std::vector<printdestination> dests = printdestinations().found;
     ASSERT_EQ(dests.size(), 2u);
     EXPECT_EQ(dests[0].name, "mwpdf");
     EXPECT_TRUE(dests[0].isdefault);
@@ -291,5 +292,112 @@ TEST(Cups, ADestinationThatTakesNothingIsSaidOnceAndThePrintFilesAreWritten) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(said, "Der Drucker fehlt nimmt den Ausdruck nicht an (gibt es nicht); das Programm geht ohne ihn weiter.\n");
     EXPECT_EQ(prints.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt"}));
+    EXPECT_TRUE(server.written(0).empty());
+}
+
+namespace {
+
+// What a run of three prints left, run in a child of its own so that a run
+// the print server holds ends there, not in the tests: the notices, each on a
+// line, then "--", then the print files, or "held" when the run did not end.
+std::string threeprints(const std::string& printer, const std::string& server, const std::string& printdir) {
+    tempdir out;
+    const std::string result = out.path + "/ergebnis";
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("CUPS_SERVER", server.c_str(), 1);
+        cupsSetServer(nullptr);
+        if (!std::freopen((out.path + "/stderr").c_str(), "w", stderr)) _exit(126);
+        headlesshost h("abc");
+        h.printerpath = printer;
+        h.printdir = printdir;
+        runprogram(h, [] {
+            for (int i = 0; i < 3; ++i) {
+                LstWriteLn("Liste " + std::to_string(i));
+                ReadKey();
+            }
+            return 0;
+        });
+        std::ofstream r(result);
+        for (const std::string& n : h.notices)
+            if (!n.starts_with("Gedruckt")) r << n << "\n";
+        r << "--\n";
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(printdir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& n : names) r << n << "\n";
+        r.close();
+        std::fflush(stderr);
+        _exit(0);
+    }
+    // A watch that ends a run the server holds: 3 prints of up to three minutes each before.
+    bool ended = false;
+    int status = 0;
+    for (int i = 0; i < 400 && !ended; ++i) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return "held";
+    }
+    std::ifstream in(result);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream err(out.path + "/stderr");
+    std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    return got + "stderr: " + std::to_string(mw::testing::count(said, "nimmt den Ausdruck nicht an")) + "\n";
+}
+
+}  // namespace
+
+TEST(Cups, AServerThatDoesNotAnswerOrDoesNotRunIsSaidAsSuchAndHoldsNothing) {
+    printserver server;
+    if (!server.whynot.empty()) GTEST_SKIP() << "no print server for the test: " << server.whynot;
+    const std::string prints = "druck-001.pdf\ndruck-001.txt\ndruck-002.pdf\ndruck-002.txt\ndruck-003.pdf\ndruck-003.txt\n";
+    struct row {
+        const char* what;
+        std::string printer;
+        bool stopped;        // the server took the connection and stopped (SIGSTOP)
+        std::string socket;  // where the programs look for it
+        std::string said;    // the one notice of the run
+        std::string listed;  // why the settings screen lists no printer
+    };
+    const row rows[] = {
+        {"a stopped server", "cups:mwpdf", true, server.socket,
+         "Der Drucker mwpdf nimmt den Ausdruck nicht an (Der Druckserver antwortet nicht).", "Der Druckserver antwortet nicht"},
+        {"a stopped server, its default printer", "cups", true, server.socket,
+         "Der Drucker cups nimmt den Ausdruck nicht an (Der Druckserver antwortet nicht).", "Der Druckserver antwortet nicht"},
+        {"no server", "cups:mwpdf", false, server.dir.path + "/kein.sock",
+         "Der Drucker mwpdf nimmt den Ausdruck nicht an (Der Druckserver läuft nicht).", "Der Druckserver läuft nicht"},
+        {"no server, its default printer", "cups", false, server.dir.path + "/kein.sock",
+         "Der Drucker cups nimmt den Ausdruck nicht an (Der Druckserver läuft nicht).", "Der Druckserver läuft nicht"},
+        {"a printer the server does not have", "cups:fehlt", false, server.socket,
+         "Der Drucker fehlt nimmt den Ausdruck nicht an (gibt es nicht).", ""},
+    };
+    // Goes on again however the case ends, so that the server can be ended.
+    struct stopping {
+        pid_t pid;
+        bool on;
+        stopping(pid_t p, bool stop) : pid(p), on(stop && kill(p, SIGSTOP) == 0) {}
+        ~stopping() {
+            if (on) kill(pid, SIGCONT);
+        }
+    };
+    for (const row& r : rows) {
+        stopping stopped(server.pid, r.stopped);
+        ASSERT_EQ(stopped.on, r.stopped);
+        tempdir files;
+        const std::string got = threeprints(r.printer, r.socket, files.path);
+        // Each print is a file all the same; the printer is tried once, and said once.
+        EXPECT_EQ(got, r.said + "\n--\n" + prints + "stderr: 1\n") << r.what;
+        setenv("CUPS_SERVER", r.socket.c_str(), 1);
+        cupsSetServer(nullptr);
+        destinationlist listed = printdestinations();
+        EXPECT_EQ(listed.why, r.listed) << r.what;
+        EXPECT_EQ(listed.found.size(), r.listed.empty() ? 2u : 0u) << r.what;
+        setenv("CUPS_SERVER", server.socket.c_str(), 1);
+        cupsSetServer(nullptr);
+    }
     EXPECT_TRUE(server.written(0).empty());
 }

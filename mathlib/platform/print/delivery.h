@@ -11,6 +11,8 @@ namespace mw {
 void delivered(const printedfiles& files);
 // A print of which no file was written.
 void lostprint();
+// The end of the run: waits for the prints still on their way to the print server.
+void enddelivery();
 // One of a print's files that could not be written (said on standard error).
 void failedprint(const std::string& what);
 

@@ -65,6 +65,7 @@ std::string printcolourpage(const image& page, const rgb* palette, int palettesi
 void closeprinter() {
     endprintjob();
     channelclose();
+    enddelivery();
     endjobdir();
 }
 

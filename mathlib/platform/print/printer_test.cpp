@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -414,4 +415,65 @@ TEST(Printfiles, APDFCutShortByAFullDiskIsRemovedAndSaid) {
             }
         }
     }
+}
+
+TEST(Printfiles, APrintFolderThatIsAFileIsSaidAsSuch) {
+    tempdir dir;
+    const std::string file = dir.path + "/ausdrucke";
+    std::ofstream(file) << "kein Ordner";
+    headlesshost h("a");
+    h.printdir = file;
+    ::testing::internal::CaptureStderr();
+    runprogram(h, [] {
+        LstWriteLn("Liste");
+        ReadKey();
+        return 0;
+    });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.notices, std::vector<std::string>{"Ausdruck nicht gespeichert: " + file + " ist eine Datei, kein Ordner"});
+    EXPECT_NE(said.find("Der Ordner für Ausdrucke " + file + " ist eine Datei"), std::string::npos) << said;
+    EXPECT_EQ(dir.file("ausdrucke"), "kein Ordner");
+}
+
+TEST(Printfiles, TheSpoolFoldersOfRunsThatWereKilledGo) {
+    // A run that prints to the print server without a print folder makes its
+    // files in a folder of its own; one that was killed left its folder.
+    tempdir temp;
+    const std::string oldtmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", temp.path.c_str(), 1);
+    const std::string stale = temp.path + "/mathe-werkstatt-druck-Ab3dE9", fresh = temp.path + "/mathe-werkstatt-druck-Fr15ch",
+                      held = temp.path + "/mathe-werkstatt-druck-Heldxx", own = temp.path + "/mathe-werkstatt-druck-meins";
+    for (const std::string& d : {stale, fresh, held, own}) {
+        fs::create_directories(d);
+        std::ofstream(d + "/druck-001.pdf") << "%PDF";
+    }
+    for (const std::string& d : {stale, held, own}) {
+        timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 3600;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, d.c_str(), times, 0);
+    }
+    // A run that is alive holds its folder.
+    int lock = open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    setenv("CUPS_SERVER", (temp.path + "/kein.sock").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    headlesshost h;
+    h.printerpath = "cups:Raum_204";
+    runprogram(h, [] {
+        LstWriteLn("ohne Druckordner");
+        return 0;
+    });
+    ::testing::internal::GetCapturedStderr();
+    unsetenv("CUPS_SERVER");
+    ::close(lock);
+    if (oldtmp.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", oldtmp.c_str(), 1);
+    // The killed run's folder is gone, and this run's own; the others stay.
+    EXPECT_EQ(temp.names(), (std::vector<std::string>{"mathe-werkstatt-druck-Fr15ch", "mathe-werkstatt-druck-Heldxx",
+                                                      "mathe-werkstatt-druck-meins"}));
 }

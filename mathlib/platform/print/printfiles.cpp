@@ -13,9 +13,10 @@ const std::string& jobdir() {
     printerstate& p = plat.p;
     if (!p.printdir.empty() || !p.cups) return p.printdir;
     if (p.spooldir.empty()) {
+        // Held as long as the run lives: the folder a killed run left goes with the next run.
         std::error_code e;
-        std::string dir = (std::filesystem::temp_directory_path(e) / "mathe-werkstatt-druck-XXXXXX").string();
-        if (!e && mkdtemp(dir.data())) p.spooldir = dir;
+        const std::string temp = std::filesystem::temp_directory_path(e).string();
+        if (!e) p.spooldir = makerunfolder(temp, "mathe-werkstatt-druck-", p.spoollock);
     }
     return p.spooldir;
 }
@@ -34,6 +35,8 @@ std::vector<std::string> placeprint(const std::string& dir, const std::vector<nu
 void endjobdir() {
     if (!plat.p.spooldir.empty()) ::rmdir(plat.p.spooldir.c_str());
     plat.p.spooldir.clear();
+    if (plat.p.spoollock >= 0) ::close(plat.p.spoollock);
+    plat.p.spoollock = -1;
 }
 
 }  // namespace mw

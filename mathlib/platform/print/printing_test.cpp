@@ -1,6 +1,6 @@
 // Prints for today's printers: PDF pages checked with poppler's tools, the
-// colour page, every glyph of a text print, the user's folders, two programs
-// printing into one folder at once, and the settings file.
+// colour page, every glyph of a text print, two programs printing into one
+// folder at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,7 +23,6 @@
 #include "pdfpage.h"
 #include "png.h"
 #include "printer.h"
-#include "settingsfile.h"
 #include "state.h"
 #include "testing.h"
 
@@ -200,55 +199,6 @@ TEST(Printpdf, AColourPageIsLaidOutAsTheHardcopyAndSendsNoBytes) {
     EXPECT_EQ(page.at(escpleftmargin - 1, escptopmargin), 0);
 }
 
-TEST(Userfolders, AsTheDesktopNamesThem) {
-    struct row {
-        std::string userdirs;  // the lines of user-dirs.dirs; "-" for no file
-        std::vector<std::string> made;  // folders in the home directory
-        std::string documents, pictures;  // below the home directory
-    };
-    const row rows[] = {
-        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", {}, "/Dokumente", "/Bilder"},
-        {"# comment\n  XDG_DOCUMENTS_DIR=\"$HOME/Schule/Texte\"\r\n", {"Bilder"}, "/Schule/Texte", "/Bilder"},
-        {"XDG_DOCUMENTS_DIR=\"HOME/x\"\nXDG_PICTURES_DIR=Bilder\n", {}, "", ""},  // not the file's form: passed over
-        {"-", {"Dokumente"}, "/Dokumente", ""},
-        {"-", {}, "", ""},
-        {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", {}, "/b", ""},  // the last counts
-    };
-    const char* saved = std::getenv("HOME");
-    const std::string oldhome = saved ? saved : "";
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_PICTURES_DIR");
-    for (const row& r : rows) {
-        tempdir home;
-        setenv("HOME", home.path.c_str(), 1);
-        if (r.userdirs != "-") {
-            fs::create_directories(home.path + "/.config");
-            std::ofstream(home.path + "/.config/user-dirs.dirs") << r.userdirs;
-        }
-        for (const std::string& d : r.made) fs::create_directories(home.path + "/" + d);
-        EXPECT_EQ(userfolder("DOCUMENTS", "Dokumente"), home.path + r.documents) << r.userdirs;
-        EXPECT_EQ(userfolder("PICTURES", "Bilder"), home.path + r.pictures) << r.userdirs;
-        EXPECT_EQ(printfolder(), home.path + r.documents + "/Mathe-Werkstatt/Ausdrucke");
-        EXPECT_EQ(shownpath(printfolder()), "~" + r.documents + "/Mathe-Werkstatt/Ausdrucke");
-    }
-    // A file of its own where XDG_CONFIG_HOME says, the environment's folder where the file names none.
-    tempdir home, config;
-    setenv("HOME", home.path.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
-    std::ofstream(config.path + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/bilder\"\n";
-    setenv("XDG_DOCUMENTS_DIR", "/srv/texte", 1);
-    EXPECT_EQ(userfolder("PICTURES", "Bilder"), "/srv/bilder");
-    EXPECT_EQ(userfolder("DOCUMENTS", "Dokumente"), "/srv/texte");
-    EXPECT_EQ(settingsfilepath(), config.path + "/mathe-werkstatt/einstellungen");
-    EXPECT_EQ(shownpath("/srv/texte/x"), "/srv/texte/x");
-    EXPECT_EQ(shownpath(home.path + "x/y"), home.path + "x/y");
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DOCUMENTS_DIR");
-    EXPECT_EQ(settingsfilepath(), home.path + "/.config/mathe-werkstatt/einstellungen");
-    setenv("HOME", oldhome.c_str(), 1);
-}
-
 TEST(Printfiles, ProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
     tempdir dir;
     constexpr int rounds = 60, programs = 4;
@@ -296,90 +246,4 @@ TEST(Printfiles, ProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {
     for (int which = 0; which < programs; ++which)
         for (int i = 0; i < rounds; ++i) expected += (i + which) % 6 != 0;
     EXPECT_EQ(static_cast<int>(listings.size()), expected);
-}
-
-TEST(Settingsfile, AGoodFileIsReadBackAsWritten) {
-    tempdir dir;
-    const std::string path = dir.path + "/conf/einstellungen";
-    const savedsettings want{"cups:Raum_204", "/home/lehrer/Ausdrucke mit Blank", true, true};
-    ASSERT_TRUE(writesettingsfile(path, want));
-    settingsread r = readsettingsfile(path);
-    ASSERT_TRUE(r.settings) << r.problem;
-    EXPECT_EQ(*r.settings, want);
-    // Blanks, comments, a byte order mark and CR LF line ends are a good file too; missing keys keep their defaults.
-    r = parsesettings("\xEF\xBB\xBF# Einstellungen\r\n\r\n  printer = /dev/usb/lp0 \r\nfullscreen=no");
-    ASSERT_TRUE(r.settings) << r.problem;
-    EXPECT_EQ(*r.settings, (savedsettings{"/dev/usb/lp0", "", false}));
-    // A missing file is the defaults, silently.
-    r = readsettingsfile(dir.path + "/fehlt");
-    ASSERT_TRUE(r.settings);
-    EXPECT_EQ(*r.settings, savedsettings{});
-}
-
-TEST(Settingsfile, NonsenseIsPassedOverWithOneLineAndTheDefaults) {
-    struct row {
-        std::string bytes;
-        const char* problem;  // a part of the reason given
-    };
-    const row rows[] = {
-        {std::string("printer=cups\n\0\x01\xff\xfe binary", 20), "UTF-8"},
-        {"printer=\xc3\x28\n", "UTF-8"},
-        {std::string(settingsfilelimit + 1, '#'), "größer"},
-        {"drucker=cups\n", "unbekannter Schlüssel"},
-        {"printer=cups\nprinter=cups:b\n", "doppelt"},
-        {"fullscreen=vielleicht\n", "fullscreen"},
-        {"fullscreen=\n", "fullscreen"},
-        {"dezimalkomma=yes\n", "dezimalkomma"},
-        {"dezimalkomma=ja\ndezimalkomma=nein\n", "doppelt"},
-        {"printer=laser\n", "printer"},
-        {"printer=cups:zwei Worte\n", "printer"},
-        {"printer=cups:\n", "printer"},
-        {"printdir=Dokumente\n", "printdir"},
-        {"printdir=/" + std::string(5000, 'x') + "\n", "zu lang"},
-        {"nur ein Wort\n", "Schlüssel=Wert"},
-        {"printer=/dev/lp0\tfullscreen=yes\x07\n", "UTF-8"},
-    };
-    for (const row& r : rows) {
-        settingsread read = parsesettings(r.bytes);
-        EXPECT_FALSE(read.settings) << r.bytes.substr(0, 60);
-        EXPECT_NE(read.problem.find(r.problem), std::string::npos) << read.problem;
-        EXPECT_EQ(read.problem.find('\n'), std::string::npos);
-    }
-    tempdir dir;
-    // A directory, a pipe and an unreadable file in its place.
-    fs::create_directories(dir.path + "/ordner");
-    ASSERT_EQ(mkfifo((dir.path + "/rohr").c_str(), 0600), 0);
-    for (const char* name : {"ordner", "rohr"}) EXPECT_FALSE(readsettingsfile(dir.path + "/" + name).settings) << name;
-}
-
-TEST(Settingsfile, FillsOnlyWhatTheEnvironmentLeavesOpen) {
-    tempdir dir;
-    const std::string path = dir.path + "/einstellungen";
-    ASSERT_TRUE(writesettingsfile(path, {"cups:Raum_204", "/srv/druck", true, true}));
-    hostsettings fromfile;
-    fillfromsettingsfile(fromfile, path);
-    EXPECT_EQ(fromfile.printer, "cups:Raum_204");
-    EXPECT_EQ(fromfile.printdir, "/srv/druck");
-    EXPECT_TRUE(settingon(fromfile.fullscreen));
-    EXPECT_TRUE(settingon(fromfile.komma));
-    hostsettings given;
-    given.printer = "";  // MW_PRINTER= : no printer, whatever the file says
-    given.printdir = "/tmp/hier";
-    given.fullscreen = "0";
-    given.komma = "0";
-    fillfromsettingsfile(given, path);
-    EXPECT_FALSE(settingon(given.komma));
-    EXPECT_EQ(given.printer, "");
-    EXPECT_EQ(given.printdir, "/tmp/hier");
-    EXPECT_FALSE(settingon(given.fullscreen));
-    // A bad file leaves everything to the defaults, said in one line on standard error.
-    std::ofstream(path) << "printer=cups\nunbekannt=1\n";
-    hostsettings defaults;
-    ::testing::internal::CaptureStderr();
-    fillfromsettingsfile(defaults, path);
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(defaults.printer);
-    EXPECT_FALSE(defaults.printdir);
-    EXPECT_EQ(mw::testing::count(said, "\n"), 1) << said;
-    EXPECT_NE(said.find("Zeile 2: unbekannter Schlüssel \"unbekannt\""), std::string::npos) << said;
 }

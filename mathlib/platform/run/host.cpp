@@ -57,6 +57,8 @@ hostsettings hostsettings::fromenvironment() {
     s.film = get("MW_FILM");
     s.fullscreen = get("MW_FULLSCREEN");
     s.komma = get("MW_KOMMA");
+    s.windowsize = get("MW_WINDOWSIZE");
+    s.windowsizefd = get("MW_WINDOWSIZE_FD");
     return s;
 }
 
@@ -111,7 +113,6 @@ void resetplatform(Host* h, const programinfo& info) {
     plat = platformstate{};
     plat.host = h;
     plat.program = info;
-    plat.turtle.driverpath = info.driverpath;
     plat.turtle.rounding = info.rounding;
     if (h) {
         runsetup s = h->setup();
@@ -193,6 +194,11 @@ long idlepoll() {
 
 const std::optional<std::string>& threadsetting() { return plat.threads; }
 const std::optional<std::string>& simdsetting() { return plat.simd; }
+
+int runhelpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
+               const std::function<bool()>& stop) {
+    return plat.host ? plat.host->helpers(job, deliver, stop) : -1;
+}
 
 size_t newrunslot() {
     static size_t slots = 0;

@@ -26,18 +26,24 @@ void serveprintkey() {
 }
 
 // The next key byte, the print key served on the way.
-int nextkey() {
+static int nextkey() {
     for (;;) {
         serveprintkey();
         host().show();
         int k;
         if (clickedkey()) {
             k = takeclickedkey();
+        } else if (heldpointer()) {
+            takepointers(true);
+            continue;
         } else {
             // A program that reads a key passes over the pointer events it did not read.
             plat.in.events.clear();
             k = host().takekey();
-            if (k == pointerkey) continue;
+            if (k == pointerkey) {
+                takepointers(true);
+                continue;
+            }
         }
         // A key taken is no idle poll: the loop that waits starts counting afresh.
         plat.idlepolls = 0;

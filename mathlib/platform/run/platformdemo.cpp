@@ -4,7 +4,7 @@
 
 using namespace mw;
 
-int platformdemo() {
+static int platformdemo() {
     ClrScr();
     Write("Bitte Taste: ");
     ReadLine();

@@ -30,7 +30,9 @@ void givekeys(const std::vector<int>& keys) {
     }
 }
 
-void resolve(pointerevent e) {
+// False when the event meets nothing on the screen as it is and the program
+// does not wait: it is kept for the program's next wait.
+bool resolve(pointerevent e, bool waiting) {
     inputstate& in = plat.in;
     if (e.kind == pointerkind::drag && e.first && e.last && small(e)) e = {pointerkind::click, e.x, e.y, e.x, e.y};
     if (e.kind != pointerkind::drag) e.x2 = e.x, e.y2 = e.y, e.first = e.last = true;
@@ -39,10 +41,10 @@ void resolve(pointerevent e) {
         screenbuttons(buttons);
         if (const screenbutton* b = findbutton(buttons, e.x, e.y)) {
             givekeys(b->keys);
-            return;
+            return true;
         }
     }
-    if (in.mode == pointermode::none) return;
+    if (in.mode == pointermode::none) return waiting;
     if (e.kind == pointerkind::drag && in.mode == pointermode::picture) {
         if (e.first || !in.gathering) {
             in.gathering = true;
@@ -50,30 +52,41 @@ void resolve(pointerevent e) {
         }
         in.gathered.x2 = e.x2;
         in.gathered.y2 = e.y2;
-        if (!e.last) return;
+        if (!e.last) return true;
         in.gathering = false;
         e = in.gathered;
         e.first = e.last = true;
         // A drag that came back where it started is a click, on a button too.
-        if (small(e)) return resolve({pointerkind::click, e.x, e.y, e.x, e.y});
+        if (small(e)) return resolve({pointerkind::click, e.x, e.y, e.x, e.y}, true);
     }
     // Bounded, so that a flood of events no program reads costs no memory.
     if (in.events.size() >= 256) in.events.pop_front();
     in.events.push_back({e, in.keysin});
+    return true;
 }
 
 }  // namespace
 
 // One at a time: a click is found on the screen as the program left it after
-// the keys and events before it, as a user sees it who clicks after them.
-void takepointers() {
+// the keys and events before it, as a user sees it who clicks after them. A
+// click that meets nothing while the program is busy (a drawing that only
+// looks for Escape) counts on the screen the program next waits with, as a
+// key typed ahead does.
+void takepointers(bool waiting) {
     Host& h = host();
-    while (plat.in.keys.empty() && plat.in.events.empty()) {
-        std::optional<pointerevent> e = h.takepointer();
+    inputstate& in = plat.in;
+    while (in.keys.empty() && in.events.empty()) {
+        std::optional<pointerevent> e = in.held ? in.held : h.takepointer();
         if (!e) return;
-        resolve(*e);
+        in.held.reset();
+        if (!resolve(*e, waiting)) {
+            in.held = e;
+            return;
+        }
     }
 }
+
+bool heldpointer() { return plat.in.held.has_value(); }
 
 int takeclickedkey() {
     int k = plat.in.keys.front();
@@ -114,10 +127,16 @@ input ReadInput() {
         int k;
         if (clickedkey()) {
             k = takeclickedkey();
+        } else if (heldpointer()) {
+            takepointers(true);
+            continue;
         } else {
             host().show();
             k = host().takekey();
-            if (k == pointerkey) continue;
+            if (k == pointerkey) {
+                takepointers(true);
+                continue;
+            }
         }
         plat.idlepolls = 0;
         if (k == printkey) {

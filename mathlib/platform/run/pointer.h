@@ -65,6 +65,8 @@ public:
 // while nothing taken before waits to be read: a click on a button becomes
 // its key, the others go to the program or are dropped. The keyboard's reads
 // and polls do it on their way; a ReadKey passes over unread pointer events.
-void takepointers();
+void takepointers(bool waiting = false);
+// A click taken while the program was busy waits for its next wait.
+bool heldpointer();
 
 }  // namespace mw

@@ -18,10 +18,10 @@ using namespace mw;
 namespace {
 
 // Every hint of a line as "text=keys" ("<w>=119"), the keys joined by commas.
-std::string hintsof(const std::string& utf8) {
+std::string hintsof(const std::string& utf8, bool drawn = false) {
     std::string line = utf8tocp437(utf8);
     std::string out;
-    for (const keyhint& h : findhints(line)) {
+    for (const keyhint& h : findhints(line, drawn)) {
         std::string text = cp437toutf8(line.substr(h.first, h.last - h.first + 1));
         std::string keys;
         for (int k : h.keys) keys += (keys.empty() ? "" : ",") + std::to_string(k);
@@ -73,7 +73,7 @@ TEST(Hints, TheFormsOfTheScreensAreFoundWithTheirKeys) {
         {"Soll diese Phasenverschiebung wirksam sein? j/n ", " j=106' n =110'"},
         {"Anleitung und Modellauswahl (j    /   n oder ╝)?", "j =106'  n =110'  ╝=13'"},
         {"Drücke   f   oder  ╝ , wenn du einen Farb-Monitor hast.", " f =102'  ╝ =13'"},
-        {"  Druck: j ", " j =106'"},
+
         {"Taste des Programms, oder wählen mit ↑ ↓ und ╝ ;  <e> oder Esc beendet.",
          " ↑ =0,72'  ↓ =0,80'  ╝ =13' <e>=101 Esc=27'"},
         {"-1- Feld editieren (Drahtwelt aufbauen oder weiterbauen)", "-1-=49"},
@@ -86,8 +86,18 @@ TEST(Hints, TheFormsOfTheScreensAreFoundWithTheirKeys) {
         {"╚══════════════╝", ""},
         {"dy/dx = sin 2x  -  2 y sin x", ""},
         {"Es gilt 1/2 oder mehr", ""},
+        {"Eben war:   C  der Punkt", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(hintsof(c.line), c.hints) << c.line;
+    // On a graphics screen a letter after a word with a colon, last in its text, too.
+    struct { const char* text; const char* hints; } drawn[] = {
+        {"  Druck: j ", " j =106'"},
+        {"schnell weiter:    w", " w=119'"},
+        {"Hardcopy mit HPDeskjet: Shift+Druck   ", "Shift+Druck=256"},
+        {"Eben war:   C  der Punkt", ""},
+    };
+    for (const auto& c : drawn) EXPECT_EQ(hintsof(c.text, true), c.hints) << c.text;
+    EXPECT_EQ(hintsof("max Wert: J"), "");
 }
 
 TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
@@ -99,7 +109,8 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
         {"{click 600 50}", ""},              // beyond the line's text
         {"{click 44 88}", "110"},            // "<n>" of "nein <n>   ja <╝>", columns 5..7 of row 5
         {"{click 130 88}{click 52 88}", "13 110"},   // "<╝>", then "<n>" again
-        {"{click 90 88}", ""},               // between the two
+        {"{click 76 88}", ""},               // between the two
+        {"{click 20 88}{click 92 88}", "110 13"},  // "nein", "ja": the labels before the hints of a line that ends with one
         {"{click 12 120}{click 12 136}", "107 113"},  // "k  Kochkurve", "q  Quadro"
         {"{drag 36 50 38 52}", "107"},       // a drag too short to be one is a click
         {"{drag 36 50 300 52}", ""},         // a real drag gives no key

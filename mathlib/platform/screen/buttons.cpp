@@ -189,7 +189,7 @@ bool separator(uint8_t c) { return blank(c) || c == '(' || c == ')' || c == '?' 
 
 }  // namespace
 
-std::vector<keyhint> findhints(std::string_view s) {
+std::vector<keyhint> findhints(std::string_view s, bool drawn) {
     std::vector<hint> out;
     const int n = static_cast<int>(s.size());
     auto at = [&](int k) { return static_cast<uint8_t>(s[k]); };
@@ -257,7 +257,11 @@ std::vector<keyhint> findhints(std::string_view s) {
         } else if (t.size() == 1 && letter(c)) {
             std::string_view before = k > 0 ? word(k - 1) : std::string_view();
             bool question = word(k + 1) == "oder" || word(k + 1) == "/" || before == "/" || before == "oder";
-            bool named = !before.empty() && before.back() == ':' && before.size() > 1 && words[k - 1].last + 1 < w.first;
+            // "Druck: j", "schnell weiter:    w": a letter after a word with a
+            // colon, last on a graphics text. Not on the text screen, where it
+            // is mostly the answer typed to a question ("max Wert: J").
+            bool named = drawn && !before.empty() && before.back() == ':' && before.size() > 1 &&
+                         words[k - 1].last + 1 < w.first && k + 1 == words.size();
             if (question || named) add(w.first, w.last, {c});
         } else if (t.size() == 3 && t[1] == '/' && letter(c) && letter(static_cast<uint8_t>(t[2]))) {
             add(w.first, w.first, {c});
@@ -282,12 +286,47 @@ bool inkedextent(std::string_view s, int& first, int& last) {
 }
 
 // A line's buttons: each hint, and the whole line where it carries one hint of a menu's form.
+// Where a line holds several hints, each takes in its label: the words after
+// it where the line starts with a hint ("<e>  Ende         <s>  Einstellungen",
+// up to three blanks), else the words before it where the line ends with one
+// ("Zahlen <z>  Druck <d>  ...  weiter <w>", up to two blanks).
 template <class Place>
 void linebuttons(std::string_view s, const std::vector<hint>& hints, Place place, std::vector<screenbutton>& out) {
     for (const hint& h : hints) out.push_back({place(h.first, h.last), h.keys, true});
     int first, last;
-    if (hints.size() == 1 && hints[0].whole && inkedextent(s, first, last))
-        out.push_back({place(first, last), hints[0].keys, false});
+    if (hints.empty() || !inkedextent(s, first, last)) return;
+    if (hints.size() == 1) {
+        if (hints[0].whole) out.push_back({place(first, last), hints[0].keys, false});
+        return;
+    }
+    const bool leads = hints.front().first <= first && hints.front().whole;
+    const bool ends = hints.back().last >= last && hints.back().whole;
+    if (!leads && !ends) return;
+    for (size_t i = 0; i < hints.size(); ++i) {
+        const hint& h = hints[i];
+        if (!h.whole) continue;
+        int from = h.first, to = h.last;
+        if (leads) {
+            const int limit = i + 1 < hints.size() ? hints[i + 1].first - 1 : last;
+            for (int k = h.last + 1, blanks = 0; k <= limit; ++k) {
+                if (!blank(static_cast<uint8_t>(s[k]))) {
+                    to = k, blanks = 0;
+                } else if (++blanks >= 3) {
+                    break;
+                }
+            }
+        } else {
+            const int limit = i > 0 ? hints[i - 1].last + 1 : first;
+            for (int k = h.first - 1, blanks = 0; k >= limit; --k) {
+                if (!blank(static_cast<uint8_t>(s[k]))) {
+                    from = k, blanks = 0;
+                } else if (++blanks >= 2) {
+                    break;
+                }
+            }
+        }
+        if (from != h.first || to != h.last) out.push_back({place(from, to), h.keys, false});
+    }
 }
 
 // "k  Kochkurve": a line that starts with its key and two blanks, in a list of such lines.
@@ -343,7 +382,7 @@ std::string_view textof(const textplace& t) { return std::string_view(plat.in.te
 
 void read(textplace& t) {
     if (t.state != textplace::unread) return;
-    t.found = findhints(textof(t));
+    t.found = findhints(textof(t), true);
     t.state = t.found.empty() ? textplace::nohints : textplace::hints;
 }
 

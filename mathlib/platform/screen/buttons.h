@@ -12,8 +12,9 @@
 namespace mw {
 
 // The key hints of a line of text (code page 437), left to right (keyhint:
-// pointerevent.h).
-std::vector<keyhint> findhints(std::string_view line);
+// pointerevent.h); drawn: a text of a graphics screen, where a letter after a
+// word with a colon ("Druck: j") is a hint too.
+std::vector<keyhint> findhints(std::string_view line, bool drawn = false);
 
 // A button of the screen as it is now and the keys it gives.
 struct screenbutton {

@@ -1,0 +1,31 @@
+// The rows of a picture apart from the program: a small WebAssembly module of
+// its own that a page's workers run, one piece (one row) at a time, with the
+// escape loop the program has (on SIMD128 where the module is built for
+// it). The page writes the picture's rowjob into input, calls piece with a
+// row's number and reads the row's colours from output.
+#include <cstring>
+
+#include "escape.h"
+
+namespace {
+mandel::rowjob job;
+unsigned char in[sizeof(mandel::rowjob)];
+// Wider than any screen the program opens.
+constexpr int widest = 4096;
+unsigned char out[widest];
+}  // namespace
+
+extern "C" {
+
+__attribute__((export_name("input"))) unsigned char* input() { return in; }
+__attribute__((export_name("inputsize"))) int inputsize() { return sizeof in; }
+__attribute__((export_name("output"))) unsigned char* output() { return out; }
+
+// The row's colours into output; 0 for a row or a picture it cannot take.
+__attribute__((export_name("piece"))) int piece(int row) {
+    std::memcpy(&job, in, sizeof job);
+    if (job.m.maxx <= 0 || job.m.maxx > widest || row < 0 || row > job.m.maxy) return 0;
+    mandel::rowcolours(job, row, mandel::widestunit(), out);
+    return 1;
+}
+}

@@ -507,7 +507,7 @@ def barfaults(site):
             faults.append("20 screenshots gave %d downloads" % b.evaluate("document.querySelectorAll('#downloads a').length"))
         out = b.evaluate(REACHABLE)
         newest = b.evaluate("(() => { const a = [...document.querySelectorAll('#downloads a')].pop(); return a ? a.textContent : ''; })()")
-        if [x for x in out if x != newest and not x.startswith("bild")] or newest in out:
+        if [x for x in out if x != newest and not x.startswith("greeting-bild-")] or newest in out:
             faults.append("1280x800 after 20 screenshots: out of reach in the bar: %s" % out)
     return faults
 
@@ -748,7 +748,7 @@ def shownscreen(b, url):
     if not b.waitfor("document.body.dataset.keysusedup", timeout=240):
         return None
     b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()")
-    shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, r"bild-\d+\.png")
+    shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, "mandel", r"bild-\d+\.png")
     return list(shots.values())[0] if shots else None
 
 
@@ -807,8 +807,10 @@ def workerescapefaults(site):
     return []
 
 
-def downloads(b, pattern):
-    return {n: base64.b64decode(d) for n, d in b.evaluate(DOWNLOADS) if re.fullmatch(pattern, n)}
+def downloads(b, program, pattern):
+    """The page's downloads named program-NAME with NAME matching pattern, by NAME."""
+    return {n[len(program) + 1:]: base64.b64decode(d) for n, d in b.evaluate(DOWNLOADS)
+            if n.startswith(program + "-") and re.fullmatch(pattern, n[len(program) + 1:])}
 
 
 def printfaults(site, nativebin):
@@ -832,16 +834,18 @@ def printfaults(site, nativebin):
                           tuple(before))
         typekeys(b, PRINTKEYS)
         printed = b.waitfor("mwprints.length && mwprints", timeout=120)
-        got = downloads(b, r"druck-\d+\.png")
+        got = downloads(b, "recfrac", r"druck-\d+\.png")
         if not printed:
             faults.append("no print dialog")
         else:
             w, h, _ = pagerun.decodepng(native["prints"]["druck-001.png"])
-            # On paper as the printer gives it: its pixels at 180 dpi.
+            # On paper as the printer gives it (its pixels at 180 dpi), made
+            # smaller where it would reach past margins of 10 mm on A4.
+            wide = w / 180 * 25.4 * min(1, 190 / (w / 180 * 25.4), 276 / (h / 180 * 25.4))
             page = printed[0][0] if len(printed[0]) == 1 else {}
             mm = float(page.get("css", "0mm")[:-2] or 0)
-            if (page.get("tag"), page.get("w"), page.get("h")) != ("IMG", w, h) or abs(mm - w / 180 * 25.4) > 0.2:
-                faults.append("the print dialog showed %s, not the %dx%d page %.1f mm wide" % (printed[0], w, h, w / 180 * 25.4))
+            if (page.get("tag"), page.get("w"), page.get("h")) != ("IMG", w, h) or abs(mm - wide) > 0.2:
+                faults.append("the print dialog showed %s, not the %dx%d page %.1f mm wide" % (printed[0], w, h, wide))
             b.send("Emulation.setEmulatedMedia", media="print")
             shown = b.evaluate("[...document.body.children].filter((e) => getComputedStyle(e).display !== 'none')"
                                ".map((e) => e.id)")
@@ -857,7 +861,7 @@ def printfaults(site, nativebin):
         if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
             return faults + ["mandel did not use up its keys"]
         b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()")
-        shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, r"bild-\d+\.png")
+        shots = b.waitfor("document.querySelector('#downloads a') && true") and downloads(b, SHOT[0], r"bild-\d+\.png")
         last = sorted(nativeshot["pictures"])[-1]
         if not shots:
             faults.append("the screenshot was not downloaded")
@@ -865,7 +869,7 @@ def printfaults(site, nativebin):
             faults += filefaults("the screenshot " + sorted(shots)[0], list(shots.values())[0],
                                  dataurlbytes(nativeshot["pictures"][last]))
         b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Drucken').click()")
-        if not b.waitfor("document.querySelector('#downloads a[download^=druck]') && true"):
+        if not b.waitfor("document.querySelector('#downloads a[download^=mandel-druck]') && true"):
             faults.append("the scripted page's print key printed nothing")
         elif b.evaluate("mwprints.length"):
             faults.append("a scripted page opened the print dialog")
@@ -875,6 +879,88 @@ def printfaults(site, nativebin):
             print("     %s: %d bytes (native %d)" % (name, len(data), len(native["prints"].get(name, b""))))
     return faults
 
+
+
+def namefaults(site):
+    """Downloads are named with the program, and their numbers go on across
+    visits; the bar shows the whole name."""
+    faults, got = [], []
+    snap = "[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()"
+    names = ("[...document.querySelectorAll('#downloads a')].map((a) => a.textContent === a.download ? a.download"
+             " : 'shown as ' + a.textContent)")
+    with pagerun.devtools() as b:
+        for program, keys, shots in ((SHOT[0], SHOT[1], 2), (SHOT[0], SHOT[1], 1), ("greeting", "", 1)):
+            b.goto(pagerun.pageurl(pagerun.fileurl(site), program, keys))
+            if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
+                return ["%s did not use up its keys" % program]
+            for _ in range(shots):
+                n = b.evaluate("document.querySelectorAll('#downloads a').length")
+                b.evaluate(snap)
+                b.waitfor("document.querySelectorAll('#downloads a').length > %d" % n, timeout=30)
+            got += b.evaluate(names)
+    want = ["mandel-bild-001.png", "mandel-bild-002.png", "mandel-bild-003.png", "greeting-bild-001.png"]
+    if got != want:
+        faults.append("screenshots on two visits of mandel and one of greeting downloaded as %s, not %s" % (got, want))
+    return faults
+
+
+def inkbox(pgm):
+    """The box of the dark pixels of a PGM picture: (left, top, right, bottom, width, height), or None."""
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", pgm)
+    w, h = int(m.group(1)), int(m.group(2))
+    pixels = pgm[m.end():]
+    rows = [y for y in range(h) if min(pixels[y * w:(y + 1) * w]) < 200]
+    if not rows:
+        return None
+    cols = [x for x in range(w) if min(pixels[x::w][:h]) < 200]
+    return cols[0], rows[0], w - 1 - cols[-1], h - 1 - rows[-1], w, h
+
+
+def marginfaults(site):
+    """Printed from the print dialog (printed to PDF by the browser in print
+    media), every page keeps 10 mm margins on A4: a real print of recfrac at
+    its size, a picture wider and one taller than the paper's inside, and a
+    text print of long lines, made smaller to fit."""
+    import struct
+    def png(w, h, dpi):
+        raw = b"".join(b"\0" + b"\0" * w for _ in range(h))  # black, grey pixels
+        chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+        ppm = round(dpi / 0.0254)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0)) +
+                chunk(b"pHYs", struct.pack(">IIB", ppm, ppm, 1)) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    import zlib
+    text = "\n".join(("%03d " % i) + "M" * 96 for i in range(90)) + "\n"
+    faults = []
+    with pagerun.devtools() as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source="window.print = () => {};")
+        b.goto(pagerun.pageurl(pagerun.fileurl(site), "recfrac", PRINTKEYS))
+        if not b.waitfor("document.querySelector('#downloads a[download^=recfrac-druck]') && true", timeout=120):
+            return ["recfrac printed nothing"]
+        real = downloads(b, "recfrac", r"druck-\d+\.png")
+        files = [("druck-001.png", list(real.values())[0]), ("wide.png", png(1700, 400, 200)),
+                 ("tall.png", png(300, 2600, 200)), ("druck-002.txt", text.encode())]
+        b.evaluate("mwprintpages(document.getElementById('printout'), %s.map(([name, data]) =>"
+                   " ({name: name, data: Uint8Array.from(atob(data), (c) => c.charCodeAt(0))})))" %
+                   json.dumps([[n, base64.b64encode(d).decode()] for n, d in files]))
+        pdf = base64.b64decode(b.send("Page.printToPDF", preferCSSPageSize=True, printBackground=True)["data"])
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "print.pdf"), "wb") as f:
+            f.write(pdf)
+        subprocess.run(["pdftoppm", "-r", "50", "-gray", os.path.join(d, "print.pdf"), os.path.join(d, "page")], check=True)
+        pages = sorted(n for n in os.listdir(d) if n.startswith("page"))
+        if len(pages) != len(files):
+            faults.append("%d files printed on %d pages" % (len(files), len(pages)))
+        for (name, _), page in zip(files, pages):
+            with open(os.path.join(d, page), "rb") as f:
+                box = inkbox(f.read())
+            if not box:
+                faults.append("%s printed blank" % name)
+                continue
+            mm = [round(v / 50 * 25.4, 1) for v in box[:4]]
+            sheet = [round(v / 50 * 25.4) for v in box[4:]]
+            if min(mm) < 9.4 or sheet != [210, 297]:
+                faults.append("%s printed %s mm from the left, top, right and bottom of a %s mm sheet" % (name, mm, sheet))
+    return faults
 
 
 # A film of conics' parabola with its reflections: "Aufnahme" pressed at the
@@ -907,7 +993,7 @@ def filmfaults(site, nativebin):
                 shown, since = now, time.monotonic()
             time.sleep(0.2)
         b.evaluate(press + ".click()")
-        films = b.waitfor("document.querySelector('#downloads a[download^=film]') && true") and downloads(b, r"film-\d+\.gif")
+        films = b.waitfor("document.querySelector('#downloads a[download^=conics-film]') && true") and downloads(b, "conics", r"film-\d+\.gif")
         if not films:
             return faults + ["no film was downloaded"]
         if sorted(films) != ["film-001.gif"]:
@@ -1041,6 +1127,8 @@ def main():
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),
               ("a new build replaces the kept site, past the browser's HTTP cache", lambda: updatefaults(site)),
               ("a print in the print dialog; downloaded print and screenshot", lambda: printfaults(site, nativebin)),
+              ("download names with the program, numbered across visits", lambda: namefaults(site)),
+              ("every print inside 10 mm margins on A4", lambda: marginfaults(site)),
               ("a film recorded with \"Aufnahme\" and downloaded", lambda: filmfaults(site, nativebin)),
               ("Escape behind other keys stops a diagram of hours", lambda: escapefaults(site)),
               ("mandel's rows on the page's workers, on its own thread, without helper modules",

@@ -436,6 +436,10 @@ commandrun rundemo(const std::vector<std::string>& args, const std::vector<std::
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitcode = WEXITSTATUS(status);
     r.errors = dir.file("stderr");
+    // A sanitizer build adds its report of the suppressions used: not the program's own words.
+    if (size_t at = r.errors.find("-----------------------------------------------------\nSuppressions used:");
+        at != std::string::npos)
+        r.errors.erase(at);
     return r;
 }
 

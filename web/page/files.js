@@ -137,8 +137,12 @@ function mwpngsize(bytes) {
 // --- prints ---
 
 // Each print also goes to the browser's print dialog: the page shows the
-// printed pages alone (mw.css, @media print) on A4 portrait, a picture at the
-// size the printer gives it, a text print as its lines.
+// printed pages alone (mw.css, @media print) on A4 portrait inside margins
+// of 10 mm, which office printers do not clip: a picture at the size the
+// printer gives it, made smaller where it would reach past them; a text
+// print as its lines, its type made smaller where a line or the lines
+// would not fit.
+const mwpaper = {w: 190, h: 276};
 async function mwprintpages(printout, files) {
   printout.textContent = '';
   const loads = [];
@@ -149,8 +153,9 @@ async function mwprintpages(printout, files) {
       const img = document.createElement('img');
       const size = mwpngsize(data);
       if (size) {
-        img.style.width = size.w + 'mm';
-        img.style.height = size.h + 'mm';
+        const scale = Math.min(1, mwpaper.w / size.w, mwpaper.h / size.h);
+        img.style.width = size.w * scale + 'mm';
+        img.style.height = size.h * scale + 'mm';
       } else {
         img.style.width = '100%';
       }
@@ -160,7 +165,13 @@ async function mwprintpages(printout, files) {
       page.appendChild(img);
     } else {
       const pre = document.createElement('pre');
-      pre.textContent = new TextDecoder('utf-8').decode(data);
+      const text = new TextDecoder('utf-8').decode(data);
+      const lines = text.replace(/\n$/, '').split('\n');
+      const columns = Math.max(1, ...lines.map((l) => [...l].length));
+      // A monospaced character is 0.6 of its size wide; a line 1.25 of it high.
+      const size = Math.min(12 * 25.4 / 72, mwpaper.w / (columns * 0.6), mwpaper.h / (lines.length * 1.25));
+      pre.style.fontSize = size.toFixed(2) + 'mm';
+      pre.textContent = text;
       page.appendChild(pre);
     }
     printout.appendChild(page);
@@ -310,10 +321,28 @@ function mwfiles(page) {
   // Files are offered in the order they came, each once it is compressed;
   // the prints of one go reach the print dialog together.
   let offering = Promise.resolve(), prints = [], printing = null;
+  // A download is named with the program, and its number goes on from the
+  // last one this site gave the program's pictures, prints or films (on
+  // another visit too), so that the downloads folder holds no two of a name;
+  // the files of one print keep one number.
+  const numbers = new Map();
+  const downloadname = (file) => {
+    const m = /^(bild|druck|film)-(\d+)(\.\w+)$/.exec(file);
+    if (!m) return page.name + '-' + file;
+    const key = m[1] + '-' + m[2];
+    if (!numbers.has(key)) {
+      const kept = 'mw-last-' + page.name + '-' + m[1], last = mwrecall(kept);
+      const n = last !== null && /^\d+$/.test(last) ? Number(last) + 1 : Number(m[2]);
+      mwremember(kept, String(n));
+      numbers.set(key, n);
+    }
+    return page.name + '-' + m[1] + '-' + String(numbers.get(key)).padStart(3, '0') + m[3];
+  };
   const offer = (path) => {
     const data = Module.FS.readFile(path);
-    const file = path.split('/').pop();
-    const isprint = /^druck-/.test(file) && !page.scripted && !page.dumping;
+    const written = path.split('/').pop();
+    const isprint = /^druck-/.test(written) && !page.scripted && !page.dumping;
+    const file = downloadname(written);
     offering = offering.then(async () => {
       const bytes = file.endsWith('.png') ? await mwpngdeflate(data) : data;
       const url = URL.createObjectURL(new Blob([bytes], {type: mwmime(file)}));

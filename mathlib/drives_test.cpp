@@ -221,11 +221,11 @@ TEST(Replacehostfile, TheTitleSaysWhereASavedFileWent) {
     const std::string oldhome = saved ? saved : "";
     setenv("HOME", home.path.c_str(), 1);
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         replacehostfile(home.path + "/laufwerk-c/fraktale/LinDaten/meinkoch.LIN", "x");
         replacehostfile(home.path + "/laufwerk-c/datei/", "nichts");  // no file name: nothing saved, nothing said
         return 0;
-    });
+    }), 0);
     setenv("HOME", oldhome.c_str(), 1);
     EXPECT_EQ(h.notices, (std::vector<std::string>{"Gespeichert: ~/laufwerk-c/fraktale/LinDaten/meinkoch.LIN"}));
 }

@@ -34,20 +34,20 @@ TEST(Escapewatch, APauseLooksEveryTenMillisecondsAndEndsAtTheEscape) {
     // Four looks find nothing, the fifth, 40 ms into the pause, the Escape.
     headlesshost h("x{idle 4}{esc}");
     bool stopped = false;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         escapewatch watch;
         stopped = watch.pause(1000);
         EXPECT_TRUE(watch.pause(1000));  // stopped work pauses no more
         return 0;
-    });
+    }), 0);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(h.elapsedms(), 40);
     headlesshost quiet("x");
-    runprogram(quiet, [&] {
+    EXPECT_EQ(runprogram(quiet, [&] {
         escapewatch watch;
         EXPECT_FALSE(watch.pause(25));
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(quiet.elapsedms(), 25);
 }
 

@@ -52,11 +52,11 @@ bool offershown(const picture& pic) {
 TEST(Stockmenu, WritesTheEntriesBetweenDashesAndReadsOneKey) {
     headlesshost h("q{up}");
     int first = -1, second = -1;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         first = stockmenu({sineline, "DGL Beispiele                            <d> oder <╝>"_cp});
         second = stockmenu({});
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(first, 'q');
     EXPECT_EQ(second, 0);  // an extended key is one key, its scan code no choice
     const std::string dashes(43, '-');
@@ -138,7 +138,7 @@ TEST(Plotcycle, EndsOnEWithoutOpeningGraphics) {
 
 TEST(Drawsine, FixedSpanRunsFromMinusFifteenToFifteen) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         plotstart({});
         graphstart();
         drawsine(sinespan::fixed);
@@ -153,12 +153,12 @@ TEST(Drawsine, FixedSpanRunsFromMinusFifteenToFifteen) {
         EXPECT_FALSE(column(621));
         EXPECT_EQ(GetPixel(351, 40), 15);  // 10 sin(pi/2) at x = 1.55
         return 0;
-    });
+    }), 0);
 }
 
 TEST(Drawsine, WindowSpanCoversTheVisibleWindow) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         plotstart({.unit = 100});
         graphstart();
         drawsine(sinespan::window);
@@ -173,5 +173,5 @@ TEST(Drawsine, WindowSpanCoversTheVisibleWindow) {
         EXPECT_EQ(last, 639);
         EXPECT_EQ(GetPixel(320, 240), 15);
         return 0;
-    });
+    }), 0);
 }

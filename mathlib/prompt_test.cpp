@@ -94,10 +94,10 @@ TEST(Readreal, TheDecimalCommaWhereTheRunTakesItTable) {
     // Once a run, however often a comma is refused.
     headlesshost h("0,5\n1,5\n2\n");
     double v = 0;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         readreal(v, 3, 4);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(v, 2);
     EXPECT_EQ(h.notices,
               std::vector<std::string>{"Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten"});
@@ -138,11 +138,11 @@ TEST(Readint, ExerciseFormWritesNoLineEnd) {
 TEST(Readsingle, FirstKeyIsTypedAgainInEveryPassAndCanBeErased) {
     int16_t v = 17;
     headlesshost h("9x\n{bs}4\n");
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         GotoXY(5, 3);
         readintsingle(v);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(v, 4);
     EXPECT_EQ(h.tones.size(), 1u);
     // The value began at column 5; typing starts one column to its right, and the
@@ -152,10 +152,10 @@ TEST(Readsingle, FirstKeyIsTypedAgainInEveryPassAndCanBeErased) {
 
     double y = 3.7;
     headlesshost hr("a\n{bs}2.5\n");
-    runprogram(hr, [&] {
+    EXPECT_EQ(runprogram(hr, [&] {
         readrealsingle(y, 3, 4);
         return 0;
-    });
+    }), 0);
     EXPECT_DOUBLE_EQ(y, 2.5);
     EXPECT_EQ(hr.tones.size(), 1u);
     EXPECT_EQ(hr.screentext().substr(0, 4), "2.5\n");
@@ -196,10 +196,10 @@ TEST(Editline, EveryKeyButEnterBackspaceEscapeIsEchoedAndKeptTable) {
     for (const row& r : rows) {
         std::string s = "asd";
         headlesshost h(r.keys);
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             readstring(s);
             return 0;
-        });
+        }), 0);
         EXPECT_EQ(s, r.text) << r.keys;
         const std::string screen = h.screentext();
         const std::string first = screen.substr(0, screen.find('\n'));
@@ -254,13 +254,13 @@ TEST(Editline, PastTheLimitKeysAreShownButNotKept) {
 TEST(Editline, BackspaceTakesWrappedTextBackOverTheRowEnd) {
     headlesshost h("bc{bs}{bs}{bs}z\n");
     std::string buffer;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         Write(std::string(77, '-'));
         editline('a', buffer);
         EXPECT_EQ(WhereX(), 79);
         EXPECT_EQ(WhereY(), 1);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(buffer, "z");
     EXPECT_EQ(h.screentext().substr(0, 80), std::string(77, '-') + "z\n\n");
 }
@@ -268,10 +268,10 @@ TEST(Editline, BackspaceTakesWrappedTextBackOverTheRowEnd) {
 TEST(Readsingle, TypingOverAWideRealBlanksWidthPlusDecimalsPlusOne) {
     double y = -1234.5;  // shown as -1234.5000, wider than its field of width 3 with 4 decimals
     headlesshost h("7\n");
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         readrealsingle(y, 3, 4);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(y, 7);
     EXPECT_EQ(h.screentext().substr(0, 11), "7       00\n");
 }

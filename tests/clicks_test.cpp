@@ -73,8 +73,8 @@ std::vector<clickcase> cases() {
         // "Zahlen <z>" of the same line after it.
         {"graphics_key_line", "mandel", mandelpicture + "we",
          [] { return mandelpicture + clickat(0, 469, mandelkeyline.find("<w>") + 1) + "e"; }},
-        {"graphics_key_line_word", "mandel", mandelpicture + "z{esc}we",
-         [] { return mandelpicture + clickat(0, 469, mandelkeyline.find("<z>")) + "{esc}we"; }},
+        {"graphics_key_line_word", "mandel", mandelpicture + "zwe",
+         [] { return mandelpicture + clickat(0, 469, mandelkeyline.find("<z>")) + "we"; }},
         // The Enter sign standing alone: "oder ╝".
         {"enter_sign", "inputtest", inputtestquestions + "\n3\nxxx\n\n",
          [] {

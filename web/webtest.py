@@ -730,16 +730,17 @@ def escapefaults(site):
     return []
 
 
-# mandel's deep pictures with the rows computed by the page's workers, on the
-# page's own thread (&threads=1), and where no worker can start (a copy of
-# the site without the helper modules' script): the screen as shown, each
-# pixel, against the native picture; from a folder and over http.
+# mandel's deep pictures with the rows computed by the page's workers, by the
+# helper module on the page's own thread (&threads=1), and by the program
+# alone (a copy of the site without the helper modules' script): the screen
+# as shown, each pixel, against the native picture; from a folder and over http.
 WORKERPICTURES = [
     "xab-0.75{enter}0.1{enter}0.05{enter}0.0375{enter}1000{enter}{enter}{enter} ",
     "x3j0.4{enter}0.3{enter}{enter}{enter}{enter}{enter}2000{enter}{enter}{enter} ",
     "x2ab-0.175{enter}0.025{enter}0.3{enter}{enter}10000{enter}{enter}{enter} ",
 ]
 WORKERSAID = r"mw: (\d+) workers compute with mandelrows \((SIMD128|no SIMD128)\)"
+ALONESAID = r"mw: the page computes with mandelrows \((SIMD128|no SIMD128)\) on its own thread"
 
 
 def shownscreen(b, url):
@@ -757,29 +758,26 @@ def workerfaults(site, nativebin):
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as bare, pagerun.served(site) as http:
         shutil.copytree(site, bare, dirs_exist_ok=True)
         os.remove(os.path.join(bare, "mandelrows.js"))
-        ways = [("workers, from a folder", pagerun.fileurl(site), {}, True),
-                ("workers, over http", http, {}, True),
-                ("one thread (threads=1)", pagerun.fileurl(site), {"threads": 1}, False),
-                ("no helper modules", pagerun.fileurl(bare), {}, False)]
+        ways = [("workers, from a folder", pagerun.fileurl(site), {}, WORKERSAID),
+                ("workers, over http", http, {}, WORKERSAID),
+                ("one thread (threads=1)", pagerun.fileurl(site), {"threads": 1}, ALONESAID),
+                ("no helper modules", pagerun.fileurl(bare), {}, None)]
         for keys in WORKERPICTURES:
             # Natively the picture is dumped as the key line reads its key.
             native, _ = pagerun.nativerun(os.path.join(nativebin, "mandel"), keys + "w")
             want = dataurlbytes(native["pictures"][sorted(native["pictures"])[-1]])
-            for what, base, params, helped in ways:
+            for what, base, params, saying in ways:
                 with pagerun.devtools() as b:
-                    start = len(b.console)
                     shot = shownscreen(b, pagerun.pageurl(base, "mandel", keys, kiosk=1, **params))
-                    said = b.waitconsole(WORKERSAID, timeout=1, start=start)
+                    said = [m.group(0) for m in (b.waitconsole(p, timeout=1) for p in (WORKERSAID, ALONESAID)) if m]
                 if shot is None:
                     faults.append("%s, %r: no picture" % (what, keys))
                     continue
                 faults += ["%s, %r: %s" % (what, keys, f) for f in filefaults("the screen", shot, want)]
-                if helped and not (said and int(said.group(1)) > 1):
-                    faults.append("%s: the page did not say that its workers computed" % what)
-                if not helped and said:
-                    faults.append("%s: %s" % (what, said.group(0)))
-                if helped and said:
-                    print("     %s: %s" % (what, said.group(0)))
+                if [bool(re.fullmatch(saying, m)) for m in said] != ([True] if saying else []):
+                    faults.append("%s: the page said %s" % (what, said or "nothing of its helpers"))
+                elif said and keys == WORKERPICTURES[0]:
+                    print("     %s: %s" % (what, said[0]))
     return faults
 
 

@@ -60,14 +60,14 @@ TEST(Keyscript, CharactersNamedKeysAndCodes) {
 
 TEST(Keyscript, IdleHidesTheNextKeyFromKeyPressedOnly) {
     headlesshost h("{idle 3}a{idle 2}b");
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         int empty = 0;
         while (!KeyPressed()) ++empty;
         EXPECT_EQ(empty, 3);
         EXPECT_EQ(ReadKey(), 'a');
         EXPECT_EQ(ReadKey(), 'b');  // ReadKey takes a hidden key at once
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.exitcode, 0);
 }
 
@@ -128,13 +128,13 @@ TEST(Keyscript, KeysTakenBetweenLooksLeaveTheRestAsTyped) {
     // The 0 of an extended key taken alone leaves its scan code, 27, at the front: no Escape.
     headlesshost h("{#0}{#27}a{esc}b");
     std::string got;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         got += static_cast<char>(ReadKey());
         EXPECT_TRUE(takeescape());
         EXPECT_FALSE(takeescape());
         while (got.size() < 4) got += static_cast<char>(ReadKey());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(got, std::string("\0\x1b" "ab", 4));
 }
 
@@ -167,14 +167,14 @@ TEST(Headless, TheTranscriptKeepsItsNewestPartBehindAMarkerLine) {
     headlesshost h;
     h.transcriptlimit = 4096;
     std::string written;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         for (int i = 0; i < 3000; ++i) {
             std::string line = "Zeile " + std::to_string(i) + " äöü";
             WriteLn(utf8tocp437(line));
             written += line + "\n";
         }
         return 0;
-    });
+    }), 0);
     const std::string& t = h.transcript;
     EXPECT_LE(t.size(), 4096u);
     EXPECT_GE(t.size(), 1024u);
@@ -191,7 +191,7 @@ TEST(Headless, TheTranscriptKeepsItsNewestPartBehindAMarkerLine) {
 
 TEST(Headless, TonesLastInDelayTime) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         Sound(220);
         Delay(200);
         NoSound();
@@ -201,7 +201,7 @@ TEST(Headless, TonesLastInDelayTime) {
         Delay(5);
         Delay(5);
         return 0;  // still sounding at the end
-    });
+    }), 0);
     ASSERT_EQ(h.tones.size(), 3u);
     EXPECT_EQ(h.tones[0].hz, 220);
     EXPECT_EQ(h.tones[0].ms, 200);
@@ -212,13 +212,13 @@ TEST(Headless, TonesLastInDelayTime) {
 
 TEST(Headless, PrinterTextAndBytesArriveInOrder) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         LstWriteLn("Zeile");
         ParallelOut(27);
         ParallelOut(0);
         LstWrite("ä"_cp);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.printer, std::string("Zeile\r\n\x1b\0", 9) + "\x84");
 }
 
@@ -272,10 +272,10 @@ TEST(Headless, DumpDirectoryIsMadeWhenMissing) {
     std::filesystem::remove_all(dir.parent_path());
     headlesshost h;
     h.dumpdir = dir.string();
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         WriteLn("da");
         return 0;
-    });
+    }), 0);
     std::ifstream in(dir / "transcript.txt");
     std::string line;
     std::getline(in, line);
@@ -391,12 +391,12 @@ TEST(Headless, AComputationThatNeverLooksAtThePlatformStillEndsOnSIGTERM) {
     if (child == 0) {
         endonsignals();
         headlesshost h;
-        runprogram(h, [] {
+        EXPECT_EQ(runprogram(h, [] {
             raise(SIGTERM);
             volatile unsigned long spins = 0;
             for (;;) spins = spins + 1;
             return 0;
-        });
+        }), 0);
         _exit(0);
     }
     int status = 0;

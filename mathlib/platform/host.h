@@ -208,6 +208,10 @@ public:
     // Whether the program is shown in full screen now (so that the start menu
     // can start its programs the same way).
     virtual bool fullscreen() { return false; }
+    // The size ("WxH") of the program's window where the user made it larger
+    // or smaller than it opened, and it is not in full screen; empty otherwise
+    // (so that the start menu can start its programs as large).
+    virtual std::string windowsize() { return {}; }
     // Hands a job to helpers of the host's own (a browser's workers); see
     // runhelpers below. -1: the host has none for the job.
     virtual int helpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,

@@ -231,6 +231,13 @@ public:
     }
     uint32_t clockseed() override { return seed ? *seed : Host::clockseed(); }
     bool fullscreen() override { return shownfull.load(); }
+    std::string windowsize() override {
+        const int w = shownw.load(), h = shownh.load();
+        if (shownfull.load() || w <= 0 || (w == openw.load() && h == openh.load())) return {};
+        return std::to_string(w) + "x" + std::to_string(h);
+    }
+    // The window's size as it opened and as it is now (outside full screen).
+    std::atomic<int> openw{0}, openh{0}, shownw{0}, shownh{0};
 
     void show() override {
         framewanted.store(false, std::memory_order_relaxed);
@@ -684,6 +691,9 @@ public:
         : window(s), shown(s.window), host(settings, events, events + 2), title(s, name), wakeevent(events),
           doneevent(events + 1), commandevent(events + 2) {
         host.shownfull.store(s.isfull());
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        host.openw.store(w), host.openh.store(h), host.shownw.store(w), host.shownh.store(h);
         hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     }
     ~session() {
@@ -769,6 +779,8 @@ private:
         clock::time_point since{};
     } held;
     int fingers = 0;
+    int mousex = 0, mousey = 0;  // where the pointer was last seen in the window
+    bool mousein = false;
     presenter::overlay over;
     std::optional<buttonplace> pressed;  // the button held down or just let go
     clock::time_point pressedtill = clock::time_point::max();
@@ -863,6 +875,7 @@ private:
         int x = 0, y = 0;
         switch (e.type) {
             case SDL_MOUSEMOTION: {
+                mousex = e.motion.x, mousey = e.motion.y, mousein = true;
                 bool inside = shown.topicture(e.motion.x, e.motion.y, x, y);
                 hover(x, y, inside);
                 if (held.down && shown.topicture(e.motion.x, e.motion.y, x, y, true)) pointermove(x, y);
@@ -959,6 +972,14 @@ private:
             if (e.user.code == static_cast<int>(hostcommand::film)) togglefilm();
         } else if (e.type == SDL_WINDOWEVENT) {
             redraw = true;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                mousein = false;
+                hover(0, 0, false);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !window.isfull()) {
+                host.shownw.store(e.window.data1);
+                host.shownh.store(e.window.data2);
+            }
         } else if (lingering) {
             if (e.type == SDL_KEYDOWN) closing = true;
         } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
@@ -994,10 +1015,9 @@ private:
         bool fresh = host.frames.takenewer(onscreen, view, sequence);
         if (fresh) {
             // A screen whose buttons moved under a resting pointer: the hand follows.
-            int mx = 0, my = 0, x = 0, y = 0;
-            SDL_GetMouseState(&mx, &my);
-            if (SDL_GetMouseFocus() == window.window) {
-                bool inside = shown.topicture(mx, my, x, y);
+            int x = 0, y = 0;
+            if (mousein) {
+                bool inside = shown.topicture(mousex, mousey, x, y);
                 hover(x, y, inside);
             }
             if (view.mode != pointermode::picture) feedback();

@@ -704,3 +704,52 @@ TEST(Windowhost, AClickOnAHintIsItsKeyAndTheRecordKeepsTheClick) {
     std::string record = dir.file("tasten.txt");
     EXPECT_EQ(record, "{click 300 8}{click 100 8}{click 120 24}{drag 200 160 300 200}{rclick 50 260}");
 }
+
+TEST(Windowhost, AHeldPointerIsALongPressAPaintDragComesInPartsAndTheTitleShowsThePoint) {
+    std::vector<std::string> events;
+    std::string title, away;
+    int code = runoffscreen([&] {
+        int d = VGA, m = VGAHi;
+        InitGraph(d, m, "");
+        // The picture stands for -2 .. 2 across and 1.5 .. -1.5 down.
+        addpointermap({0, 0, 639, 479, -2.0, 1.5, 2.0, -1.5});
+        Delay(100);
+        auto take = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                const pointerevent e = *ReadInput().pointer;
+                events.push_back(std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.x) + "," +
+                                 std::to_string(e.y) + " " + std::to_string(e.x2) + "," + std::to_string(e.y2) +
+                                 (e.first ? "F" : "") + (e.last ? "L" : ""));
+            }
+        };
+        {
+            pointerinput taking(pointermode::picture);
+            push(mouseevent(SDL_MOUSEBUTTONDOWN, 100, 100));
+            take(1);  // given while still held, after half a second
+            push(mouseevent(SDL_MOUSEBUTTONUP, 100, 100));
+        }
+        pointerinput painting(pointermode::paint);
+        Delay(100);  // shown, so that the window knows the screen paints now
+        push(mouseevent(SDL_MOUSEBUTTONDOWN, 10, 10));
+        push(mouseevent(SDL_MOUSEMOTION, 30, 10));
+        push(mouseevent(SDL_MOUSEMOTION, 30, 40));
+        push(mouseevent(SDL_MOUSEBUTTONUP, 31, 41));
+        take(3);
+        // The window is the picture's size: the point (320, 240) is about the middle of the plane.
+        push(mouseevent(SDL_MOUSEMOTION, 320, 240, 0));
+        for (int i = 0; i < 200 && windowtitle().find("x = 0.00313") == std::string::npos; ++i) Delay(10);
+        title = windowtitle();
+        ClearDevice();
+        Delay(100);
+        push(mouseevent(SDL_MOUSEMOTION, 321, 240, 0));
+        for (int i = 0; i < 200 && windowtitle().find("x = ") != std::string::npos; ++i) Delay(10);
+        away = windowtitle();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"3 100,100 100,100FL", "2 10,10 30,10F", "2 30,10 30,40",
+                                                 "2 30,40 31,41L"}));
+    EXPECT_NE(title.find("x = 0.00313  y = -0.00313"), std::string::npos) << "[" << title << "]";
+    // A cleared screen takes its mapping with it.
+    EXPECT_EQ(away.find("x = "), std::string::npos) << away;
+}

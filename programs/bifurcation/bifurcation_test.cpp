@@ -28,12 +28,12 @@ std::string pass(char print, const std::string& lines, char again) {
 // What the given drawing alone leaves on a fresh screen.
 picture drawn(const std::function<void()>& drawing) {
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         graphstart();
         drawing();
         CloseGraph();
         return 0;
-    });
+    }), 0);
     return h.pictures.back();
 }
 

@@ -67,7 +67,7 @@ TEST(Chaosgame, FirstStepFromTheApexHalvesTowardsACornerOrStays) {
 
     // The random choice: every first step lands on one of the three, each about as often.
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         graphstart();
         int landed[3] = {0, 0, 0};
         for (int i = 0; i < 3000; ++i) {
@@ -80,7 +80,7 @@ TEST(Chaosgame, FirstStepFromTheApexHalvesTowardsACornerOrStays) {
         }
         for (int n : landed) EXPECT_NEAR(n, 1000, 120);
         return 0;
-    });
+    }), 0);
 }
 
 TEST(Chaosgame, BothPartsRunToTheirEndWithTheirTexts) {

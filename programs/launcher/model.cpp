@@ -26,18 +26,21 @@ constexpr int sizefd = 3;
 // window the user made larger stays so for the rest of the menu's session.
 struct lastwindow {
     std::string size;  // "WxH"; empty: none yet
+    std::string menu;  // the menu's own resized window, as it was at the last start
 };
 
 // The environment of a started program: a scripted run's keys and dumps are
 // the menu's own, so they are not handed on. A menu in full screen starts
 // its program in full screen; one in a window leaves it to the program's own
-// settings. The window opens as large as the last program's was.
+// settings. The window opens as large as the last program's was (before
+// that, as the menu's own MW_WINDOWSIZE says, if it is set).
 std::vector<std::string> childenvironment(bool fullscreen, const std::string& size) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string_view v(*e);
         if (v.starts_with("MW_KEYS=") || v.starts_with("MW_DUMP=") || v.starts_with("MW_RECORD=") ||
-            v.starts_with("MW_FULLSCREEN=") || v.starts_with("MW_WINDOWSIZE=") || v.starts_with("MW_WINDOWSIZE_FD="))
+            v.starts_with("MW_FULLSCREEN=") || v.starts_with("MW_WINDOWSIZE_FD=") ||
+            (!size.empty() && v.starts_with("MW_WINDOWSIZE=")))
             continue;
         env.emplace_back(v);
     }
@@ -107,6 +110,11 @@ ending startprocess(const std::string& path) {
         return o;
     }
     lastwindow& last = mw::runscoped<lastwindow>();
+    // The menu's own window resized since the last start is the newest size.
+    if (std::string menu = mw::host().windowsize(); menu != last.menu) {
+        last.menu = menu;
+        if (!menu.empty()) last.size = menu;
+    }
     std::vector<std::string> environment = childenvironment(mw::host().fullscreen(), last.size);
     std::vector<char*> env;
     for (std::string& e : environment) env.push_back(e.data());

@@ -112,7 +112,7 @@ TEST(Settingsscreen, AChangeKeepsWhatAnotherScreenOrAHandEditChangedMeanwhile) {
     // While this screen shows the printers, another screen changes the folder
     // and a hand edit sets full screen.
     headlesshost h("s12ze");
-    runprogram(h, launcher::info, [&] {
+    EXPECT_EQ(runprogram(h, launcher::info, [&] {
         return launcher::menu({}, "/opt/mw/bin", [](const std::string&) { return launcher::ending{}; }, [&] {
             launcher::settingsscreen(path, [&] {
                 EXPECT_TRUE(changesetting(path, "printdir", "/srv/neu"));
@@ -120,7 +120,7 @@ TEST(Settingsscreen, AChangeKeepsWhatAnotherScreenOrAHandEditChangedMeanwhile) {
                 return printers;
             });
         });
-    });
+    }), 0);
     EXPECT_EQ(dir.file("einstellungen"),
               "# Raum 204\nprinter=cups:Lehrerzimmer\nprintdir=/srv/neu\nfullscreen = yes\n");
 }

@@ -224,6 +224,15 @@ def main():
               % (x.size(g) + first))
         x.key(g, "Return")
         wait("greeting's end", lambda: x.gone("Begrüßung – Mathe-Werkstatt") and childless(menu))
+        # The menu's own window resized since: its size is the newest.
+        x.run("xdotool", "windowsize", m, "800", "620")
+        wait("the resized menu", lambda: x.size(m) == (800, 620))
+        time.sleep(0.3)
+        x.key(m, "f")
+        g = x.window("Begrüßung – Mathe-Werkstatt")
+        check(x.size(g) == (800, 620), "after the menu was resized the program opens at %dx%d" % x.size(g))
+        x.key(g, "Return")
+        wait("greeting's end", lambda: x.gone("Begrüßung – Mathe-Werkstatt") and childless(menu))
         x.key(m, "e")
         wait("the menu's end", lambda: menu.poll() is not None)
         # The text cursor over a wall of wireworld's editor: the lower half

@@ -161,7 +161,7 @@ TEST(Logistic, ObservationEndsOnBOrWithTheStepThatRunsOffFarBelow) {
 
 TEST(Logistic, ClearboxClearsCornersIncludedAndStopsAtTheScreenEdge) {
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         graphstart();
         SetFillStyle(SolidFill, 15);
         Bar(0, 0, 639, 479);
@@ -179,7 +179,7 @@ TEST(Logistic, ClearboxClearsCornersIncludedAndStopsAtTheScreenEdge) {
         EXPECT_EQ(GetPixel(99, 150), 15);
         EXPECT_EQ(GetPixel(250, 200), 15);
         return 0;
-    });
+    }), 0);
 }
 
 TEST(Logistic, DPrintsThePictureWithTheThreeHintLines) {

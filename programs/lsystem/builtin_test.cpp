@@ -31,7 +31,7 @@ struct bounds {
 long drawtracked(lsystemstate& st, bounds& b) {
     long lit = 0;
     mw::headlesshost h;
-    mw::runprogram(h, [&] {
+    EXPECT_EQ(mw::runprogram(h, [&] {
         if (!computesteps(st)) return 1;
         mw::graphstart();
         mw::SetColor(st.pena);
@@ -53,7 +53,7 @@ long drawtracked(lsystemstate& st, bounds& b) {
         expandwith(st.lin, st.stage, st.lin.axiom, walk);
         mw::CloseGraph();
         return 0;
-    });
+    }), 0);
     if (h.pictures.empty()) return 0;
     for (uint8_t p : h.pictures[0].pixels) lit += p != 0;
     return lit;

@@ -50,11 +50,11 @@ linrecord koch() {
 template <class F>
 mw::headlesshost run(const std::string& keys, F&& body) {
     mw::headlesshost h(keys);
-    mw::runprogram(h, [&] {
+    EXPECT_EQ(mw::runprogram(h, [&] {
         mw::turtle.rounding = mw::halfrounding::toeven;
         body();
         return 0;
-    });
+    }), 0);
     return h;
 }
 

@@ -31,7 +31,7 @@ struct program : ::testing::Test {
     }
     static mw::headlesshost run(const std::string& keys) {
         mw::headlesshost h(keys);
-        mw::runprogram(h, lsystem::info, lsystem::run);
+        EXPECT_EQ(mw::runprogram(h, lsystem::info, lsystem::run), 0);
         return h;
     }
     linrecord saved(const std::string& name) const {

@@ -6,8 +6,8 @@
 //
 // The lanes are G vectors of W doubles, worked in step so that the
 // processor overlaps their chains of arithmetic. Between two events (a lane
-// escapes, comes back to its mark, reaches its count limit or the next step
-// of its mark) the loop does nothing but the arithmetic; at an event each
+// escapes, comes back to its mark, reaches its count limit, or marks are
+// due to move) the loop does nothing but the arithmetic; at an event each
 // lane's own book is kept in scalar code, and a lane whose pixel has ended
 // takes the row's next one.
 #pragma once
@@ -93,7 +93,8 @@ struct lanebook {
     alignas(32) double mx[L], my[L];  // their marks; not a number while a lane is not watched
     int column[L];                    // the pixel; -1: the lane is idle
     int64_t start[L];                 // the time the pixel began, with the count 1
-    int64_t due[L];                   // the time of its next count limit or mark
+    int64_t end[L];                   // the time it reaches the depth
+    int64_t due[L];                   // the time its watching begins or its mark moves on
     int64_t span[L];                  // the steps from its last mark to the next
     bool watching[L];
 };
@@ -161,8 +162,13 @@ inline int steplanes(lanebook<W * G>& b, double bound2, int n, unsigned& outside
 }
 
 // The counts of row i as the scalar loop gives them (escapepair and
-// escapealone in escape.h): the plain loop up to plainsteps, then, with
-// watch, Brent's marks, each lane with its own.
+// escapealone in escape.h). Each lane watches its own sequence for a cycle
+// with Brent's marks, from plainsteps on, as the scalar loop does; but a
+// mark moves at the first event on or after its time, at the latest
+// markevery steps after it. A mark is still a value the lane's own sequence
+// had, so the watching stays exact, and the loop is spared an event for
+// each mark: inside the set these events cost more than the steps.
+constexpr int markevery = 64;
 template <recursion T, int W, int G>
 void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* counts) {
     constexpr int L = W * G;
@@ -189,18 +195,20 @@ void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* cou
             }
             b.column[l] = j;
             b.start[l] = now;
-            b.due[l] = now + (limit - 1);
+            b.end[l] = now + (depth - 1);
+            b.due[l] = limit < depth ? now + (limit - 1) : never;
             b.zx[l] = x;
             b.zy[l] = y;
             b.cx[l] = julia ? p.c.x : x;
             b.cy[l] = julia ? p.c.y : y;
             b.mx[l] = b.my[l] = none;
             b.watching[l] = false;
+            b.span[l] = 1;
             return true;
         }
         // An idle lane rests at 0 + 0i, which stays inside every bound a live lane can be inside.
         b.column[l] = -1;
-        b.due[l] = never;
+        b.end[l] = b.due[l] = never;
         b.zx[l] = b.zy[l] = b.cx[l] = b.cy[l] = 0;
         b.mx[l] = b.my[l] = none;
         b.watching[l] = false;
@@ -210,40 +218,45 @@ void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* cou
     for (int l = 0; l < L; ++l) live += take(l);
 
     while (live > 0) {
-        int64_t soonest = never;
-        for (int l = 0; l < L; ++l) soonest = b.due[l] < soonest ? b.due[l] : soonest;
+        // Steps until the first lane reaches its count limit, and in any case a mark's time.
+        int64_t soonest = never, marks = never;
+        for (int l = 0; l < L; ++l) {
+            soonest = b.end[l] < soonest ? b.end[l] : soonest;
+            marks = b.due[l] < marks ? b.due[l] : marks;
+        }
+        int64_t n = soonest - now;
+        if (marks != never && n > markevery) n = markevery > marks - now ? markevery : marks - now;
+        if (n > soonest - now) n = soonest - now;
         unsigned outside, back;
-        now += steplanes<T, W, G>(b, bound2, static_cast<int>(soonest - now), outside, back);
-        // Only the lanes with an event are looked at, mostly a single one.
+        now += steplanes<T, W, G>(b, bound2, static_cast<int>(n), outside, back);
+        // Only the lanes whose pixel may end are looked at, mostly a single one.
         unsigned todo = outside | back;
-        for (int l = 0; l < L; ++l) todo |= (b.due[l] == now ? 1u : 0u) << l;
+        for (int l = 0; l < L; ++l) todo |= (b.end[l] == now ? 1u : 0u) << l;
         for (; todo != 0; todo &= todo - 1) {
             const int l = __builtin_ctz(todo);
             const unsigned bit = 1u << l;
-            const int k = static_cast<int>(1 + (now - b.start[l]));
             int result = -1;
             if (outside & bit) {
-                result = k;
+                result = static_cast<int>(1 + (now - b.start[l]));
             } else if ((back & bit) && samebit(b.zx[l], b.mx[l]) && samebit(b.zy[l], b.my[l])) {
                 // Back at a value it had: it runs through the same values for ever.
                 result = depth;
-            } else if (b.due[l] != now) {
-                continue;  // equal to its mark as a number, but not bit for bit
-            } else if (k >= depth) {
+            } else if (b.end[l] == now) {
                 result = depth;
-            } else {
-                // The watching begins, or the mark moves on: to the current value, twice as far each time.
-                b.span[l] = b.watching[l] ? 2 * b.span[l] : 1;
-                b.watching[l] = true;
-                b.mx[l] = b.zx[l];
-                b.my[l] = b.zy[l];
-                const int64_t end = b.start[l] + (depth - 1);
-                b.due[l] = now + b.span[l] < end ? now + b.span[l] : end;
             }
             if (result >= 0) {
                 counts[b.column[l]] = result;
                 if (!take(l)) --live;
             }
+        }
+        // The watching begins, or the marks move on: to the current value, twice as far each time.
+        for (int l = 0; l < L; ++l) {
+            if (b.due[l] > now) continue;
+            b.span[l] = b.watching[l] ? 2 * b.span[l] : 1;
+            b.watching[l] = true;
+            b.mx[l] = b.zx[l];
+            b.my[l] = b.zy[l];
+            b.due[l] = now + b.span[l];
         }
     }
 }

@@ -19,9 +19,9 @@ extern const char* const twolanesname = nullptr;
 
 void twolanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts) {
     if (p.type == recursion::cubic)
-        lanerow<recursion::cubic, 2, 3>(p, m, i, watch, counts);
+        lanerow<recursion::cubic, 2, 4>(p, m, i, watch, counts);
     else
-        lanerow<recursion::quadratic, 2, 3>(p, m, i, watch, counts);
+        lanerow<recursion::quadratic, 2, 4>(p, m, i, watch, counts);
 }
 
 }  // namespace mandel

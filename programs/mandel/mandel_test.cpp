@@ -48,12 +48,12 @@ const std::string wholejulia = std::string(9, '\n');
 // A line of text as the graphics screen shows it, to compare strips with.
 picture rendered(int layout, int x, int y, const std::string& text) {
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         opengraphics(0, layout);
         OutTextXY(x, y, text);
         CloseGraph();
         return 0;
-    });
+    }), 0);
     return h.pictures.at(0);
 }
 
@@ -419,14 +419,14 @@ namespace {
 // The printer bytes of a hardcopy of the picture, as the print of that screen gives them.
 std::string printed(const picture& p) {
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         opengraphics(0, p.height == 350 ? 1 : 2);
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) PutPixel(x, y, p.at(x, y));
         hardcopy(false);
         CloseGraph();
         return 0;
-    });
+    }), 0);
     return h.printer;
 }
 

@@ -251,10 +251,10 @@ TEST(Rows, HostHelpersDrawThePictureAndThePoolOrTheProgramTheRest) {
             h.failafter = failafter;
             calls got;
             bool finished = false;
-            mw::runprogram(h, [&] {
+            EXPECT_EQ(mw::runprogram(h, [&] {
                 finished = scanpicture(p, m, pool, recorder{&got}, [] { return mw::takeescape(); }, widestunit());
                 return 0;
-            });
+            }), 0);
             EXPECT_TRUE(finished) << failafter;
             EXPECT_TRUE(got == want) << p.type << " helpers failing after " << failafter;
             EXPECT_EQ(h.kernel, failafter < 0 ? "" : rowhelper);
@@ -263,10 +263,10 @@ TEST(Rows, HostHelpersDrawThePictureAndThePoolOrTheProgramTheRest) {
         h.stopafter = 30;
         calls got;
         bool finished = true;
-        mw::runprogram(h, [&] {
+        EXPECT_EQ(mw::runprogram(h, [&] {
             finished = scanpicture(p, m, pool, recorder{&got}, [] { return mw::takeescape(); }, widestunit());
             return 0;
-        });
+        }), 0);
         EXPECT_FALSE(finished);
         EXPECT_EQ(h.delivered, 30);
         ASSERT_LE(got.size(), want.size());

@@ -30,7 +30,7 @@ picture drawn(int e, const std::function<void()>& body, const std::string& keys 
     // One key more than the drawing waits for, so that its looks at the
     // keyboard find keys but no Escape.
     headlesshost h(keys + "~");
-    runprogram(h, info, [&] {
+    EXPECT_EQ(runprogram(h, info, [&] {
         graphstart();
         coordvariant v;
         v.unit = 100;
@@ -41,7 +41,7 @@ picture drawn(int e, const std::function<void()>& body, const std::string& keys 
         body();
         CloseGraph();
         return 0;
-    });
+    }), 0);
     // Every key the drawing waits for is given, and no more is read.
     EXPECT_EQ(h.exitcode, 0);
     return h.pictures.back();
@@ -339,13 +339,13 @@ TEST(Program, PrintChoiceDPrintsEveryPictureAsTheScreen) {
     for (int i = 0; i < 2; ++i) {
         const picture& shown = r.pictures[i + 1];
         headlesshost h;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             graphstart();
             for (int y = 0; y < shown.height; ++y)
                 for (int x = 0; x < shown.width; ++x) PutPixel(x, y, shown.at(x, y));
             hardcopy(false);
             return 0;
-        });
+        }), 0);
         EXPECT_TRUE(r.printer.compare(i * one, one, h.printer) == 0) << i;
     }
     // Without the choice nothing prints, and no picture asks.

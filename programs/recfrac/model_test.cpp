@@ -42,7 +42,7 @@ drawing draw(fractal f, int16_t stage, int stopafter = -1) {
     drawing d;
     // A key that waits and is no Escape: the drawing goes on to its end.
     mw::headlesshost h("x");
-    mw::runprogram(h, info, [&] {
+    EXPECT_EQ(mw::runprogram(h, info, [&] {
         mw::graphstart();
         mw::clearhome();
         drawhooks hooks;
@@ -55,7 +55,7 @@ drawing draw(fractal f, int16_t stage, int stopafter = -1) {
         d.heading = mw::turtle.heading;
         mw::CloseGraph();
         return 0;
-    });
+    }), 0);
     d.pic = h.pictures.back();
     return d;
 }

@@ -38,12 +38,12 @@ bool same(const picture& a, const picture& b) { return rowsequal(a, b, 0, 479); 
 template <class Body>
 picture reference(Body body) {
     mw::headlesshost h;
-    mw::runprogram(h, info, [&] {
+    EXPECT_EQ(mw::runprogram(h, info, [&] {
         mw::graphstart();
         body();
         mw::CloseGraph();
         return 0;
-    });
+    }), 0);
     return h.pictures.back();
 }
 

@@ -88,10 +88,10 @@ TEST(Mainscreen, ShowsTheRulesAndTheMenuAndEndsOnZ) {
 
 TEST(Mainscreen, LabelsAreBrightAndTextsDimButPlayStaysBright) {
     mw::headlesshost h;
-    mw::runprogram(h, [] {
+    EXPECT_EQ(mw::runprogram(h, [] {
         mainscreen();
         return 0;
-    });
+    }), 0);
     const mw::frame screen = h.screen();
     auto attr = [&](int column, int row) { return screen.text[(row - 1) * mw::textcols + column - 1].attr; };
     for (int row = 14; row <= 19; ++row) {

@@ -7,8 +7,10 @@
 // browser can run, and starts the workers from a Blob URL, so that a page
 // opened from a folder has them too. Each worker computes one piece at a
 // time and sends it back as a transferred buffer; no memory is shared, so
-// the page needs no cross-origin isolation. Wherever something of this
-// cannot be had, the job is refused and the program computes it itself.
+// the page needs no cross-origin isolation. With one thread wanted, or
+// where workers cannot start, the module computes on the page's thread,
+// piece by piece as the program asks; where there is no module, the job is
+// refused and the program computes it itself.
 'use strict';
 
 // The worker: instantiates the module it is sent (every import it asks for
@@ -44,6 +46,16 @@ onmessage = (e) => {
 };
 `;
 
+// Every import a helper module asks for, as a function that does nothing.
+function mwhelperimports(module) {
+  const imports = {};
+  for (const i of WebAssembly.Module.imports(module)) {
+    imports[i.module] = imports[i.module] || {};
+    if (i.kind === 'function') imports[i.module][i.name] = () => 0;
+  }
+  return imports;
+}
+
 function mwbytes(base64) {
   const s = atob(base64), b = new Uint8Array(s.length);
   for (let i = 0; i < s.length; ++i) b[i] = s.charCodeAt(i);
@@ -55,6 +67,7 @@ function mwhelpers() {
   const cores = typeof navigator !== 'undefined' && navigator.hardwareConcurrency > 0 ? navigator.hardwareConcurrency : 1;
   const wanted = Math.min(16, asked > 0 ? asked : cores);
   const kernels = {};  // name -> promise of its compiled module, or null
+  const instances = {};  // name -> promise of the module's exports on the page's thread
   let workers = [], workerkernel = null, url = null;
   let job = null, jobs = 0;
 
@@ -69,7 +82,7 @@ function mwhelpers() {
         const simd = mwbytes(m.simd);
         const bytes = WebAssembly.validate(simd) ? simd : mwbytes(m.scalar);
         WebAssembly.compile(bytes).then((module) => {
-          console.log('mw: ' + wanted + ' workers compute with ' + name + (bytes === simd ? ' (SIMD128)' : ' (no SIMD128)'));
+          module.simd = bytes === simd;
           resolve(module);
         }, () => resolve(null));
       };
@@ -140,25 +153,54 @@ function mwhelpers() {
     return true;
   };
 
+  const said = {};
+  const say = (what) => {
+    if (!said[what]) console.log('mw: ' + what);
+    said[what] = true;
+  };
+
+  // The job on the page's own thread.
+  const alone = (name, module, input, count, piecesize, wake) => {
+    if (!instances[name]) instances[name] = WebAssembly.instantiate(module, mwhelperimports(module)).then((i) => {
+      if (i.exports._initialize) i.exports._initialize();
+      return i.exports;
+    });
+    instances[name].then((ex) => {
+      if (input.length !== ex.inputsize()) return wake(0);
+      new Uint8Array(ex.memory.buffer, ex.input(), input.length).set(input);
+      say('the page computes with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)') + ' on its own thread');
+      job = {id: ++jobs, count: count, alone: ex, piecesize: piecesize, failed: false};
+      wake(1);
+    }, () => wake(0));
+  };
+
   return {
-    // The job by the name of its helper code; wake(1) once the workers have
-    // it, wake(0) when the page has none to give it.
+    // The job by the name of its helper code; wake(1) once the workers (or
+    // the module on the page's thread) have it, wake(0) when the page has
+    // no module for it.
     start: (name, input, count, piecesize, wake) => {
-      if (wanted < 2 || typeof Worker === 'undefined' || typeof WebAssembly === 'undefined' ||
-          typeof document === 'undefined')
-        return wake(0);
+      if (typeof WebAssembly === 'undefined' || typeof document === 'undefined') return wake(0);
       load(name).then((module) => {
-        if (!module || !startworkers(name, module)) return wake(0);
+        if (!module) return wake(0);
+        if (wanted < 2 || typeof Worker === 'undefined' || !startworkers(name, module))
+          return alone(name, module, input, count, piecesize, wake);
+        say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
         job = {id: ++jobs, count: count, next: 0, done: new Map(), failed: false, waiter: null, timer: 0};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
-        // Two pieces each, so that no worker waits for the page between its pieces.
-        for (let round = 0; round < 2; ++round)
+        // Eight pieces each, so that no worker waits for a page that is busy
+        // drawing the pieces before.
+        for (let round = 0; round < 8; ++round)
           for (const w of workers) handout(w);
         wake(1);
       }, () => wake(0));
     },
     take: (n, heap, at) => {
       if (!job) return -1;
+      if (job.alone) {
+        if (job.failed || !job.alone.piece(n)) return -1;
+        heap.set(new Uint8Array(job.alone.memory.buffer, job.alone.output(), job.piecesize), at);
+        return 1;
+      }
       const piece = job.done.get(n);
       if (piece) {
         heap.set(piece, at);
@@ -175,7 +217,7 @@ function mwhelpers() {
     // Dropped (an Escape), the workers end at once; new ones start with the next job.
     end: (drop) => {
       if (drop) stopworkers();
-      if (job) clearTimeout(job.timer);
+      if (job && job.timer) clearTimeout(job.timer);
       job = null;
     },
   };

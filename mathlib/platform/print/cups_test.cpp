@@ -224,13 +224,13 @@ TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
     headlesshost h;
     h.printerpath = "cups";
     h.printdir = prints.path;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         int driver = VGA, mode = VGAHi;
         InitGraph(driver, mode, "");
         Circle(320, 240, 100);
         hardcopy(false);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.notices, (std::vector<std::string>{"Gedruckt: " + prints.path + "/druck-002.pdf"}));
     pdfs = server.written(2);
     ASSERT_EQ(pdfs.size(), 2u);
@@ -246,10 +246,10 @@ TEST(Cups, APrintReachesTheQueueAsItsPdfAndTheDestinationsAreListed) {
     const int before = spools();
     headlesshost nofiles;
     nofiles.printerpath = "cups:mwpdf";
-    runprogram(nofiles, [] {
+    EXPECT_EQ(runprogram(nofiles, [] {
         LstWriteLn("ohne Druckordner");
         return 0;
-    });
+    }), 0);
     EXPECT_TRUE(nofiles.notices.empty());
     EXPECT_EQ(server.written(3).size(), 3u);
     EXPECT_EQ(spools(), before);
@@ -311,13 +311,13 @@ std::string threeprints(const std::string& printer, const std::string& server, c
         headlesshost h("abc");
         h.printerpath = printer;
         h.printdir = printdir;
-        runprogram(h, [] {
+        EXPECT_EQ(runprogram(h, [] {
             for (int i = 0; i < 3; ++i) {
                 LstWriteLn("Liste " + std::to_string(i));
                 ReadKey();
             }
             return 0;
-        });
+        }), 0);
         std::ofstream r(result);
         for (const std::string& n : h.notices)
             if (!n.starts_with("Gedruckt")) r << n << "\n";

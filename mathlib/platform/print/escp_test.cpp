@@ -51,7 +51,7 @@ TEST(Escp, HardcopyDecodesToTheScreenTurnedClockwise) {
         headlesshost h;
         std::vector<uint8_t> screen;
         int w = 0, hgt = 0;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             int driver = r.driver, mode = r.mode;
             InitGraph(driver, mode, "");
             w = GetMaxX() + 1, hgt = GetMaxY() + 1;
@@ -63,7 +63,7 @@ TEST(Escp, HardcopyDecodesToTheScreenTurnedClockwise) {
                 for (int x = 0; x < w; ++x) screen.push_back(static_cast<uint8_t>(GetPixel(x, y)));
             hardcopy(r.inverse);
             return 0;
-        });
+        }), 0);
         escppage page = escpdecode(h.printer);
         ASSERT_EQ(page.width, escppagewidth);
         // The screen's 2H columns at 120 per inch are 3H dots; its W columns 3W rows in 24-dot passes.

@@ -21,12 +21,12 @@ namespace {
 template <class F>
 std::string printed(F body, bool inverse = false, int driver = VGA, int mode = VGAHi) {
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         InitGraph(driver, mode, "");
         body();
         hardcopy(inverse);
         return 0;
-    });
+    }), 0);
     return h.printer;
 }
 
@@ -106,7 +106,7 @@ TEST(Hardcopy, InverseComplementsEveryColumn) {
 
 TEST(Hardcopy, WholeScreenWhateverTheViewportAndTheViewportAfterwards) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         graphstate& g = plat.g;
         int driver = VGA, mode = VGAHi;
         InitGraph(driver, mode, "");
@@ -128,7 +128,7 @@ TEST(Hardcopy, WholeScreenWhateverTheViewportAndTheViewportAfterwards) {
         hardcopy(false);
         EXPECT_FALSE(g.clip);
         return 0;
-    });
+    }), 0);
     ASSERT_EQ(h.printer.size(), 2 * 230885u);
     EXPECT_EQ(band(h.printer, 0).substr(0, 3), std::string("\xe0\0\0", 3));
 }
@@ -211,7 +211,7 @@ TEST(Printkey, GraphicsScreenIsOneHardcopyOfWhatIsShown) {
 TEST(Printkey, TextScreenIsItsLinesOnThePrinterChannel) {
     headlesshost h("a{idle 3}{print}b");
     std::string pressed;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         ClrScr();
         WriteLn("Zeile eins  ");
         GotoXY(5, 25);
@@ -224,7 +224,7 @@ TEST(Printkey, TextScreenIsItsLinesOnThePrinterChannel) {
         }
         pressed += static_cast<char>(ReadKey());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(pressed, "ab");
     std::string want = "Zeile eins\r\n";
     for (int row = 2; row < 25; ++row) want += "\r\n";

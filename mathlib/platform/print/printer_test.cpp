@@ -92,10 +92,10 @@ TEST(Printfiles, FilesThereAlreadyAreKept) {
     std::ofstream(dir.path + "/druck-002.png") << "kein Bild";
     headlesshost h;
     h.printdir = dir.path;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         LstWriteLn("neu");
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"druck-001.txt", "druck-002.png", "druck-003.pdf", "druck-003.txt"}));
     EXPECT_EQ(dir.file("druck-001.txt"), "alt");
     EXPECT_EQ(dir.file("druck-002.png"), "kein Bild");
@@ -104,10 +104,10 @@ TEST(Printfiles, FilesThereAlreadyAreKept) {
     fs::remove(dir.path + "/druck-001.txt");
     std::ofstream(dir.path + "/druck-077.doc") << "fremd";
     std::ofstream(dir.path + "/druck-x.txt") << "fremd";
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         LstWriteLn("danach");
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(dir.file("druck-004.txt"), "danach\n");
 }
 
@@ -117,11 +117,11 @@ TEST(Printfiles, NoneWithoutAPrintDirectory) {
     fs::current_path(dir.path);
     headlesshost h("a");
     std::string written = "?";
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         LstWriteLn("Liste");
         written = endprintjob();
         return 0;
-    });
+    }), 0);
     fs::current_path(here);
     EXPECT_EQ(written, "");
     EXPECT_TRUE(dir.names().empty());
@@ -132,10 +132,10 @@ TEST(Printfiles, AMissingDirectoryIsMade) {
     tempdir dir;
     headlesshost h;
     h.printdir = dir.path + "/neu/druck";
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         LstWriteLn("Liste");
         return 0;
-    });
+    }), 0);
     std::ifstream in(h.printdir + "/druck-001.txt");
     std::string line;
     std::getline(in, line);
@@ -219,10 +219,10 @@ TEST(Printer, AWritableDestinationGetsEveryByteAndNoNotice) {
     tempdir dir;
     headlesshost h;
     h.printerpath = dir.path + "/drucker.prn";
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         for (int i = 0; i < 100000; ++i) ParallelOut(static_cast<uint8_t>(i));
         return 0;
-    });
+    }), 0);
     EXPECT_TRUE(h.notices.empty());
     EXPECT_EQ(h.printer.size(), 100000u);
     EXPECT_EQ(dir.file("drucker.prn"), h.printer);
@@ -236,12 +236,12 @@ TEST(Printer, ALongJobIsWrittenOutAsItGoes) {
     headlesshost h;
     h.dumpdir = dump.path;
     h.printdir = dump.path;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         long before = static_cast<long>(mallinfo2().uordblks);
         for (long i = 0; i < lines; ++i) LstWriteLn(line);
         heldatend = static_cast<long>(mallinfo2().uordblks) - before;
         return 0;
-    });
+    }), 0);
     const long bytes = lines * 80;
     EXPECT_EQ(static_cast<long>(fs::file_size(dump.path + "/printer.bin")), bytes);
     EXPECT_EQ(static_cast<long>(fs::file_size(dump.path + "/druck-001.txt")), lines * 79);
@@ -284,7 +284,7 @@ TEST(Printfiles, AFullDiskLeavesNoHalfWrittenFile) {
     h.dumpdir = dump;
     h.printdir = print;
     setrlimit(RLIMIT_FSIZE, &small);
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         WriteLn("kurz");
         int driver = VGA, mode = VGAHi;
         InitGraph(driver, mode, "");
@@ -292,7 +292,7 @@ TEST(Printfiles, AFullDiskLeavesNoHalfWrittenFile) {
             for (int y = 0; y < 480; y += 3) PutPixel(x, y, (x * 7 + y * 13) % 16);
         hardcopy(false);
         return 0;
-    });
+    }), 0);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldsignal);
     // What fitted is there whole; what did not is not there at all, and nothing is left beside it.
@@ -346,7 +346,7 @@ cutprint printcut(bool hardcopyprint, size_t freebytes, rlim_t limit) {
         }
         headlesshost h;
         h.printdir = print;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             if (hardcopyprint) {
                 int driver = VGA, mode = VGAHi;
                 InitGraph(driver, mode, "");
@@ -356,7 +356,7 @@ cutprint printcut(bool hardcopyprint, size_t freebytes, rlim_t limit) {
                 for (int i = 0; i < 120; ++i) LstWriteLn("Zeile " + std::to_string(i) + " der Wertetabelle");
             }
             return 0;
-        });
+        }), 0);
         std::ofstream out(result);
         for (const auto& e : fs::directory_iterator(print)) {
             if (e.path().extension() != ".pdf") continue;
@@ -424,11 +424,11 @@ TEST(Printfiles, APrintFolderThatIsAFileIsSaidAsSuch) {
     headlesshost h("a");
     h.printdir = file;
     ::testing::internal::CaptureStderr();
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         LstWriteLn("Liste");
         ReadKey();
         return 0;
-    });
+    }), 0);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(h.notices, std::vector<std::string>{"Ausdruck nicht gespeichert: " + file + " ist eine Datei, kein Ordner"});
     EXPECT_NE(said.find("Der Ordner für Ausdrucke " + file + " ist eine Datei"), std::string::npos) << said;
@@ -462,10 +462,10 @@ TEST(Printfiles, TheSpoolFoldersOfRunsThatWereKilledGo) {
     ::testing::internal::CaptureStderr();
     headlesshost h;
     h.printerpath = "cups:Raum_204";
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         LstWriteLn("ohne Druckordner");
         return 0;
-    });
+    }), 0);
     ::testing::internal::GetCapturedStderr();
     unsetenv("CUPS_SERVER");
     ::close(lock);

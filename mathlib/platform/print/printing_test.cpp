@@ -79,12 +79,12 @@ TEST(Printpdf, AHardcopyIsOneA4PageWithItsDotsAt180Dpi) {
     tempdir dir;
     headlesshost h;
     h.printdir = dir.path;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         graphics();
         Rectangle(10, 10, 300, 200);
         hardcopy(false);
         return 0;
-    });
+    }), 0);
     ASSERT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png"}));
     std::optional<std::string> info = output("pdfinfo " + dir.path + "/druck-001.pdf");
     ASSERT_TRUE(info);
@@ -112,11 +112,11 @@ TEST(Printpdf, ATextPrintKeepsEveryGlyphTheScreenShows) {
     tempdir dir;
     headlesshost h;
     h.printdir = dir.path;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         glyphscreen();
         printscreen();
         return 0;
-    });
+    }), 0);
     ASSERT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.txt"}));
     // The text file has the screen's four rows of glyphs as they stand, the control range's too.
     std::string want;
@@ -163,16 +163,16 @@ TEST(Printpdf, AColourPageIsLaidOutAsTheHardcopyAndSendsNoBytes) {
     headlesshost h, bw;
     h.printdir = colour.path;
     bw.printdir = plain.path;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         draw();
         colourprint();
         return 0;
-    });
-    runprogram(bw, [&] {
+    }), 0);
+    EXPECT_EQ(runprogram(bw, [&] {
         draw();
         hardcopy(false);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.printer, "");
     ASSERT_EQ(colour.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png"}));
     pngimage page, black;

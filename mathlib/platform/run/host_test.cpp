@@ -51,12 +51,12 @@ TEST(Runscoped, ARecordLivesForOneRunAndTheNextStartsAfresh) {
     std::vector<int> seen;
     auto once = [&] {
         headlesshost h;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             ++runscoped<counted>().uses;
             ++runscoped<counted>().uses;
             seen.push_back(runscoped<counted>().uses);
             return 0;
-        });
+        }), 0);
     };
     once();
     once();
@@ -65,7 +65,7 @@ TEST(Runscoped, ARecordLivesForOneRunAndTheNextStartsAfresh) {
 
 TEST(Runscoped, AMakerThatKeepsARecordOfItsOwnGetsBoth) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         counted& outer = runscoped<counted>([] {
             runscoped<nested>().value = 7;
             return std::make_shared<counted>(counted{5});
@@ -74,7 +74,7 @@ TEST(Runscoped, AMakerThatKeepsARecordOfItsOwnGetsBoth) {
         EXPECT_EQ(runscoped<counted>().uses, 5);
         EXPECT_EQ(runscoped<nested>().value, 7);
         return 0;
-    });
+    }), 0);
 }
 
 TEST(Runsetup, TheThreadSettingOfTheHostReachesTheRun) {
@@ -82,10 +82,10 @@ TEST(Runsetup, TheThreadSettingOfTheHostReachesTheRun) {
         headlesshost h;
         h.threads = threads;
         std::optional<std::string> seen = "untouched";
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             seen = threadsetting();
             return 0;
-        });
+        }), 0);
         EXPECT_EQ(seen, threads);
     }
 }
@@ -93,7 +93,7 @@ TEST(Runsetup, TheThreadSettingOfTheHostReachesTheRun) {
 TEST(Idlepoll, CountsPollsWithNothingDrawnAndStartsAgainAfterDrawingOrAKey) {
     headlesshost h("x");
     std::vector<long> counts;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         counts.push_back(idlepoll());
         counts.push_back(idlepoll());
         int driver = Detect, mode = 0;
@@ -106,7 +106,7 @@ TEST(Idlepoll, CountsPollsWithNothingDrawnAndStartsAgainAfterDrawingOrAKey) {
         ReadKey();
         counts.push_back(idlepoll());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(counts, (std::vector<long>{1, 2, 0, 1, 1}));
 }
 

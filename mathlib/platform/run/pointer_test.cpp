@@ -123,14 +123,14 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
     for (const auto& c : cases) {
         headlesshost h(std::string(c.script) + "{#255}");
         std::string got;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             GotoXY(1, 4), Write("    <k> Kochkurve"_cp);
             GotoXY(1, 6), Write("nein <n>   ja <╝>"_cp);
             GotoXY(1, 8), Write("k  Kochkurve");
             GotoXY(1, 9), Write("q  Quadro-Kochkurve");
             for (int k; (k = ReadKey()) != 255;) got += (got.empty() ? "" : " ") + std::to_string(k);
             return 0;
-        });
+        }), 0);
         EXPECT_EQ(got, c.keys) << c.script;
     }
 }
@@ -138,7 +138,7 @@ TEST(Buttons, AClickOnAHintGivesItsKeyAndAClickBesideGivesNone) {
 TEST(Buttons, AClickedEscapeStopsALongDrawingAsATypedOneDoes) {
     headlesshost h("{idle 5}{click 20 8}ab");
     std::string got;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         Write("<Esc> bricht ab");
         int polls = 0;
         while (!takeescape()) ++polls;
@@ -146,7 +146,7 @@ TEST(Buttons, AClickedEscapeStopsALongDrawingAsATypedOneDoes) {
         got += " " + std::to_string(ReadKey());
         got += " " + std::to_string(ReadKey());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(got, "5 97 98");
 }
 
@@ -165,14 +165,14 @@ TEST(Buttons, AGraphicsHintIsAButtonUntilItIsDrawnOverOrCleared) {
     for (const auto& c : cases) {
         headlesshost h("{click 160 404}{click 104 404}{#255}");
         std::string got;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             int d = VGA, m = VGAHi;
             InitGraph(d, m, "");
             OutTextXY(100, 400, "weiter <w>");
             c.after();
             for (int k; (k = ReadKey()) != 255;) got += (got.empty() ? "" : " ") + std::to_string(k);
             return 0;
-        });
+        }), 0);
         // The second click is on "weiter", on the line of the only hint: the same key.
         std::string twice = *c.keys ? std::string(c.keys) + " " + c.keys : "";
         EXPECT_EQ(got, twice) << c.name;
@@ -196,7 +196,7 @@ TEST(PointerInput, ClicksOffTheHintsReachOnlyAProgramThatTakesThem) {
     for (const auto& c : cases) {
         headlesshost h(c.script);
         std::string got;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             Write("<k>");
             pointerinput taking(c.mode);
             for (;;) {
@@ -204,7 +204,7 @@ TEST(PointerInput, ClicksOffTheHintsReachOnlyAProgramThatTakesThem) {
                 got += (got.empty() ? "" : " ") + one;
             }
             return 0;
-        });
+        }), 3);  // the keys used up
         EXPECT_EQ(got, c.got) << c.script;
     }
 }
@@ -212,7 +212,7 @@ TEST(PointerInput, ClicksOffTheHintsReachOnlyAProgramThatTakesThem) {
 TEST(PointerInput, EventsWaitingWhenTheModeChangesAreDropped) {
     headlesshost h("{click 300 300}{idle 2}{click 301 301}x");
     std::string got;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         {
             pointerinput taking(pointermode::picture);
             // The first click comes while the program polls; the second is still owed idle looks.
@@ -222,7 +222,7 @@ TEST(PointerInput, EventsWaitingWhenTheModeChangesAreDropped) {
         pointerinput again(pointermode::picture);
         got = readall(2);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(got, "click(301,301) 120");
 }
 
@@ -237,7 +237,7 @@ TEST(PointerMap, TheTextUnderThePointerFollowsTheTopmostMapping) {
     // Dropped with the page it belongs to.
     headlesshost h("");
     std::vector<size_t> counts;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         int d = VGA, m = VGAHi;
         InitGraph(d, m, "");
         addpointermap(maps[0]);
@@ -248,6 +248,6 @@ TEST(PointerMap, TheTextUnderThePointerFollowsTheTopmostMapping) {
         currentpointerview(v);
         counts.push_back(v.maps.size());
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(counts, (std::vector<size_t>{1, 0}));
 }

@@ -21,7 +21,7 @@ std::string line(const std::string& screen, int row) {
 
 TEST(Textscreen, WrapsAfterColumn80AndScrollsAtTheBottom) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         Write(std::string(80, 'a'));
         EXPECT_EQ(WhereX(), 1);
         EXPECT_EQ(WhereY(), 2);
@@ -31,7 +31,7 @@ TEST(Textscreen, WrapsAfterColumn80AndScrollsAtTheBottom) {
         EXPECT_EQ(WhereX(), 1);
         EXPECT_EQ(WhereY(), 25);
         return 0;
-    });
+    }), 0);
     std::string s = h.screentext();
     EXPECT_EQ(line(s, 1), "b");
     EXPECT_EQ(line(s, 24), std::string(79, ' ') + "z");
@@ -40,7 +40,7 @@ TEST(Textscreen, WrapsAfterColumn80AndScrollsAtTheBottom) {
 
 TEST(Textscreen, GotoXYIsOneBasedAndClrScrGoesHome) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         Write("alt");
         ClrScr();
         EXPECT_EQ(WhereX(), 1);
@@ -54,7 +54,7 @@ TEST(Textscreen, GotoXYIsOneBasedAndClrScrGoesHome) {
         WriteLn();
         WriteLn("unten");
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(line(h.screentext(), 3), "         Größe");
     EXPECT_EQ(line(h.screentext(), 4), "unten");
     EXPECT_EQ(h.transcript, "alt\fGröße\nunten\n");
@@ -72,13 +72,13 @@ TEST(Textscreen, NumbersAreFormattedAsTheDialogsShowThem) {
 TEST(Readline, EchoesErasesAndEndsOnTheNextRow) {
     headlesshost h("ab{bs}c\n{bs}{bs}x{up}y\n");
     std::string first, second;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         first = ReadLine();
         EXPECT_EQ(WhereX(), 1);
         EXPECT_EQ(WhereY(), 2);
         second = ReadLine();
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(first, "ac");
     EXPECT_EQ(second, "xy");  // Backspace on an empty line does nothing; cursor keys type nothing
     EXPECT_EQ(line(h.screentext(), 1), "ac");
@@ -126,11 +126,11 @@ TEST(Readline, EscapeStartsTheLineAfreshAndControlCharactersAreNotKept) {
     for (const row& r : rows) {
         headlesshost h(r.keys);
         std::string typed;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             Write("Eingabe: ");
             typed = ReadLine();
             return 0;
-        });
+        }), 0);
         EXPECT_EQ(typed, r.line) << r.keys;
         EXPECT_EQ(line(h.screentext(), 1), cp437toutf8("Eingabe: " + typed)) << r.keys;
         EXPECT_EQ(line(h.screentext(), 2), "") << r.keys;
@@ -141,16 +141,16 @@ TEST(Readline, EveryEchoIsShownBeforeTheNextKeyIsAwaited) {
     // A window shows only what the program has handed over; a typed letter
     // that is not must not stay invisible until the next key.
     watchinghost h("ab\bc\r");
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         ReadLine();
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.seen, (std::vector<std::string>{"|1", "a|2", "ab|3", "a|2", "ac|3"}));
 }
 
 TEST(Readline, NumbersOneAfterAnotherAcrossLines) {
     headlesshost h("12  3.5\n-7 x 9\n4\n");
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         long i = 0;
         double r = 0;
         EXPECT_TRUE(ReadInt(i));
@@ -166,18 +166,18 @@ TEST(Readline, NumbersOneAfterAnotherAcrossLines) {
         EXPECT_EQ(i, 4);
         ReadLn();  // the line is open still: nothing more is read
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.exitcode, 0);
 }
 
 TEST(Readline, EchoInGraphicsModeStaysOffThePicture) {
     headlesshost h("abc\n");
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         int d = VGA, m = VGAHi;
         InitGraph(d, m, "");
         ReadLine();
         return 0;
-    });
+    }), 0);
     ASSERT_EQ(h.pictures.size(), 1u);
     for (uint8_t v : h.pictures[0].pixels) ASSERT_EQ(v, 0);
     EXPECT_EQ(h.transcript, "abc\n");
@@ -188,7 +188,7 @@ TEST(Random, StaysInRangeAndRepeatsFromTheSameSeed) {
     for (auto* out : {&a, &b}) {
         headlesshost h;
         h.seed = 42;
-        runprogram(h, [&] {
+        EXPECT_EQ(runprogram(h, [&] {
             Randomize();
             int counts[3] = {0, 0, 0};
             for (int i = 0; i < 30000; ++i) {
@@ -200,20 +200,20 @@ TEST(Random, StaysInRangeAndRepeatsFromTheSameSeed) {
             for (int c : counts) EXPECT_NEAR(c, 10000, 400);
             for (int i = 0; i < 10; ++i) out->push_back(Random(1000));
             return 0;
-        });
+        }), 0);
     }
     EXPECT_EQ(a, b);
 }
 
 TEST(Textscreen, GlyphsOfControlCodesNeitherSoundNorMove) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         GotoXY(3, 2);
         WriteGlyphs(std::string("\x07\x08\x0A\x0D\x00x", 6));
         EXPECT_EQ(WhereX(), 9);
         EXPECT_EQ(WhereY(), 2);
         return 0;
-    });
+    }), 0);
     EXPECT_TRUE(h.tones.empty());
     EXPECT_EQ(line(h.screentext(), 2), "  \u2022\u25D8\u25D9\u266A x");
 }

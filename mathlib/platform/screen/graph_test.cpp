@@ -17,12 +17,12 @@ namespace {
 // Runs body on a freshly opened 640x480 screen; returns the host to read the results from.
 headlesshost drawn(const std::function<void()>& body, int mode = VGAHi) {
     headlesshost h;
-    runprogram(h, [&] {
+    EXPECT_EQ(runprogram(h, [&] {
         int driver = VGA, m = mode;
         InitGraph(driver, m, "");
         body();
         return 0;
-    });
+    }), 0);
     return h;
 }
 
@@ -259,7 +259,7 @@ TEST(Graph, DrawingOutsideGraphicsEndsTheProgramWithTheMessage) {
 
 TEST(Graph, LeavingGraphicsShowsACleanTextScreen) {
     headlesshost h;
-    runprogram(h, [] {
+    EXPECT_EQ(runprogram(h, [] {
         Write("Titel");
         int d = VGA, m = VGAHi;
         InitGraph(d, m, "");
@@ -269,7 +269,7 @@ TEST(Graph, LeavingGraphicsShowsACleanTextScreen) {
         EXPECT_EQ(WhereX(), 1);
         EXPECT_EQ(WhereY(), 1);
         return 0;
-    });
+    }), 0);
     EXPECT_EQ(h.screentext(), std::string(25, '\n'));
     ASSERT_EQ(h.pictures.size(), 1u);
     EXPECT_EQ(setpixels(h.pictures[0]), 1);

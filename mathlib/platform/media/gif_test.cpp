@@ -1,4 +1,4 @@
-// The browser's GIF writer, built natively and read back with giflib: every
+// The GIF writer read back with giflib, as the viewers read its films: every
 // frame as drawn, noise that fills the coder's dictionary included.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 using namespace mw;
 
-TEST(Webgif, GiflibReadsEveryFrameAsItWasDrawn) {
+TEST(Gif, GiflibReadsEveryFrameAsItWasDrawn) {
     struct row {
         int width, height;
         bool noise;  // whole screens of random colours: the dictionary fills and starts afresh

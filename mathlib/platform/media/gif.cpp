@@ -1,6 +1,6 @@
-// Animated GIF files in the browser, where there is no giflib: the same
-// file as the giflib writer makes (GIF89a, the 16 colours, looping, each
-// frame drawn over the last), with an LZW coder of its own.
+// Animated GIF files with an LZW coder of their own, the same in every build
+// (the browser has no giflib): GIF89a, the 16 colours, looping, each frame
+// drawn over the last, byte for byte as giflib writes them.
 #include "gif.h"
 
 #include <array>
@@ -97,7 +97,7 @@ bool gifwriter::addframe(int left, int top, int w, int h, const uint8_t* pixels,
     s += "\x21\xf9\x04";
     s += static_cast<char>(1 << 2);  // the next frame draws over this one
     put16(s, centiseconds);
-    s += '\0';
+    s += '\xff';  // no colour is transparent (the flag above is off): as giflib writes it
     s += '\0';
     s += '\x2c';
     put16(s, left);

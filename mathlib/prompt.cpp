@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/run/keyboard.h"
 #include "platform/run/pointer.h"
 #include "platform/screen/crt.h"
@@ -72,7 +73,7 @@ void editline(int firstkey, std::string& buffer, linekeys keys) {
     // 255 characters it is still shown but no longer kept. A line of plain
     // text takes neither control codes nor extended keys.
     auto add = [&](int key) {
-        if (keys == linekeys::plaintext && key < 32) return;
+        if (keys == linekeys::plaintext && !typedcharacter(key)) return;
         if (keys == linekeys::plaintext && buffer.size() >= 255) return;
         WriteGlyphs(std::string(1, static_cast<char>(key)));
         if (buffer.size() < 255) buffer += static_cast<char>(key);

@@ -114,6 +114,7 @@ function(mw_markdown in out)
 <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">
 <title>${title}</title>
 <link rel=\"stylesheet\" href=\"mw.css\">
+<link rel=\"icon\" type=\"image/png\" href=\"icon-192.png\">
 </head>
 <body class=\"menu guide\">
 <main>

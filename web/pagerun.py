@@ -217,6 +217,9 @@ class devtools:
             raise RuntimeError("%s: %s" % (method, answer["error"]))
         return answer.get("result", {})
 
+    def front(self):
+        self.send("Page.bringToFront")
+
     def newtab(self, url="about:blank"):
         """Another page of the same browser (its storage shared); its session,
         which becomes the page that send() and evaluate() talk to when set as
@@ -293,6 +296,224 @@ class devtools:
             self.process.kill()
             self.process.wait()
         os.close(self.out)
+        if self.fresh:
+            self.fresh.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+# --- Firefox driven over WebDriver BiDi ---
+
+
+class _websocket:
+    """The client side of a WebSocket (RFC 6455), text messages only: enough
+    for a browser's WebDriver BiDi connection on 127.0.0.1."""
+
+    def __init__(self, host, port, path):
+        import hashlib
+        self.sock = socket.create_connection((host, port), timeout=30)
+        key = base64.b64encode(os.urandom(16)).decode()
+        self.sock.sendall(("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (path, host, port, key)).encode())
+        head = b""
+        while b"\r\n\r\n" not in head:
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise RuntimeError("the browser closed its WebDriver BiDi connection at once")
+            head += chunk
+        head, self.buffer = head.split(b"\r\n\r\n", 1)
+        accept = base64.b64encode(hashlib.sha1((key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11").encode()).digest()).decode()
+        if b" 101 " not in head.split(b"\r\n")[0] or accept.encode() not in head:
+            raise RuntimeError("no WebSocket: " + head.decode(errors="replace")[:200])
+        self.sock.settimeout(None)
+
+    def send(self, text, opcode=1):
+        data = text.encode() if isinstance(text, str) else text
+        mask = os.urandom(4)
+        n = len(data)
+        head = bytes([0x80 | opcode]) + (bytes([0x80 | n]) if n < 126 else
+                                         bytes([0x80 | 126]) + n.to_bytes(2, "big") if n < 65536 else
+                                         bytes([0x80 | 127]) + n.to_bytes(8, "big"))
+        self.sock.sendall(head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(data)))
+
+    def _read(self, n):
+        while len(self.buffer) < n:
+            chunk = self.sock.recv(1 << 16)
+            if not chunk:
+                raise EOFError
+            self.buffer += chunk
+        out, self.buffer = self.buffer[:n], self.buffer[n:]
+        return out
+
+    def receive(self):
+        """The next text message, or None when the connection ends."""
+        message = b""
+        try:
+            while True:
+                b0, b1 = self._read(2)
+                n = b1 & 0x7F
+                if n == 126:
+                    n = int.from_bytes(self._read(2), "big")
+                elif n == 127:
+                    n = int.from_bytes(self._read(8), "big")
+                mask = self._read(4) if b1 & 0x80 else None
+                data = self._read(n)
+                if mask:
+                    data = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
+                opcode = b0 & 0x0F
+                if opcode == 8:
+                    return None
+                if opcode == 9:
+                    self.send(data, opcode=10)
+                    continue
+                if opcode in (0, 1, 2):
+                    message += data
+                    if b0 & 0x80:
+                        return message.decode()
+        except (EOFError, OSError):
+            return None
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass
+
+
+class firefox:
+    """Headless Firefox (Debian's firefox-esr) driven over WebDriver BiDi, with
+    the methods of devtools that the web test uses: one page at a time
+    (self.session names its browsing context), its console messages, key
+    presses and taps of a finger. A profile folder given keeps the
+    browser's storage for the next one."""
+
+    PREFS = {
+        "browser.shell.checkDefaultBrowser": False, "browser.startup.homepage_override.mstone": "ignore",
+        "datareporting.policy.dataSubmissionEnabled": False, "toolkit.telemetry.reportingpolicy.firstRun": False,
+        "app.update.disabledForTesting": True, "browser.aboutwelcome.enabled": False,
+        "dom.disable_open_during_load": False, "browser.download.folderList": 2,
+    }
+
+    def __init__(self, profile=None):
+        self.fresh = None if profile else tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
+        self.profile = profile or self.fresh.name
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            for k, v in self.PREFS.items():
+                f.write("user_pref(%s, %s);\n" % (json.dumps(k), json.dumps(v)))
+            f.write("user_pref(\"browser.download.dir\", %s);\n" % json.dumps(os.path.join(self.profile, "downloads")))
+        self.process = subprocess.Popen(["firefox-esr", "--headless", "--no-remote", "--profile", self.profile,
+                                         "--remote-debugging-port", "0"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+        address = None
+        deadline = time.monotonic() + 60
+        for line in self.process.stderr:
+            m = re.search(r"WebDriver BiDi listening on ws://([\d.]+):(\d+)", line)
+            if m:
+                address = (m.group(1), int(m.group(2)))
+                break
+            if time.monotonic() > deadline:
+                break
+        if not address:
+            self.process.kill()
+            raise RuntimeError("Firefox did not open its WebDriver BiDi port")
+        threading.Thread(target=lambda: [None for _ in self.process.stderr], daemon=True).start()
+        self.ws = _websocket(address[0], address[1], "/session")
+        self.nextid, self.answers, self.console = 0, {}, []
+        self.lock = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+        self.call("session.new", capabilities={"alwaysMatch": {"acceptInsecureCerts": True}})
+        self.call("session.subscribe", events=["log.entryAdded"])
+        self.session = self.call("browsingContext.getTree")["contexts"][0]["context"]
+
+    def _read(self):
+        while True:
+            text = self.ws.receive()
+            if text is None:
+                break
+            message = json.loads(text)
+            with self.lock:
+                if "id" in message:
+                    self.answers[message["id"]] = message
+                elif message.get("method") == "log.entryAdded":
+                    self.console.append(message["params"].get("text") or "")
+                self.lock.notify_all()
+        with self.lock:
+            self.closed = True
+            self.lock.notify_all()
+
+    def call(self, method, timeout=60, **params):
+        with self.lock:
+            self.nextid += 1
+            n = self.nextid
+        self.ws.send(json.dumps({"id": n, "method": method, "params": params}))
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while n not in self.answers:
+                if getattr(self, "closed", False) or not self.lock.wait(max(0, deadline - time.monotonic())):
+                    raise RuntimeError("Firefox gave no answer to " + method)
+            answer = self.answers.pop(n)
+        if answer.get("type") == "error":
+            raise RuntimeError("%s: %s %s" % (method, answer.get("error"), answer.get("message")))
+        return answer.get("result", {})
+
+    def newtab(self, url="about:blank"):
+        context = self.call("browsingContext.create", type="tab")["context"]
+        if url != "about:blank":
+            self.call("browsingContext.navigate", context=context, url=url, wait="none")
+        return context
+
+    def goto(self, url):
+        self.call("browsingContext.navigate", context=self.session, url=url, wait="none")
+
+    def evaluate(self, expression):
+        r = self.call("script.evaluate", target={"context": self.session}, awaitPromise=True,
+                      expression="(async () => JSON.stringify(await (%s)))()" % expression)
+        if r.get("type") == "exception":
+            raise RuntimeError("%s: %s" % (expression, r.get("exceptionDetails", {}).get("text")))
+        value = r.get("result", {}).get("value")
+        return json.loads(value) if isinstance(value, str) else None
+
+    waitfor = devtools.waitfor
+    waitconsole = devtools.waitconsole
+
+    def touchscreen(self, width, height):
+        """The viewport's size; Firefox emulates no touch screen, so its key
+        field is shown by "Tasten", and taps are a finger's all the same."""
+        self.call("browsingContext.setViewport", context=self.session, viewport={"width": width, "height": height})
+
+    def _actions(self, actions):
+        self.call("input.performActions", context=self.session, actions=actions)
+
+    def tap(self, x, y):
+        self._actions([{"type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+                        "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
+                                    {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
+
+    def typetext(self, keys):
+        steps = []
+        for c in keys:
+            c = "\ue007" if c == "\n" else c
+            steps += [{"type": "keyDown", "value": c}, {"type": "keyUp", "value": c}]
+        self._actions([{"type": "key", "id": "keyboard", "actions": steps}])
+
+    def front(self):
+        self.call("browsingContext.activate", context=self.session)
+
+    def close(self):
+        try:
+            self.call("browser.close", timeout=10)
+        except (RuntimeError, OSError):
+            pass
+        self.ws.close()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
         if self.fresh:
             self.fresh.cleanup()
 

@@ -8,7 +8,8 @@ screenshot of a page showing a picture must show that picture, enlarged by
 a whole factor without blurring. On an emulated touch screen the key field's
 taps drive a program to its end; served once over http, the site runs from
 its cache with the server stopped; a print opens the print dialog, and the
-downloaded print and screenshot equal the native files. site/ and the zip
+downloaded print and screenshot equal the native files; the scripted cases,
+the file store's and one touch case run in Firefox ESR too. site/ and the zip
 hold the site alone; a page that fetches its module from a folder says in
 German what to do.
 
@@ -136,12 +137,12 @@ def keptfiles(b, want, timeout=60):
     return b.evaluate(STORED)
 
 
-def sharedstorefaults(base, nativebin):
+def sharedstorefaults(base, nativebin, browser=pagerun.devtools):
     """Pages of the site share the browser's store of files: two open at once,
     one saving while the other waits for a key, then saving too; a page that
     saves nothing (mandel) after them; both files stay."""
     faults = []
-    with pagerun.devtools() as b:
+    with browser() as b:
         b.goto(pagerun.pageurl(base, "wireworld", ""))
         if not b.waitconsole(r"keys used up", timeout=60):
             return ["wireworld opened in a first tab did not start"]
@@ -151,7 +152,7 @@ def sharedstorefaults(base, nativebin):
         if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
             return ["the second tab's a.dat was not stored"]
         b.session = first
-        b.send("Page.bringToFront")
+        b.front()
         typekeys(b, SAVEB)
         kept = keptfiles(b, ["a.dat", "b.dat"])
         if kept != ["a.dat", "b.dat"]:
@@ -169,11 +170,11 @@ def sharedstorefaults(base, nativebin):
     return faults
 
 
-def backstorefaults(base, nativebin):
+def backstorefaults(base, nativebin, browser=pagerun.devtools):
     """A page restored by Back from the browser's page cache, with its old
     picture of the files, keeps the file saved meanwhile by the page it came
     back from, and the field saved first loads on a later visit."""
-    with pagerun.devtools() as b:
+    with browser() as b:
         b.goto(pagerun.pageurl(base, "wireworld", ""))
         if not b.waitconsole(r"keys used up", timeout=60):
             return ["wireworld did not start"]
@@ -181,9 +182,9 @@ def backstorefaults(base, nativebin):
         b.goto(pagerun.pageurl(base, "wireworld", SAVE))
         if "a.dat" not in (keptfiles(b, ["a.dat"]) or []):
             return ["the second page's a.dat was not stored"]
-        b.evaluate("history.back()")
+        b.evaluate("setTimeout(() => history.back(), 0)")
         if not b.waitfor("window.mwbefore === 1", timeout=30):
-            print("     skipped: this Chromium restores no page from its page cache (Back loads it anew)")
+            print("     skipped: this browser restores no page from its page cache (Back loads it anew)")
             return []
         typekeys(b, SAVEB)
         kept = keptfiles(b, ["a.dat", "b.dat"])
@@ -463,6 +464,87 @@ def bigtouchfaults(site):
     return faults
 
 
+def smallfaults(site):
+    """The end of a program takes the start menu in place of its page, so that
+    Back does not show the finished screen; every page names the site's icon;
+    Shift+3 on the key field types §; € types nothing and is said once."""
+    faults = []
+    for page in sorted(n for n in os.listdir(site) if n.endswith(".html")):
+        with open(os.path.join(site, page), encoding="utf-8") as f:
+            icon = re.search(r'<link rel="icon"[^>]* href="([^"]+)"', f.read())
+        if not icon or not os.path.exists(os.path.join(site, icon.group(1))):
+            faults.append("%s names no icon of the site" % page)
+    with pagerun.devtools() as b:
+        b.goto(pagerun.fileurl(site) + "index.html")
+        b.waitfor("document.readyState === 'complete'")
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        typekeys(b, CASES[0][1])
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            return faults + ["greeting did not end at the start menu"]
+        b.evaluate("setTimeout(() => history.back(), 0)")
+        time.sleep(1.5)
+        back = b.evaluate("location.pathname.split('/').pop()")
+        if back != "index.html":
+            faults.append("Back from the start menu after greeting ended shows %s" % back)
+        b.touchscreen(1024, 768)
+        b.goto(pagerun.fileurl(site) + "inputtest.html")
+        b.waitfor("document.getElementById('screen').width > 300")
+        b.evaluate("(() => { const k = Module._mw_key; window.mwtyped = []; Module._mw_key = (c) => { mwtyped.push(c); k(c); }; })()")
+        tap(b, "shift")
+        tap(b, "§")
+        typekeys(b, "€")
+        said = b.waitfor("document.querySelector('#bar .notice').textContent", timeout=10)
+        b.evaluate("document.querySelector('#bar .notice').textContent = ''")
+        typekeys(b, "€x")
+        b.waitfor("mwtyped.length >= 2", timeout=10)
+        again = b.evaluate("document.querySelector('#bar .notice').textContent")
+        typed = b.evaluate("mwtyped")
+        if typed != [0x15, ord("x")] or not said or "€" not in said or again:
+            faults.append("Shift+3, §, €, € and x typed %s, said %r, then %r" % (typed, said, again))
+    return faults
+
+
+def firefoxfaults(site, nativebin):
+    """In Firefox (Debian's firefox-esr, over WebDriver BiDi): the scripted
+    cases against the native dumps, from a folder; the key field's taps bring
+    inputtest to its end; over http the file store's cases of two pages at
+    once and of Back."""
+    import shutil
+    if not shutil.which("firefox-esr"):
+        print("     skipped: no firefox-esr (scripts/setup test installs it)")
+        return []
+    faults, base = [], pagerun.fileurl(site)
+    with pagerun.firefox() as b:
+        for program, keys, _ in CASES:
+            if not os.path.exists(os.path.join(site, program + ".html")):
+                continue
+            native, _ms = pagerun.nativerun(os.path.join(nativebin, program), keys)
+            page = dumpof(b, pagerun.pageurl(base, program, keys, dump=1))
+            faults += ["%s: %s" % (program, f) for f in compare(program, keys, page, native)]
+        b.touchscreen(820, 1180)
+        b.goto(base + "inputtest.html")
+        if not b.waitfor("document.getElementById('screen').width > 300"):
+            return faults + ["inputtest showed no screen"]
+        b.evaluate("document.getElementById('keys').hidden &&"
+                   " [...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Tasten').click()")
+        for i, key in enumerate(TAPS):
+            try:
+                if not tap(b, key):
+                    faults.append("no key %s to tap" % key)
+                    break
+            except RuntimeError:
+                if i == len(TAPS) - 1:
+                    break
+                raise
+        if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
+            faults.append("the taps did not bring inputtest to its end and the page to the start menu")
+    with pagerun.served(site) as http:
+        faults += sharedstorefaults(http, nativebin, pagerun.firefox)
+        faults += backstorefaults(http, nativebin, pagerun.firefox)
+    return ["Firefox: " + f for f in faults]
+
+
 REACHABLE = """[...document.querySelectorAll('#bar a, #bar button')].filter((e) => {
   const r = e.getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
   const bar = document.getElementById('bar').getBoundingClientRect();
@@ -610,6 +692,8 @@ DOWNLOADS = """Promise.all([...document.querySelectorAll('#downloads a')].map(as
 
 
 def typekeys(b, keys):
+    if hasattr(b, "typetext"):
+        return b.typetext(keys)
     for c in keys:
         if c == "\n":
             b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter", windowsVirtualKeyCode=13)
@@ -1120,6 +1204,8 @@ def main():
               ("the key field on a touch screen of 820 x 1180 and 1180 x 820", lambda: touchfaults(site)),
               ("phones upright and sideways: keys within the page, the screen's share, swipes", lambda: phonefaults(site)),
               ("a whiteboard, full screen on a tablet, the start menu by touch", lambda: bigtouchfaults(site)),
+              ("the start menu in place of a finished page, the icon, § and €", lambda: smallfaults(site)),
+              ("Firefox: the scripted cases, the key field's taps, the file store", lambda: firefoxfaults(site, nativebin)),
               ("the bar within reach on a phone and after many downloads", lambda: barfaults(site)),
               ("taps on hints and the device's keyboard for a typed line; the hand over a hint", lambda: pointerfaults(site)),
               ("served once, then without the server from the cache", lambda: offlinefaults(site, nativebin)),

@@ -13,6 +13,11 @@ extern const char32_t cp437unicode[256];
 // Byte for a code point, or -1 where code page 437 has none.
 int unicodetocp437(char32_t cp);
 
+// Whether a typed byte stands in a line of text as its character: the
+// printable ones and the German keyboard's paragraph signs, which code page
+// 437 keeps among the control codes (0x14, 0x15).
+constexpr bool typedcharacter(int key) { return key >= 32 || key == 0x14 || key == 0x15; }
+
 // Whole-string conversions. Unknown characters become '?'.
 std::string utf8tocp437(std::string_view utf8);
 std::string cp437toutf8(std::string_view cp437);

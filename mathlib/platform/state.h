@@ -80,8 +80,9 @@ struct inputstate {
     };
     std::deque<waiting> events;
     pointermode mode = pointermode::none;
-    // A click that met nothing while the program was busy, until it waits.
-    std::optional<pointerevent> held;
+    // Clicks that met nothing while the program was busy, until it waits,
+    // and the events that came behind them, in their order.
+    std::deque<pointerevent> held;
     // A drag in picture mode, gathered from its parts until its release.
     bool gathering = false;
     pointerevent gathered;

@@ -206,6 +206,7 @@ public:
         std::lock_guard<std::mutex> g(lock);
         keys.push_back(pointerkey);
         pointers.push_back(e);
+        pointercount.fetch_add(1);
         keyarrived.notify_one();
     }
     void quit() {
@@ -249,6 +250,8 @@ public:
 
     std::optional<pointerevent> takepointer() override {
         if (quitting.load()) halt(0);
+        // Every look at the keyboard asks: without a pointer event it costs no lock.
+        if (pointercount.load(std::memory_order_relaxed) == 0) return std::nullopt;
         pointerevent e;
         {
             std::lock_guard<std::mutex> g(lock);
@@ -256,6 +259,7 @@ public:
             keys.pop_front();
             e = pointers.front();
             pointers.pop_front();
+            pointercount.fetch_sub(1);
         }
         if (recorder) recorder->took(e);
         return e;
@@ -326,8 +330,12 @@ public:
         std::unique_lock<std::mutex> g(lock);
         // A print key that came after the program served the last one is due
         // at its next poll; until then it is no key that would stop a drawing.
-        // A pointer event is taken at the next look.
-        if (!keys.empty()) return keys.front() != printkey && keys.front() != pointerkey;
+        if (!keys.empty() && keys.front() == pointerkey) {
+            // Taken at the next look; this one found no key, and a replay counts it so.
+            if (recorder) recorder->emptypoll();
+            return false;
+        }
+        if (!keys.empty()) return keys.front() != printkey;
         if (recorder) recorder->emptypoll();
         // A loop that only waits for a key should cost next to nothing; one
         // that draws between its polls must not be slowed.
@@ -380,6 +388,7 @@ private:
     std::condition_variable keyarrived;
     std::deque<int> keys;
     std::deque<pointerevent> pointers;  // one for each pointerkey among the keys
+    std::atomic<int> pointercount{0};   // how many are in pointers
     Uint32 wakeevent, commandevent;
     std::atomic<bool> wakepending{false};
     runsetup wanted;  // the printer, threads and vector unit of the run, from the host settings

@@ -265,11 +265,12 @@ function mwkeyboard(page, element) {
     else if (document.body.requestFullscreen) document.body.requestFullscreen();
   };
   const printkey = () => page.type(['print']);
+  const unknown = new Set();
   // A key of the keyboard or of the key field (the same path for both).
   const typed = (e) => {
     page.speaker.allow();
     if (page.ended) {
-      if (!page.scripted) location.href = 'index.html';
+      if (!page.scripted) location.replace('index.html');
       return;
     }
     if (e.key === 'F11') {
@@ -289,7 +290,17 @@ function mwkeyboard(page, element) {
     }
     if (e.key === 'PrintScreen') return;
     const codes = page.started || Module._mw_cp437 ? mwkeycodes(e, (cp) => Module._mw_cp437(cp)) : null;
-    if (!codes) return;
+    if (!codes) {
+      // A character the programs' code page lacks (€) is typed as nothing
+      // (no look-alike: an E in a number would be its exponent), and said once.
+      const chars = [...e.key];
+      if (chars.length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey) && Module._mw_cp437 && !unknown.has(e.key) &&
+          Module._mw_cp437(chars[0].codePointAt(0)) < 0) {
+        unknown.add(e.key);
+        page.bar.notice('Das Zeichen „' + e.key + '“ gibt es in den Programmen nicht; die Taste gibt nichts ein.');
+      }
+      return;
+    }
     e.preventDefault();
     page.type(codes);
   };

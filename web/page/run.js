@@ -210,7 +210,8 @@ function mwstart(name) {
         mwwritedump(Module.FS, code, dumpdir);
       } else if (!page.scripted && code === 0) {
         // Downloads and the print dialog first.
-        files.settled().then(() => { location.href = 'index.html'; });
+        // In place of the finished page, so that Back does not show its last screen.
+        files.settled().then(() => { location.replace('index.html'); });
       } else {
         say(code === 0 ? 'Das Programm ist beendet. Eine Taste führt zur Übersicht.'
                        : 'Das Programm endete mit dem Fehlercode ' + code + '. Eine Taste führt zur Übersicht.');
@@ -218,6 +219,11 @@ function mwstart(name) {
     },
   };
 
+  // Back brings a page from the browser's page cache as it was left: one
+  // whose program had ended goes on to the start menu.
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted && page.ended && !page.scripted) location.replace('index.html');
+  });
   window.Module = {
     mw: mw,
     preRun: [files.mount],

@@ -1,5 +1,6 @@
 #include "keyboard.h"
 
+#include "cp437.h"
 #include "crt.h"
 #include "hardcopy.h"
 #include "pointer.h"
@@ -106,7 +107,7 @@ std::string ReadLine() {
             continue;
         }
         // Tab and the other control characters are no part of a typed line.
-        if (k < 32) continue;
+        if (!typedcharacter(k)) continue;
         if (line.size() < 255) {
             line += static_cast<char>(k);
             Write(static_cast<char>(k));

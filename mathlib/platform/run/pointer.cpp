@@ -75,18 +75,25 @@ bool resolve(pointerevent e, bool waiting) {
 void takepointers(bool waiting) {
     Host& h = host();
     inputstate& in = plat.in;
+    // The held clicks first, in their order, once the program waits.
+    while (waiting && !in.held.empty() && in.keys.empty() && in.events.empty()) {
+        pointerevent e = in.held.front();
+        in.held.pop_front();
+        resolve(e, true);
+    }
     while (in.keys.empty() && in.events.empty()) {
-        std::optional<pointerevent> e = in.held ? in.held : h.takepointer();
+        std::optional<pointerevent> e = h.takepointer();
         if (!e) return;
-        in.held.reset();
-        if (!resolve(*e, waiting)) {
-            in.held = e;
-            return;
+        // Behind a held click a click waits too, so that their order stays;
+        // the buttons are not looked for at every look of a loop that draws.
+        if (!in.held.empty() || !resolve(*e, waiting)) {
+            if (in.held.size() >= 64) in.held.pop_front();
+            in.held.push_back(*e);
         }
     }
 }
 
-bool heldpointer() { return plat.in.held.has_value(); }
+bool heldpointer() { return !plat.in.held.empty(); }
 
 int takeclickedkey() {
     int k = plat.in.keys.front();

@@ -150,6 +150,29 @@ TEST(Buttons, AClickedEscapeStopsALongDrawingAsATypedOneDoes) {
     EXPECT_EQ(got, "5 97 98");
 }
 
+TEST(Buttons, ClicksBesideTheHintsDuringABusyLoopLetTheKeyAfterThemThrough) {
+    // A loop that only polls (the chaos game's drawing) must still see the
+    // key typed after clicks that met nothing; and with nothing after them
+    // the script runs out instead of polling for ever.
+    struct { const char* script; int status; const char* got; } cases[] = {
+        {"{idle 3}{click 500 232}x", 0, "120"},
+        {"{idle 3}{click 500 232}{click 500 300}{hint 1}x", 0, "120"},
+        {"{idle 3}{click 500 232}{click 500 300}", 3, ""},
+    };
+    for (const auto& c : cases) {
+        headlesshost h(c.script);
+        std::string got;
+        EXPECT_EQ(runprogram(h, [&] {
+            Write("Starten mit beliebiger Taste");
+            while (!KeyPressed()) {
+            }
+            got = std::to_string(ReadKey());
+            return 0;
+        }), c.status) << c.script;
+        EXPECT_EQ(got, c.got) << c.script;
+    }
+}
+
 TEST(Buttons, AGraphicsHintIsAButtonUntilItIsDrawnOverOrCleared) {
     // The key line at (100, 400): "weiter <w>" with "<w>" at x 156..179.
     struct { const char* name; void (*after)(); const char* keys; } cases[] = {
@@ -250,4 +273,23 @@ TEST(PointerMap, TheTextUnderThePointerFollowsTheTopmostMapping) {
         return 0;
     }), 0);
     EXPECT_EQ(counts, (std::vector<size_t>{1, 0}));
+}
+
+TEST(Buttons, AClickWhileTheProgramIsBusyCountsWhenItNextWaits) {
+    // The clicks come while nothing is on the screen: they meet no hint, and
+    // the loop that polls goes on to the key behind them.
+    headlesshost h("{click 10 4}{click 600 300}x");
+    std::string got;
+    runprogram(h, [&] {
+        KeyPressed();
+        Write("<k>");
+        long polls = 0;
+        while (!KeyPressed()) ++polls;
+        // The first click is now on "<k>": it comes first, as it came first.
+        got = std::to_string(ReadKey());
+        got += " " + std::to_string(ReadKey());
+        got += polls < 10 ? "" : " after " + std::to_string(polls) + " polls";
+        return 0;
+    });
+    EXPECT_EQ(got, "107 120");
 }

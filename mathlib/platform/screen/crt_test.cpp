@@ -120,6 +120,7 @@ TEST(Readline, EscapeStartsTheLineAfreshAndControlCharactersAreNotKept) {
         {"ab{esc}{tab}c\n", "c"},
         {"{esc}ab\n", "ab"},
         {"a{tab}b{#1}{#31}{#127}c\n", "ab\x7f" "c"},  // 127 is a glyph of its own
+        {"§1 ¶2\n", "\x15" "1 \x14" "2"},  // the paragraph signs of a German keyboard
         // Typed over a row end, Escape takes the whole line back, never the prompt.
         {"0123456789012345678901234567890123456789012345678901234567890123456789{esc}z\n", "z"},
     };

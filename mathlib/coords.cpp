@@ -88,6 +88,19 @@ double worldy(int py) {
     return (py - static_cast<double>(originpixely())) / static_cast<double>(divisor);
 }
 
+pointermap plotmap() {
+    pointermap m;
+    m.left = 0;
+    m.top = 0;
+    m.right = plot().maxx;
+    m.bottom = plot().maxy;
+    m.xleft = worldx(0);
+    m.xright = worldx(plot().maxx);
+    m.ytop = worldy(0);
+    m.ybottom = worldy(plot().maxy);
+    return m;
+}
+
 double pixellength(double units, int16_t unit) { return saturate(unit * units); }
 
 movedorigin::movedorigin(long long x, long long y) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/pointerevent.h"
+
 namespace mw {
 
 // --- settings ---
@@ -77,6 +79,8 @@ int screenx(double x);
 int screeny(double y);
 double worldx(int px);
 double worldy(int py);
+// The units under the pointer over the whole screen, as worldx and worldy give them.
+pointermap plotmap();
 
 // A length of so many units as whole pixels for the turtle, saturated as above.
 double pixellength(double units, int16_t unit);

@@ -1,6 +1,8 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/run/keyboard.h"
@@ -50,6 +52,21 @@ int bannerkey(std::initializer_list<const char*> lines, int emptylines) {
     if (key != 0) return key;
     writebanner(lines, emptylines);
     return ReadKey();
+}
+
+std::vector<gridcell> strokecells(int x1, int y1, int x2, int y2, int width, int height) {
+    auto down = [](long v, int by) { return static_cast<int>(v >= 0 ? v / by : -((-v + by - 1) / by)); };
+    const long dx = long{x2} - x1, dy = long{y2} - y1;
+    const long steps = std::max(std::labs(dx), std::labs(dy));
+    std::vector<gridcell> cells;
+    // One look per pixel along the longer direction: no cell can be stepped over.
+    for (long i = 0; i <= steps; ++i) {
+        const double t = steps ? static_cast<double>(i) / static_cast<double>(steps) : 0;
+        const gridcell c{down(x1 + std::lround(t * static_cast<double>(dx)), width),
+                         down(y1 + std::lround(t * static_cast<double>(dy)), height)};
+        if (cells.empty() || !(cells.back() == c)) cells.push_back(c);
+    }
+    return cells;
 }
 
 }  // namespace mw

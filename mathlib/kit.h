@@ -1,8 +1,10 @@
 // The small kit every program uses: one key as it was pressed, a tone, the
-// framed title banner, Escape for long work.
+// framed title banner, Escape for long work, the cells a pointer's stroke
+// crosses.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace mw {
 
@@ -60,5 +62,17 @@ void writebanner(std::initializer_list<const char*> lines, int emptylines = 4);
 // The banner, then one key. An extended key writes the whole banner once more
 // below the first and its scan code is the answer.
 int bannerkey(std::initializer_list<const char*> lines, int emptylines = 4);
+
+// A cell of a grid of width x height pixels: column x div width, row y div
+// height, both rounded down, so that cells left of or above pixel 0 count
+// from -1 backwards.
+struct gridcell {
+    int column = 0, row = 0;
+    bool operator==(const gridcell&) const = default;
+};
+// The cells a straight stroke from one pixel to another crosses, from the
+// first on, none twice in a row: however fast the pointer moved between two
+// reports, the stroke leaves no gap.
+std::vector<gridcell> strokecells(int x1, int y1, int x2, int y2, int width, int height);
 
 }  // namespace mw

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "headless/headless.h"
 #include "platform/run/keyboard.h"
 #include "platform/screen/crt.h"
@@ -57,4 +60,28 @@ TEST(Escapewatch, ABigStepOfWorkLooksAtOnce) {
         return ReadKey() == 'x' ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST(Strokecells, EveryCellAStrokeCrossesOnceInOrderWithoutGaps) {
+    struct row {
+        int x1, y1, x2, y2;
+        std::vector<gridcell> cells;
+    };
+    const row rows[] = {
+        {5, 5, 5, 5, {{0, 0}}},
+        {5, 5, 34, 5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        {34, 5, 5, 5, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
+        {-1, -1, 0, 0, {{-1, -1}, {0, 0}}},  // left of and above pixel 0 count backwards
+        {-11, 3, -10, 3, {{-2, 0}, {-1, 0}}},
+    };
+    for (const row& r : rows) EXPECT_EQ(strokecells(r.x1, r.y1, r.x2, r.y2, 10, 10), r.cells) << r.x1 << "," << r.y1;
+    // A long slanted stroke in one report: each cell a neighbour of the one before.
+    const std::vector<gridcell> c = strokecells(3, 620, 637, 2, 8, 16);
+    ASSERT_GE(c.size(), 80u);
+    EXPECT_EQ(c.front(), (gridcell{0, 38}));
+    EXPECT_EQ(c.back(), (gridcell{79, 0}));
+    for (size_t i = 1; i < c.size(); ++i) {
+        EXPECT_LE(std::abs(c[i].column - c[i - 1].column), 1) << i;
+        EXPECT_LE(std::abs(c[i].row - c[i - 1].row), 1) << i;
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/run/keyboard.h"
+#include "platform/screen/buttons.h"
 #include "platform/screen/crt.h"
 #include "platform/screen/graph.h"
 #include "platform/print/hardcopy.h"
@@ -48,6 +49,7 @@ void plotcycle(const plotprogram& p) {
         if (p.beforepicture) key = p.beforepicture(key);
         graphstart();
         drawaxes(p.coords);
+        addpointermap(plotmap());
         if (p.draw) p.draw(key);
         printstep(p.printprompt);
         CloseGraph();

@@ -9,6 +9,7 @@
 
 #include "diagram.h"
 #include "platform/host.h"
+#include "platform/pointerevent.h"
 
 namespace bifurcation {
 
@@ -30,6 +31,9 @@ struct bifurcationstate {
 
 // The diagram the state asks for: in white when printing or on a black-and-white monitor.
 diagramsettings diagramof(const bifurcationstate& st);
+// The coordinates under the pointer over the diagram of a screen w x h:
+// x across from 0 to 1, r down from rmin at row 50 to rmax at the model's last row.
+mw::pointermap diagrammap(const bifurcationstate& st, int w, int h);
 
 // --- dialogs (dialogs.cpp) ---
 

@@ -253,3 +253,26 @@ TEST(Bifurcation, ExecutableDrawsAndPrints) {
     EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
     EXPECT_TRUE(std::filesystem::exists(r.dir + "/druck-001.png"));
 }
+
+TEST(Bifurcation, ThePointerShowsXAcrossAndRDownTheDiagramOnly) {
+    bifurcation::bifurcationstate st;
+    st.rmin = 3;
+    st.rmax = 4;
+    struct row {
+        bifurcation::model kind;
+        int x, y;
+        const char* shown;
+    };
+    const row rows[] = {
+        {bifurcation::model::logistic, 0, 50, "x = 0.00000  r = 3.00000"},
+        {bifurcation::model::logistic, 639, 469, "x = 1.00000  r = 4.00000"},
+        {bifurcation::model::logistic, 320, 260, "x = 0.50078  r = 3.50119"},
+        {bifurcation::model::logistic, 320, 470, ""},  // below its last row
+        {bifurcation::model::logistic, 320, 49, ""},   // the captions' rows above it
+        {bifurcation::model::waterdrop, 0, 479, "x = 0.00000  r = 4.00000"},
+    };
+    for (const row& r : rows) {
+        st.kind = r.kind;
+        EXPECT_EQ(mw::pointertext({bifurcation::diagrammap(st, 639, 479)}, r.x, r.y), r.shown) << r.x << "," << r.y;
+    }
+}

@@ -36,4 +36,18 @@ diagramsettings diagramof(const bifurcationstate& st) {
     return d;
 }
 
+mw::pointermap diagrammap(const bifurcationstate& st, int w, int h) {
+    mw::pointermap m;
+    m.left = 0;
+    m.right = w;
+    m.xleft = 0;
+    m.xright = 1;
+    m.top = 50;
+    m.bottom = st.kind == model::waterdrop ? h : h - 10;
+    m.ytop = st.rmin;
+    m.ybottom = st.rmax;
+    m.yname = "r";
+    return m;
+}
+
 }  // namespace bifurcation

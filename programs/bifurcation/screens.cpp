@@ -25,6 +25,7 @@ void drawpicture(const bifurcationstate& st) {
     OutTextXY(2, 110, fmtexp(st.rmax));
     OutTextXY(2, h - 30, "r ");
     if (st.kind == model::waterdrop) OutTextXY(2, 130, "Wassertropfenmodell");
+    addpointermap(diagrammap(st, w, h));
     // Escape ends the diagram; what it drew stays.
     diagram(diagramof(st), w, h, [](int x, int y, int colour) { PutPixel(x, y, colour); }, [] { return takeescape(); });
 }

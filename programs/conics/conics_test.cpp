@@ -3,7 +3,11 @@
 // scripted run of the executable that prints.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "conicstest.h"
+#include "pointerwatch.h"
 #include "platform/media/png.h"
 #include "scriptedrun.h"
 #include "testing.h"
@@ -143,4 +147,30 @@ TEST(Conics, AScriptedFilmOfTheStringConstructionEndsOnTheRunsLastPicture) {
     // Only what changed is written: no position of the string after the first is the whole screen.
     for (size_t i = 1; i < 72; ++i)
         EXPECT_LT(film.frames[i].width * film.frames[i].height, 640 * 480 / 2) << i;
+}
+
+TEST(Conics, ThePointerShowsTheUnitsOfItsPixelOverThePictureOnly) {
+    struct row {
+        std::string setup;  // the set-up dialog's keys before its Enter
+        int x, y;
+        std::string shown;
+    };
+    const row rows[] = {
+        {"", 330, 200, "x = 0.50000  y = 2.00000"},
+        {"", 0, 479, "x = -16.00000  y = -11.95000"},
+        // The window -10 ... 10 by -5 ... 5: 32 and 48 pixels to the unit, the origin at (320, 239).
+        {"2-10\n10\n-5\n5\n", 352, 191, "x = 1.00000  y = 1.00000"},
+        // With the y axis turned down.
+        {"5u", 330, 200, "x = 0.50000  y = -2.00000"},
+    };
+    for (const row& r : rows) {
+        headlesshost inner("\n" + r.setup + pic('s') + "\ne");
+        mw::testing::pointerwatch h(inner, r.x, r.y);
+        ASSERT_EQ(runprogram(h, info, conics::run), 0) << r.setup;
+        // Shown while the picture waits for Enter and for the print offer, and nowhere else.
+        std::vector<std::string> shown;
+        for (const std::string& t : h.texts)
+            if (!t.empty()) shown.push_back(t);
+        EXPECT_EQ(shown, std::vector<std::string>(2, r.shown)) << r.setup;
+    }
 }

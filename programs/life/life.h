@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -51,6 +52,23 @@ void restorestart(lifestate& s);
 
 // "**" row "/" column, 7 characters a cell, column by column, then "-------".
 std::string coordinatelisting(const board& b);
+
+// The editor under the pointer. Cell (column, row) is the square from pixel
+// (10 column, 10 row) to (10 column + 10, 10 row + 10).
+struct cellplace {
+    int column = 0, row = 0;
+    bool operator==(const cellplace&) const = default;
+};
+// One press of the pointer, from its first report to its release: the first
+// cell it touches turns to the other state, and every cell it crosses
+// afterwards gets that state too (a click is a stroke of one cell).
+struct paintstroke {
+    bool started = false;
+    uint8_t state = 0;
+};
+// The part of a stroke from pixel (x1, y1) to (x2, y2): the board's cells
+// it crosses, in order, each set to the stroke's state. Pixels off the board change nothing.
+std::vector<cellplace> paint(board& b, paintstroke& p, int x1, int y1, int x2, int y2);
 
 // --- screens (screens.cpp) ---
 

@@ -164,6 +164,66 @@ TEST(Editor, LeavingALiveCellKeepsItLeavingADeadOneErasesTheCursor) {
     EXPECT_EQ(p.at(210, 155), 15);  // the grid line between them is drawn again
 }
 
+TEST(Editor, AStrokeTurnsItsFirstCellAndGivesThatStateToEveryCellItCrosses) {
+    struct part {
+        int x1, y1, x2, y2;
+    };
+    struct row {
+        const char* what;
+        cells before;
+        std::vector<part> parts;  // the reports of one press, in order
+        cells after;
+        std::vector<cellplace> touched;  // by the last part
+    };
+    const row rows[] = {
+        {"a click sets a dead cell", {}, {{205, 155, 205, 155}}, {{20, 15}}, {{20, 15}}},
+        {"a click clears a live one", {{20, 15}}, {{209, 159, 209, 159}}, {}, {{20, 15}}},
+        {"a drag from a dead cell sets", {{22, 15}}, {{205, 155, 245, 155}},
+         {{20, 15}, {21, 15}, {22, 15}, {23, 15}, {24, 15}}, {{20, 15}, {21, 15}, {22, 15}, {23, 15}, {24, 15}}},
+        {"a drag from a live cell clears", {{22, 15}, {24, 15}, {30, 3}}, {{225, 155, 255, 155}}, {{30, 3}},
+         {{22, 15}, {23, 15}, {24, 15}, {25, 15}}},
+        {"the parts of a drag go on with the first state", {{20, 16}}, {{205, 155, 215, 155}, {215, 155, 215, 175}},
+         {{20, 15}, {20, 16}, {21, 15}, {21, 16}, {21, 17}}, {{21, 15}, {21, 16}, {21, 17}}},
+        {"off the board nothing, the first cell on it decides", {{2, 2}}, {{3, 3, 25, 25}, {615, 25, 700, 25}},
+         {{1, 1}, {2, 2}}, {}},
+    };
+    for (const row& r : rows) {
+        board b = boardof(r.before);
+        paintstroke p;
+        std::vector<cellplace> touched;
+        for (const part& q : r.parts) touched = paint(b, p, q.x1, q.y1, q.x2, q.y2);
+        EXPECT_TRUE(sameboard(b, boardof(r.after))) << r.what << ": " << coordinatelisting(b);
+        EXPECT_EQ(touched, r.touched) << r.what;
+    }
+}
+
+TEST(Editor, ClicksToggleDragsPaintAndTheCursorGoesToTheLastCellTouched) {
+    // A click sets (30, 10); a drag sets (40, 20) to (45, 20); a slanted drag
+    // from the live (45, 20) clears what it crosses down to (40, 25). Clicks
+    // off the board and a right click do nothing; a long press sets (50, 5),
+    // where the cursor then stands: space sets it again and moves the cursor on.
+    lifestate s;
+    headlesshost h("{click 305 105}{drag 405 205 455 205}{drag 455 205 405 255}{click 5 400}{click 630 100}"
+                   "{press 505 55}{release 505 55}{rclick 105 55} m");
+    runon(h, [&] { patterneditor(s, false); });
+    EXPECT_EQ(coordinatelisting(s.now), "**10/30**20/40**20/41**20/42**20/43**20/44** 5/50-------");
+    EXPECT_TRUE(sameboard(s.start, s.now));
+    ASSERT_EQ(h.pictures.size(), 1u);
+    const picture& p = h.pictures[0];
+    EXPECT_EQ(p.at(455, 205), 6);  // cleared by the second drag
+    EXPECT_EQ(p.at(445, 215), 6);
+    EXPECT_EQ(p.at(305, 105), 2);
+    EXPECT_EQ(p.at(515, 55), 2);  // the cursor, one right of the cell space set
+    EXPECT_EQ(p.at(405, 255), 6);  // where the slanted drag ended, emptied
+    EXPECT_EQ(p.at(205, 155), 6);  // where the cursor started, a dead cell
+    // A drag in parts as a finger gives it: the first cell's new state all along.
+    lifestate t;
+    t.now.at(21, 15) = 1;
+    headlesshost g("{press 205 155}{move 225 155}{move 225 175}{release 225 185}m");
+    runon(g, [&] { patterneditor(t, false); });
+    EXPECT_EQ(coordinatelisting(t.now), "**15/20**15/21**15/22**16/22**17/22**18/22-------");
+}
+
 TEST(Play, EveryKeyButMAdvancesOneGenerationAndCounts) {
     struct row {
         const char* keys;

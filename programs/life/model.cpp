@@ -2,6 +2,7 @@
 // pattern, the coordinate listing. No screen.
 #include "life.h"
 
+#include "kit.h"
 #include "platform/platform.h"
 
 using namespace mw;
@@ -49,6 +50,20 @@ std::string coordinatelisting(const board& b) {
         for (int r = 1; r <= liferows; ++r)
             if (b.at(c, r)) text += "**" + fmtint(r, 2) + "/" + fmtint(c, 2);
     return text + "-------";
+}
+
+std::vector<cellplace> paint(board& b, paintstroke& p, int x1, int y1, int x2, int y2) {
+    std::vector<cellplace> touched;
+    for (const gridcell& g : strokecells(x1, y1, x2, y2, 10, 10)) {
+        if (g.column < 1 || g.column > lifecolumns || g.row < 1 || g.row > liferows) continue;
+        if (!p.started) {
+            p.started = true;
+            p.state = b.at(g.column, g.row) ? 0 : 1;
+        }
+        b.at(g.column, g.row) = p.state;
+        touched.push_back({g.column, g.row});
+    }
+    return touched;
 }
 
 }  // namespace life

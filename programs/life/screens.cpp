@@ -7,6 +7,7 @@
 #include "platform/print/hardcopy.h"
 #include "kit.h"
 #include "platform/platform.h"
+#include "platform/run/pointer.h"
 #include "turtle.h"
 
 using namespace mw;
@@ -102,6 +103,29 @@ void cursorat(const lifestate& s, int column, int row) {
     markcursor(column, row);
 }
 
+// A click, a long press or a part of a drag on the board: the cells it
+// crosses get the stroke's state and are drawn so, and the cursor goes to
+// the last of them. There its square keeps the state the pointer gave it,
+// so that the board shows what the pointer did; the host's cursor marks it.
+bool pointed(lifestate& s, paintstroke& stroke, const pointerevent& e, int& column, int& row) {
+    // A finger that rests a while before it lets go taps all the same.
+    if (e.kind == pointerkind::rclick) return false;
+    if (e.kind != pointerkind::drag || e.first) stroke = {};
+    const std::vector<cellplace> touched = paint(s.now, stroke, e.x, e.y, e.x2, e.y2);
+    if (touched.empty()) return false;
+    for (const cellplace& c : touched) {
+        if (s.now.at(c.column, c.row))
+            drawcell(s, c.column, c.row);
+        else
+            erasecell(s, c.column, c.row);
+    }
+    if (!s.now.at(column, row)) erasecell(s, column, row);
+    column = touched.back().column;
+    row = touched.back().row;
+    markcursor(column, row);
+    return true;
+}
+
 }  // namespace
 
 void patterneditor(lifestate& s, bool playonly) {
@@ -117,9 +141,17 @@ void patterneditor(lifestate& s, bool playonly) {
     if (!playonly) {
         markcursor(column, row);
         OutTextXY(10, 0, "STARTMUSTER: Cursortasten, <SPC>:setzen  <L>:loeschen  <╝>:spielen  <m>:Menue"_cp);
+        pointerinput pointing(pointermode::paint);
+        paintstroke stroke;
         int key;
         do {
-            key = ReadKey();
+            const input in = ReadInput();
+            if (!in.iskey()) {
+                key = -1;
+                if (pointed(s, stroke, *in.pointer, column, row)) click();
+                continue;
+            }
+            key = in.key;
             if (key == 0) key = ReadKey();
             // The scan codes of the cursor keys are the codes of H, P, K and M.
             switch (key) {

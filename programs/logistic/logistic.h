@@ -6,6 +6,7 @@
 // the picture; "e" ends the program.
 #pragma once
 #include "platform/host.h"
+#include "platform/pointerevent.h"
 
 namespace logistic {
 
@@ -20,6 +21,12 @@ struct logisticstate {
 };
 
 // --- model (model.cpp): the staircase's rules are declared in staircase.h ---
+
+// The coordinates under the pointer: x and y = r x (1 - x) over the left
+// panel, the time n and the value x(n) over the right one, whose bar of
+// step n stands at column 371 + 20 n.
+mw::pointermap parabolamap();
+mw::pointermap curvemap();
 
 // --- dialogs (dialogs.cpp) ---
 

@@ -219,6 +219,23 @@ TEST(Logistic, ExecutableRunsAPassAndEnds) {
     EXPECT_EQ(r.printer.size(), hardcopybytes(640, 480));
 }
 
+TEST(Logistic, ThePointerShowsBothPanelsInTheirOwnCoordinates) {
+    const std::vector<pointermap> maps{logistic::parabolamap(), logistic::curvemap()};
+    struct row {
+        int x, y;
+        const char* shown;
+    };
+    const row rows[] = {
+        {50, 330, "x = 0.00000  y = 0.00000"},   // the left panel's origin
+        {200, 180, "x = 0.50000  y = 0.50000"},
+        {350, 30, "x = 1.00000  y = 1.00000"},   // the diagonal's end
+        {391, 105, "n = 1.00000  x = 0.75000"},  // the bar of the first step
+        {371, 330, "n = 0.00000  x = 0.00000"},
+        {631, 480, ""},                          // below the screen
+    };
+    for (const row& r : rows) EXPECT_EQ(pointertext(maps, r.x, r.y), r.shown) << r.x << "," << r.y;
+}
+
 TEST(Logistic, ACommaInRIsTakenWithTheSettingOnly) {
     const scriptedrun plain = runbinary(PROGRAM_BIN, "2,8\n" + pass("2.8", 2, "b", 'x', 'e'));
     const scriptedrun comma = runbinary(PROGRAM_BIN, pass("2,8", 2, "b", 'x', 'e'), {"MW_KOMMA=1"});

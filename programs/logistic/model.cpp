@@ -1,6 +1,7 @@
 // logistic's model: the staircase in screen pixels (staircase.h). No screen.
 #include <cmath>
 
+#include "logistic.h"
 #include "staircase.h"
 
 namespace logistic {
@@ -36,6 +37,38 @@ step nextstep(double r, double px) {
     s.iy = pixel(s.py);
     s.last = endsobservation(s.py);
     return s;
+}
+
+namespace {
+
+// Both panels: 300 pixels to the unit up from row 330, down to the last row.
+mw::pointermap panel(int left, int right) {
+    mw::pointermap m;
+    m.left = left;
+    m.right = right;
+    m.top = 0;
+    m.bottom = 479;
+    m.ytop = 330.0 / 300;
+    m.ybottom = (330.0 - 479) / 300;
+    return m;
+}
+
+}  // namespace
+
+mw::pointermap parabolamap() {
+    mw::pointermap m = panel(0, 359);
+    m.xleft = (0 - 50) / 300.0;
+    m.xright = (359 - 50) / 300.0;
+    return m;
+}
+
+mw::pointermap curvemap() {
+    mw::pointermap m = panel(360, 639);
+    m.xleft = (360 - 371) / 20.0;
+    m.xright = (639 - 371) / 20.0;
+    m.xname = "n";
+    m.yname = "x";
+    return m;
 }
 
 }  // namespace logistic

@@ -53,6 +53,8 @@ void drawframe(double r) {
     axislines(370, 330, 300, 300);
     Line(50, 330, 350, 30);
     drawparabola(r);
+    addpointermap(parabolamap());
+    addpointermap(curvemap());
 }
 
 // --- the steps ---

@@ -248,23 +248,27 @@ void twopages(mandelstate& s) {
     opengraphics(0, 1);
     SetActivePage(0);
     SetVisualPage(0);
-    int last = picturesequence(s, first, {0, 1});
-    picturekind shown = first;
-    int page = 0;
-    if (last == kindkey(second)) {
-        shown = second;
-        page = 1;
+    showing at;
+    at.layout = 1;
+    at.twopages = true;
+    at.first = at.kind = first;
+    int last = picturesequence(s, at);
+    // The other kind's letter on the first picture computes the second one,
+    // unless the pointer has put it on its page already.
+    if (last == kindkey(second) && at.page == 0 && !at.drawn[1]) {
+        at.kind = second;
+        at.page = 1;
         SetActivePage(1);
         SetVisualPage(1);
-        last = picturesequence(s, second, {1, 1});
+        last = picturesequence(s, at);
     }
     // Either letter turns to the other page, whatever it holds.
     while (last == 'a' || last == 'j') {
-        page = 1 - page;
-        shown = otherkind(shown);
-        SetActivePage(page);
-        SetVisualPage(page);
-        last = keyline(s, shown, page);
+        at.page = 1 - at.page;
+        at.kind = otherkind(at.kind);
+        SetActivePage(at.page);
+        SetVisualPage(at.page);
+        last = keyline(s, at);
     }
     CloseGraph();
 }

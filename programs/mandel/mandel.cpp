@@ -18,7 +18,9 @@ void singlepicture(mandelstate& s, picturekind kind) {
     else
         juliadialog(s);
     opengraphics(0, 2);
-    picturesequence(s, kind, {0, 2});
+    showing at;
+    at.first = at.kind = kind;
+    picturesequence(s, at);
     CloseGraph();
 }
 

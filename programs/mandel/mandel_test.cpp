@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "pointerwatch.h"
 #include "platform/print/hardcopy.h"
 #include "platform/platform.h"
 #include "platform/media/png.h"
@@ -540,5 +543,220 @@ TEST(Mandel, DumpsAreTheSameWithAnyNumberOfThreadsAndOnEveryVectorUnit) {
             EXPECT_TRUE(many.file("picture-001.png") == picture) << said << " " << k;
             EXPECT_EQ(many.transcript, one.transcript) << said;
         }
+    }
+}
+
+TEST(MandelPointing, ABoxGivesTheRegionOfItsCornersWhicheverWayItWasDrawn) {
+    const region r{-2.6, 1, -1.2, 1.2};
+    const mapping m = computemapping(r, 639, 479);
+    const double dx = 3.6 / 639, dy = 2.4 / 479;
+    for (const auto& [x1, y1, x2, y2] : {std::array{100, 100, 300, 250}, std::array{300, 250, 100, 100},
+                                         std::array{100, 250, 300, 100}, std::array{300, 100, 100, 250}}) {
+        ASSERT_TRUE(boxregion(m, r, x1, y1, x2, y2));
+        const region z = *boxregion(m, r, x1, y1, x2, y2);
+        EXPECT_NEAR(z.xmin, -2.6 + 100 * dx, 1e-12);
+        EXPECT_NEAR(z.xmax, -2.6 + 300 * dx, 1e-12);
+        EXPECT_NEAR(z.ymin, 1.2 - 250 * dy, 1e-12);
+        EXPECT_NEAR(z.ymax, 1.2 - 100 * dy, 1e-12);
+        // The zoomed picture's corner pixels are the box's corners.
+        const mapping zm = computemapping(z, 639, 479);
+        EXPECT_NEAR(pointat(zm, z, 0, 0).x, pointat(m, r, 100, 100).x, 1e-12);
+        EXPECT_NEAR(pointat(zm, z, 639, 479).y, pointat(m, r, 300, 250).y, 1e-12);
+    }
+    // Deep down, where a box's sides are no longer apart in the reals, it gives no region.
+    const region deep{1, 1 + 1e-15, 0.5, 0.5 + 1e-15};
+    EXPECT_FALSE(boxregion(computemapping(deep, 639, 479), deep, 100, 100, 104, 104));
+    struct row {
+        int x1, y1, x2, y2;
+        bool box;
+    };
+    for (const row& b : {row{0, 0, 4, 4, true}, row{10, 10, 6, 6, true}, row{0, 0, 3, 200, false},
+                         row{0, 0, 200, 3, false}, row{50, 50, 50, 50, false}, row{10, 10, 7, 30, false}})
+        EXPECT_EQ(isbox(b.x1, b.y1, b.x2, b.y2), b.box) << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+}
+
+TEST(MandelPointing, BackUndoesZoomsAndJuliaClicksInTurnUntilTheFirstPicture) {
+    mandelstate s;
+    loaddefaults(s, recursion::quadratic);
+    const region m0 = s.mregion, j0 = s.jregion;
+    const region m1{-1, 0, -0.5, 0.5}, m2{-0.8, -0.6, 0, 0.1}, j1{0, 1, 0, 1};
+    zoomto(s, picturekind::mandelbrot, m1);
+    zoomto(s, picturekind::mandelbrot, m2);
+    juliafrom(s, {-0.7, 0.05});
+    zoomto(s, picturekind::julia, j1);
+    EXPECT_EQ(s.juliapoint.x, -0.7);
+    auto same = [](const region& a, const region& b) {
+        return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
+    };
+    EXPECT_TRUE(same(s.jregion, j1));
+    EXPECT_EQ(goback(s), picturekind::julia);
+    EXPECT_TRUE(same(s.jregion, j0));
+    EXPECT_EQ(goback(s), picturekind::mandelbrot);  // the picture the Julia point was clicked on
+    EXPECT_TRUE(same(s.mregion, m2));
+    EXPECT_EQ(goback(s), picturekind::mandelbrot);
+    EXPECT_TRUE(same(s.mregion, m1));
+    EXPECT_EQ(goback(s), picturekind::mandelbrot);
+    EXPECT_TRUE(same(s.mregion, m0));
+    EXPECT_EQ(goback(s), std::nullopt);
+    EXPECT_TRUE(same(s.mregion, m0));
+    // A type's defaults start afresh.
+    zoomto(s, picturekind::mandelbrot, m1);
+    loaddefaults(s, recursion::cubic);
+    EXPECT_EQ(goback(s), std::nullopt);
+}
+
+namespace {
+
+// A number as a pupil would type it, to more places than the dialogs show.
+std::string typed(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.13f", v);
+    return text;
+}
+
+// The pixels in which two pictures of the same size differ.
+int differing(const picture& a, const picture& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels.at(i);
+    return n;
+}
+
+// The default Mandelbrot region's point at a pixel, as its mapping gives it.
+cpoint planepoint(int x, int y, int maxy = 479) { return {-2.6 + x * 3.6 / 639, 1.2 - y * 2.4 / maxy}; }
+
+}  // namespace
+
+TEST(MandelPointing, ADraggedBoxDrawsItsRegionAsIfTypedAndTheNextDialogOffersIt) {
+    // The box from (100, 100) to (300, 250) of the default picture.
+    const cpoint a = planepoint(100, 100), b = planepoint(300, 250);
+    const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2, epsilon = (b.x - a.x) / 2, eta = (a.y - b.y) / 2;
+    const result dragged = run("xa" + wholemandelbrot + " {drag 100 100 300 250}wab" + std::string(7, '\n') + " we");
+    const result keyed = run("xab" + typed(cx) + "\n" + typed(cy) + "\n" + typed(epsilon) + "\n" + typed(eta) + "\n" +
+                             "\n\n\n we");
+    ASSERT_EQ(dragged.code, 0);
+    ASSERT_EQ(keyed.code, 0);
+    ASSERT_EQ(dragged.pictures.size(), 2u);
+    ASSERT_EQ(keyed.pictures.size(), 1u);
+    // Any difference lies on the boundary of a colour band, a pixel's rounding away.
+    EXPECT_LE(differing(dragged.pictures[0], keyed.pictures[0]), 10);
+    EXPECT_LE(differing(dragged.pictures[1], keyed.pictures[0]), 10);
+    const size_t dialog = dragged.transcript.find("Bereichswahl");
+    ASSERT_NE(dialog, std::string::npos);
+    EXPECT_NE(dragged.transcript.find("Eben war: Mittelpunkt  x-Koordinate : " + fmtreal(cx, 0, 8) + "\n" +
+                                          "          Mittelpunkt  y-Koordinate : " + fmtreal(cy, 0, 8) + "\n" +
+                                          "          Epsilon in x-Richtung     : " + fmtreal(epsilon, 0, 8) + "\n" +
+                                          "          Eta     in y-Richtung     : " + fmtreal(eta, 0, 8) + "\n",
+                                      dialog),
+              std::string::npos);
+}
+
+TEST(MandelPointing, AClickDrawsTheJuliaSetOfItsPointAsIfTypedOnEitherLayout) {
+    struct row {
+        std::string clicked, keyed;  // the same Julia set: by a click, by the Julia dialog
+        int lastrow;                 // compared down to here, above the key lines
+        cpoint c;
+    };
+    const cpoint c = planepoint(300, 200), c2 = planepoint(300, 200, 349);
+    auto julia = [](cpoint p) { return typed(p.x) + "\n" + typed(p.y) + "\n" + std::string(7, '\n'); };
+    const row rows[] = {
+        // "z" shows the Julia point's marker on both.
+        {"xa" + wholemandelbrot + " {click 300 200}zwe", "xj" + julia(c) + " zwe", 479, c},
+        // A box of less than 4 pixels is a click where it started.
+        {"xa" + wholemandelbrot + " {drag 300 200 302 260}zwe", "xj" + julia(c) + " zwe", 479, c},
+        // Two pages: the Julia set goes onto its own page, which is then shown.
+        {"xba" + wholemandelbrot + wholejulia + " {click 300 200}we", "xbj" + julia(c2) + wholemandelbrot + " we", 338,
+         c2},
+    };
+    for (const row& r : rows) {
+        const result clicked = run(r.clicked), keyed = run(r.keyed);
+        ASSERT_EQ(clicked.code, 0) << r.clicked;
+        ASSERT_EQ(keyed.code, 0) << r.keyed;
+        const picture &p = clicked.pictures.at(0), &q = keyed.pictures.at(0);
+        ASSERT_EQ(p.height, q.height);
+        int differ = 0;
+        for (int y = 0; y <= r.lastrow; ++y)
+            for (int x = 0; x < 640; ++x) differ += p.at(x, y) != q.at(x, y);
+        EXPECT_LE(differ, 10) << r.clicked;
+        if (r.lastrow == 479) {
+            const region jr{-1.8, 1.8, -1.6, 1.6};
+            const mapping m = computemapping(jr, 639, 479);
+            const int px = screencolumn(m, jr, r.c.x), py = screenrow(m, jr, r.c.y);
+            EXPECT_EQ(p.at(px, py), 15);
+            EXPECT_EQ(p.at(px + 1, py), 14);
+        }
+    }
+    // A click on a Julia picture, or on the key line off its hints, draws nothing new.
+    const result plain = run("xj" + wholejulia + " we");
+    const result ignored = run("xj" + wholejulia + " {click 300 200}{click 300 475}we");
+    const result offline = run("xa" + wholemandelbrot + " {click 300 475}we");
+    const result mandelbrot = run("xa" + wholemandelbrot + " we");
+    EXPECT_EQ(differing(plain.pictures.at(0), ignored.pictures.at(0)), 0);
+    EXPECT_EQ(differing(mandelbrot.pictures.at(0), offline.pictures.at(0)), 0);
+}
+
+TEST(MandelPointing, BackRestoresTheRegionBeforeEachZoomAndAtTheFirstDoesNothing) {
+    const std::string zoom = "{drag 100 100 300 250}", deeper = "{drag 200 200 400 300}";
+    const std::string again = "ab" + std::string(7, '\n') + " we";
+    const result once = run("xa" + wholemandelbrot + " " + zoom + "w" + again);
+    const result back = run("xa" + wholemandelbrot + " " + zoom + deeper + "{rclick 10 10}w" + again);
+    // A long press is a way back too; at the first region the last right click does nothing.
+    const result home = run("xa" + wholemandelbrot + " " + zoom + deeper + "{rclick 10 10}{press 50 50}{release 50 50}"
+                            "{rclick 10 10}w" + again);
+    const result whole = run("xa" + wholemandelbrot + " we");
+    for (const result* r : {&once, &back, &home}) ASSERT_EQ(r->code, 0);
+    EXPECT_EQ(differing(back.pictures.at(0), once.pictures.at(0)), 0);
+    EXPECT_EQ(differing(home.pictures.at(0), whole.pictures.at(0)), 0);
+    // The next region dialog offers the region gone back to.
+    auto offered = [](const result& r) {
+        const size_t at = r.transcript.find("Eben war: Mittelpunkt  x-Koordinate : ");
+        return at == std::string::npos ? std::string() : r.transcript.substr(at, 60);
+    };
+    EXPECT_EQ(offered(back), offered(once));
+    EXPECT_NE(offered(back).find(fmtreal((planepoint(100, 100).x + planepoint(300, 250).x) / 2, 0, 8)),
+              std::string::npos);
+    EXPECT_NE(offered(home).find(": -0.80000000\n"), std::string::npos);
+}
+
+TEST(MandelPointing, AClickBeforeTheFirstStepOfATrackingChoosesItsStart) {
+    const cpoint z = planepoint(505, 240);
+    const std::string steps = std::string(6, ' ') + "e";
+    const result clicked = run(tracking("", "", "{click 505 240}" + steps) + "xv\n\nj\n\n\n ee");
+    const result keyed = run(tracking(typed(z.x), typed(z.y), " " + steps) + "e");
+    ASSERT_EQ(clicked.code, 0);
+    ASSERT_EQ(keyed.code, 0);
+    EXPECT_EQ(differing(clicked.pictures.at(0), keyed.pictures.at(0)), 0);
+    // The start chosen is kept for the next tracking.
+    EXPECT_NE(clicked.transcript.find("Eben war:   z0  der Punkt  ( " + fmtreal(z.x, 2, 6) + " / " + fmtreal(z.y, 2, 6) +
+                                      " )"),
+              std::string::npos);
+}
+
+TEST(MandelPointing, ThePointerShowsThePlanePointOfItsPixelOverEveryPicture) {
+    const std::string middle = "x = -0.79718  y = -0.00251";
+    struct row {
+        std::string keys;
+        int x, y;
+        std::vector<std::string> shown;  // at the waits for a key over a picture, in order
+    };
+    const row rows[] = {
+        // The overview and the picture of the default region; none over the text screens.
+        {"xa" + wholemandelbrot + " we", 320, 240, {middle, middle}},
+        {"xa" + wholemandelbrot + " we", 0, 0, {"x = -2.60000  y = 1.20000", "x = -2.60000  y = 1.20000"}},
+        // The two-page layout shows the same region on fewer rows.
+        {"xba" + wholemandelbrot + wholejulia + " we", 320, 349,
+         {"x = -0.79718  y = -1.20000", "x = -0.79718  y = -1.20000"}},
+        // A zoomed picture maps its own region.
+        {"xa" + wholemandelbrot + " {drag 0 0 320 240}we", 320, 240, {middle, "x = -1.69718  y = 0.59749"}},
+        // Tracking: the start key and each step.
+        {tracking("", "", "   e") + "e", 320, 240, {middle, middle, middle, middle}},
+    };
+    for (const row& r : rows) {
+        headlesshost inner(r.keys);
+        mw::testing::pointerwatch h(inner, r.x, r.y);
+        ASSERT_EQ(runprogram(h, mandel::info, mandel::run), 0) << r.keys;
+        std::vector<std::string> shown;
+        for (const std::string& t : h.texts)
+            if (!t.empty()) shown.push_back(t);
+        EXPECT_EQ(shown, r.shown) << r.keys;
     }
 }

@@ -3,7 +3,11 @@
 // and the steps of a tracked sequence. The escape counts are escape.h's, the
 // rows of a picture rows.cpp's.
 //
-// Sections: defaults and the record; keys and the model; tracking.
+// Sections: defaults and the record; keys and the model; tracking; pointing
+// at a picture.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "mandel.h"
@@ -40,6 +44,7 @@ void loaddefaults(mandelstate& s, recursion type) {
     s.juliapoint = d.c;
     s.mit = {d.depth, d.bound, 2};
     s.jit = {d.depth, d.bound, 2};
+    s.backstack.clear();
 }
 
 region defaultregion(recursion type, picturekind kind) {
@@ -99,6 +104,59 @@ bool toolarge(const mapping& m, const region& r, cpoint z) {
     constexpr int limit = 1000;
     const int col = screencolumn(m, r, z.x), row = screenrow(m, r, z.y);
     return col >= limit || row >= limit || col <= -limit || row <= -limit;
+}
+
+// --- pointing at a picture ---
+
+cpoint pointat(const mapping& m, const region& r, int column, int row) {
+    return {r.xmin + column * m.dx, r.ymax - row * m.dy};
+}
+
+bool isbox(int x1, int y1, int x2, int y2) {
+    return std::abs(x2 - x1) >= smallestbox && std::abs(y2 - y1) >= smallestbox;
+}
+
+std::optional<region> boxregion(const mapping& m, const region& r, int x1, int y1, int x2, int y2) {
+    const cpoint a = pointat(m, r, x1, y1), b = pointat(m, r, x2, y2);
+    const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+    const double epsilon = std::abs(b.x - a.x) / 2, eta = std::abs(b.y - a.y) / 2;
+    const region z{cx - epsilon, cx + epsilon, cy - eta, cy + eta};
+    if (!(z.xmax > z.xmin && z.ymax > z.ymin && std::isfinite(z.xmax - z.xmin) && std::isfinite(z.ymax - z.ymin)))
+        return std::nullopt;
+    return z;
+}
+
+void zoomto(mandelstate& s, picturekind kind, const region& r) {
+    region& now = kind == picturekind::julia ? s.jregion : s.mregion;
+    s.backstack.push_back({kind, now});
+    now = r;
+}
+
+void juliafrom(mandelstate& s, cpoint c) {
+    s.backstack.push_back({picturekind::mandelbrot, s.mregion});
+    s.juliapoint = c;
+}
+
+std::optional<picturekind> goback(mandelstate& s) {
+    if (s.backstack.empty()) return std::nullopt;
+    const view v = s.backstack.back();
+    s.backstack.pop_back();
+    (v.kind == picturekind::julia ? s.jregion : s.mregion) = v.r;
+    return v.kind;
+}
+
+mw::pointermap picturemap(const mapping& m, const region& r) {
+    mw::pointermap p;
+    p.left = 0;
+    p.top = 0;
+    p.right = m.maxx;
+    p.bottom = m.maxy;
+    const cpoint topleft = pointat(m, r, 0, 0), bottomright = pointat(m, r, m.maxx, m.maxy);
+    p.xleft = topleft.x;
+    p.ytop = topleft.y;
+    p.xright = bottomright.x;
+    p.ybottom = bottomright.y;
+    return p;
 }
 
 }  // namespace mandel

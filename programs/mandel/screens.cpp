@@ -12,6 +12,7 @@
 #include "mandel.h"
 #include "platform/print/hardcopy.h"
 #include "platform/platform.h"
+#include "platform/run/pointer.h"
 #include "prompt.h"
 #include "rows.h"
 #include "turtle.h"
@@ -33,17 +34,6 @@ void blank(int x1, int y1, int x2, int y2) {
 // "d" prints wherever a key is read on a picture screen.
 void printkey(const mandelstate& s, int key) {
     if (key == 'd') printhook(s);
-}
-
-// Reads keys until one of the wanted ones; "d" among them prints first.
-int keyamong(const mandelstate& s, std::string_view wanted) {
-    for (;;) {
-        const int key = onekey();
-        if (key != 0 && wanted.find(static_cast<char>(key)) != std::string_view::npos) {
-            printkey(s, key);
-            return key;
-        }
-    }
 }
 
 }  // namespace
@@ -71,6 +61,7 @@ void opengraphics(int page, int layout) {
 
 void axesoverlay(const mandelstate& s, const region& r) {
     const mapping m = computemapping(r, GetMaxX(), GetMaxY());
+    addpointermap(picturemap(m, r));
     for (int i = 0; i <= 7; ++i) {
         SetTextStyle(DefaultFont, VertDir, 1);
         OutTextXY(100 * i + 10, 0, real(r.xmin + (100 * i + 10) * m.dx, 0, 5));
@@ -132,21 +123,26 @@ void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
 
 void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
+    const mapping m = computemapping(p.area, GetMaxX(), GetMaxY());
+    addpointermap(picturemap(m, p.area));
     // Escape ends the picture; the rows drawn so far stay.
-    scanpicture(p, computemapping(p.area, GetMaxX(), GetMaxY()), sharedpool(),
-                [](int x, int y, int colour) { PutPixel(x, y, colour); }, [] { return takeescape(); }, rununit());
+    scanpicture(p, m, sharedpool(), [](int x, int y, int colour) { PutPixel(x, y, colour); },
+                [] { return takeescape(); }, rununit());
 }
 
-int picturesequence(const mandelstate& s, picturekind kind, placement at) {
-    axesoverlay(s, regionof(s, kind));
-    parameterpanel(s, kind, at);
+int picturesequence(mandelstate& s, showing& at) {
+    axesoverlay(s, regionof(s, at.kind));
+    parameterpanel(s, at.kind, {at.page, at.layout});
     printkey(s, onekey());
     ClearDevice();
-    drawpicture(s, kind);
-    return keyline(s, kind, at.page);
+    drawpicture(s, at.kind);
+    at.drawn[at.page] = true;
+    return keyline(s, at);
 }
 
-int keyline(const mandelstate& s, picturekind kind, int page) {
+namespace {
+
+void writekeyline(picturekind kind, int page) {
     const int maxx = GetMaxX(), maxy = GetMaxY();
     blank(0, maxy - 10, maxx, maxy);
     std::string text;
@@ -157,12 +153,76 @@ int keyline(const mandelstate& s, picturekind kind, int page) {
         text = page == 0 ? "Zahlen <z>  Druck <d>  Graphikexport<sh>+<Alt>+<F9>  Apfelmann <a>  weiter <w>"
                            : "Zahlen <z>  Druck <d>      kein Graphikexport        Apfelmann <a>  weiter <w>";
     OutTextXY(0, maxy - 10, text);
-    int key = keyamong(s, "adjwz");
-    if (key == 'z') {
-        axesoverlay(s, regionof(s, kind));
-        key = keyamong(s, "adjw");
+}
+
+// What the pointer asks of the picture shown: the kind whose picture is to
+// be drawn next (its region or the Julia point already set), or nothing.
+// A box zooms, a click on a Mandelbrot-type picture takes its point as the
+// Julia point, a right click or a long press goes back. The key line below
+// the picture is no part of it.
+std::optional<picturekind> pointedat(mandelstate& s, const showing& at, const pointerevent& e) {
+    const region r = regionof(s, at.kind);
+    const mapping m = computemapping(r, GetMaxX(), GetMaxY());
+    if (e.y >= m.maxy - 10) return std::nullopt;
+    switch (e.kind) {
+        case pointerkind::drag:
+            if (isbox(e.x, e.y, e.x2, e.y2)) {
+                const std::optional<region> z = boxregion(m, r, e.x, e.y, e.x2, e.y2);
+                if (!z) return std::nullopt;
+                zoomto(s, at.kind, *z);
+                return at.kind;
+            }
+            [[fallthrough]];  // too small for a box: a click where it started
+        case pointerkind::click:
+            if (at.kind != picturekind::mandelbrot) return std::nullopt;
+            juliafrom(s, pointat(m, r, e.x, e.y));
+            return picturekind::julia;
+        case pointerkind::rclick:
+        case pointerkind::longpress: return goback(s);
     }
-    return key;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int keyline(mandelstate& s, showing& at) {
+    pointerinput pointing(pointermode::picture);
+    writekeyline(at.kind, at.page);
+    std::string_view wanted = "adjwz";
+    for (;;) {
+        const input in = ReadInput();
+        if (in.iskey()) {
+            // An extended key counts once and is none of the letters.
+            if (in.key == 0) {
+                ReadKey();
+                continue;
+            }
+            if (wanted.find(static_cast<char>(in.key)) == std::string_view::npos) continue;
+            printkey(s, in.key);
+            if (in.key != 'z') return in.key;
+            axesoverlay(s, regionof(s, at.kind));
+            wanted = "adjw";
+            continue;
+        }
+        const std::optional<picturekind> next = pointedat(s, at, *in.pointer);
+        if (!next) continue;
+        at.kind = *next;
+        if (at.twopages && at.page != at.pageof(at.kind)) {
+            at.page = at.pageof(at.kind);
+            SetActivePage(at.page);
+            SetVisualPage(at.page);
+        }
+        {
+            // While the picture grows a click waits for the key line, whose
+            // hints it may hit, as it does during the first picture.
+            pointerinput busy(pointermode::none);
+            ClearDevice();
+            drawpicture(s, at.kind);
+            at.drawn[at.page] = true;
+            writekeyline(at.kind, at.page);
+        }
+        wanted = "adjwz";
+    }
 }
 
 // --- parameter display ---
@@ -276,6 +336,23 @@ bool drawingstep(const mandelstate& s, const region& r, cpoint c, cpoint& z) {
     return toolarge(m, r, z);
 }
 
+// Any key starts the tracking, and so does a click on the picture, which
+// takes the point clicked as the start (as c for a Mandelbrot-type sequence).
+std::optional<cpoint> startkey(const region& r) {
+    pointerinput pointing(pointermode::picture);
+    for (;;) {
+        const input in = ReadInput();
+        if (in.iskey()) {
+            if (in.key == 0) ReadKey();
+            return std::nullopt;
+        }
+        const pointerevent& e = *in.pointer;
+        const mapping m = computemapping(r, GetMaxX(), GetMaxY());
+        const bool click = e.kind == pointerkind::click || (e.kind == pointerkind::drag && !isbox(e.x, e.y, e.x2, e.y2));
+        if (click && e.y < m.maxy - 10) return pointat(m, r, e.x, e.y);
+    }
+}
+
 }  // namespace
 
 void orbittracking(mandelstate& s) {
@@ -339,7 +416,7 @@ void orbittracking(mandelstate& s) {
     opengraphics(0, 2);
     axesoverlay(s, r);
     OutTextXY(10, GetMaxY() - 10, "Ende <e>  Druck <d>  Graphikexport <sh>+<Alt>+<F9>    Start:  ╝  Taste drücken"_cp);
-    onekey();
+    if (const std::optional<cpoint> chosen = startkey(r)) s.z0 = *chosen;
 
     const cpoint c = mandelbrottype ? s.z0 : s.juliapoint;
     cpoint z = mandelbrottype ? cpoint{0, 0} : s.z0;

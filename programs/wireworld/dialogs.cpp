@@ -6,6 +6,7 @@
 
 #include "kit.h"
 #include "platform/platform.h"
+#include "platform/run/pointer.h"
 #include "wireworld.h"
 
 namespace wireworld {
@@ -24,13 +25,35 @@ editend editkeys(wireworldstate& s) {
     auto right = [&] { column = column == fieldcolumns ? 1 : column + 1; };
     auto put = [&](cellkind kind, uint8_t glyph) {
         place(s, row, column, kind);
+        s.chosen = kind;
         WriteGlyphs(std::string(1, static_cast<char>(glyph)));
         right();
     };
+    pointerinput pointing(pointermode::paint);
     for (;;) {
         GotoXY(column, row + 1);
+        const input in = ReadInput();
+        if (!in.iskey()) {
+            // A click (a long press too) or a drag puts the element last
+            // chosen into every cell it crosses; the cursor stays on the last of them.
+            const pointerevent& e = *in.pointer;
+            if (e.kind == pointerkind::rclick) continue;
+            for (const fieldplace& f : fieldstroke(e.x, e.y, e.x2, e.y2)) {
+                row = f.row;
+                column = f.column;
+                place(s, row, column, s.chosen);
+                GotoXY(column, row + 1);
+                WriteGlyphs(std::string(1, static_cast<char>(glyphof(s.chosen))));
+            }
+            continue;
+        }
         // An extended key acts by its code: the cursor keys' codes are H, P, K and M.
-        keypress k = readkeypress();
+        keypress k;
+        k.ch = static_cast<uint8_t>(in.key);
+        if (k.ch == 0) {
+            k.extended = true;
+            k.scan = static_cast<uint8_t>(ReadKey());
+        }
         switch (k.extended ? k.scan : k.ch) {
             case ' ': put(cellkind::wire, wire); break;
             case 'k': put(cellkind::head, head); break;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "drives.h"
+#include "kit.h"
 #include "platform/files/folders.h"
 #include "platform/files/pendingfile.h"
 #include "wireworld.h"
@@ -92,6 +93,26 @@ void clearwires(wireworldstate& s) {
 void clearall(wireworldstate& s) {
     for (board& b : s.boards) std::memset(b.cells, wall, sizeof b.cells[0] * fieldrows);
     std::memset(s.sources, 0, sizeof s.sources);
+}
+
+uint8_t glyphof(cellkind kind) {
+    switch (kind) {
+        case cellkind::head: return head;
+        case cellkind::tail: return tail;
+        case cellkind::wall: return wall;
+        case cellkind::source: return source;
+        default: return wire;
+    }
+}
+
+std::vector<fieldplace> fieldstroke(int x1, int y1, int x2, int y2) {
+    std::vector<fieldplace> cells;
+    for (const mw::gridcell& g : mw::strokecells(x1, y1, x2, y2, 8, 16)) {
+        // Screen row g.row + 1 holds field row g.row.
+        const fieldplace f{g.row, g.column + 1};
+        if (f.row >= 1 && f.row <= fieldrows && f.column >= 1 && f.column <= fieldcolumns) cells.push_back(f);
+    }
+    return cells;
 }
 
 // --- field files ---

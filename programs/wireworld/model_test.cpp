@@ -268,3 +268,22 @@ TEST_F(drivea, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
     EXPECT_FALSE(writefield("q:\\x.dat", encodefield(s)));
     EXPECT_EQ(dir.file("datei"), "keine Mappe");
 }
+
+// --- the editor under the pointer ---
+
+TEST(Pointer, AStrokeCrossesTheFieldsCellsFromTheSecondScreenRowOn) {
+    struct row {
+        int x1, y1, x2, y2;
+        std::vector<fieldplace> cells;
+    };
+    const row rows[] = {
+        {0, 16, 0, 16, {{1, 1}}},
+        {623, 367, 623, 367, {{22, 78}}},
+        {4, 4, 4, 4, {}},          // the editor's heading
+        {4, 370, 4, 370, {}},      // its key line
+        {630, 20, 630, 20, {}},    // the screen's last two columns
+        {4, 20, 30, 20, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},
+        {12, 10, 12, 40, {{1, 2}, {2, 2}}},
+    };
+    for (const row& r : rows) EXPECT_EQ(fieldstroke(r.x1, r.y1, r.x2, r.y2), r.cells) << r.x1 << "," << r.y1;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -35,6 +36,9 @@ struct board {
     uint8_t at(int row, int column) const { return cells[row - 1][column - 1]; }
 };
 
+// What the editor puts into a cell.
+enum class cellkind { wire, head, tail, wall, source };
+
 struct wireworldstate {
     // One board is current, the other receives the next generation; they swap after every one.
     board boards[2];
@@ -44,6 +48,7 @@ struct wireworldstate {
     uint32_t steps = 1;
     uint8_t rhythm = 5;      // a source fires every rhythm steps
     char phaseshift = 'j';   // the answer to its question; only "j" is on
+    cellkind chosen = cellkind::wire;  // the element last put with its key: what the pointer puts
 
     board& now() { return boards[current]; }
     const board& now() const { return boards[current]; }
@@ -70,14 +75,24 @@ void generation(wireworldstate& s);
 
 // --- the editor's changes ---
 
-enum class cellkind { wire, head, tail, wall, source };
-
 // Wire, head and tail go into the current board only; walls and sources into both.
 void place(wireworldstate& s, int row, int column, cellkind kind);
 // Every cell of the current board that is not a wall becomes wire; the sources stay where they are.
 void clearwires(wireworldstate& s);
 // Both boards walls in rows 1..22, no source.
 void clearall(wireworldstate& s);
+// The character the editor writes for a kind.
+uint8_t glyphof(cellkind kind);
+
+// A cell of the field, row 1..22 and column 1..78, as the editor shows it:
+// on the text screen (cells of 8 x 16 pixels) from the second row on.
+struct fieldplace {
+    int row = 0, column = 0;
+    bool operator==(const fieldplace&) const = default;
+};
+// The cells of the field a stroke of the pointer between two pixels of the
+// text screen crosses, in order; pixels off the field give none.
+std::vector<fieldplace> fieldstroke(int x1, int y1, int x2, int y2);
 
 // --- field files ---
 

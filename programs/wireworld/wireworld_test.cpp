@@ -254,6 +254,26 @@ TEST(Fieldfiles, AFileSizeLimitFailsTheSaveAsAFullDiskWould) {
     EXPECT_EQ(d.file("feld.dat"), "alt");
 }
 
+TEST(Editor, APointerPutsTheElementLastChosenAndADragDrawsAWireOfIt) {
+    // A click at first puts wire (row 2, column 13), and the cursor stays
+    // there: "k" makes it a head and chooses the head. A drag draws heads
+    // along row 6 from column 2 to 11; "q" at the cursor, on its last cell,
+    // makes a source, and the next click one more. The editor's heading and
+    // key line are no field: beside their hints a click does nothing.
+    scriptedrun r = runbinary(PROGRAM_BIN, "1{click 100 40}k{drag 8 100 80 100}q{click 400 300}{click 600 4}{click 600 380}"
+                                           "m4f.dat\nz");
+    ASSERT_EQ(r.exitcode, 0);
+    std::string f = r.file("f.dat");
+    ASSERT_EQ(f.size(), 1794u);
+    std::string want = fresh();
+    auto put = [&](int row, int column, uint8_t c) { want[(row - 1) * 78 + column - 1] = static_cast<char>(c); };
+    put(2, 13, head);
+    for (int c = 2; c <= 10; ++c) put(6, c, head);
+    put(6, 11, 'Q');
+    put(18, 51, 'Q');
+    EXPECT_EQ(f, want);
+}
+
 TEST(Shippedfields, EachCircuitRunsAsItShould) {
     // Where heads come by in the first 300 generations, with their period
     // (0: any), and where none may come: a diode each way, two clocks, three

@@ -7,6 +7,7 @@
 #include "hardcopy.h"
 #include "keyboard.h"
 #include "printer.h"
+#include "screenshot.h"
 #include "state.h"
 
 namespace mw {
@@ -148,6 +149,10 @@ input ReadInput() {
         plat.idlepolls = 0;
         if (k == printkey) {
             printscreen();
+            continue;
+        }
+        if (k == shotkey) {
+            takescreenshot();
             continue;
         }
         return input{k & 0xFF, std::nullopt};

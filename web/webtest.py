@@ -458,9 +458,11 @@ def bigtouchfaults(site):
         b.touchscreen(390, 844)
         b.goto(pagerun.fileurl(site) + "index.html")
         b.waitfor("document.readyState === 'complete' && document.querySelectorAll('#programs a').length > 5")
-        low = b.evaluate("[...document.querySelectorAll('#programs a')].filter((a) => a.getBoundingClientRect().height < 43.5).length")
+        # Every link of the page, the guide's above the programs too.
+        low = b.evaluate("[...document.querySelectorAll('main a')].filter((a) => a.getBoundingClientRect().height < 43.5)"
+                         ".map((a) => a.textContent.trim())")
         if low:
-            faults.append("390x844: %d links of the start menu lower than 44 pixels" % low)
+            faults.append("390x844: links of the start menu lower than 44 pixels: %s" % low)
     return faults
 
 

@@ -44,15 +44,15 @@ vectorunit unitof(const std::optional<std::string>& setting, std::string& compla
     for (vectorunit u : {vectorunit::scalar, vectorunit::twolanes, vectorunit::fourlanes}) {
         if (*setting != unitname(u)) continue;
         if (available(u)) return u;
-        complaint = "MW_SIMD=" + *setting + ": this processor has no " + *setting + "; the pictures are computed with " +
-                    unitname(widest);
+        complaint = "MW_SIMD=" + *setting + ": dieser Prozessor hat kein " + *setting + "; die Bilder werden mit " +
+                    unitname(widest) + " gerechnet.";
         return widest;
     }
     std::string names = "scalar";
     for (vectorunit u : {vectorunit::twolanes, vectorunit::fourlanes})
         if (available(u)) names += std::string(", ") + unitname(u);
-    complaint = "MW_SIMD=" + *setting + " is none of auto, " + names + "; the pictures are computed with " +
-                unitname(widest);
+    complaint = "MW_SIMD=" + *setting + " ist keins von auto, " + names + "; die Bilder werden mit " +
+                unitname(widest) + " gerechnet.";
     return widest;
 }
 

@@ -186,7 +186,7 @@ TEST(Lanes, SettingChoosesTheUnit) {
     for (const char* bad : {"mmx", "", "AVX2", "avx2 "}) {
         complaint.clear();
         EXPECT_EQ(unitof(std::string(bad), complaint), widestunit()) << bad;
-        EXPECT_NE(complaint.find("MW_SIMD=" + std::string(bad) + " is none of auto, scalar"), std::string::npos)
+        EXPECT_NE(complaint.find("MW_SIMD=" + std::string(bad) + " ist keins von auto, scalar"), std::string::npos)
             << complaint;
     }
     // On x86-64 every processor has two lanes.

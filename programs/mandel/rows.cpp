@@ -22,7 +22,7 @@ rowpool::rowpool(int wanted) {
     } catch (const std::system_error&) {
         // A machine that gives fewer threads than asked gets a pool of those
         // it gave; with one or none the caller computes alone.
-        std::fprintf(stderr, "only %d of %d threads could be started for the pictures\n", workers(), wanted);
+        std::fprintf(stderr, "Nur %d von %d Rechenfäden konnten für die Bilder gestartet werden.\n", workers(), wanted);
         if (threads.size() == 1) {
             {
                 std::lock_guard<std::mutex> g(lock);
@@ -109,8 +109,8 @@ int threadcount(const std::optional<std::string>& setting, unsigned cores, std::
         if (number) n = n * 10 + (ch - '0');
     }
     if (number && n >= 1 && n <= maxthreads) return static_cast<int>(n);
-    complaint = "MW_THREADS=" + v + " is no number of threads from 1 to " + std::to_string(maxthreads) +
-                "; the pictures are computed with " + std::to_string(fallback);
+    complaint = "MW_THREADS=" + v + " ist keine Zahl der Rechenfäden von 1 bis " + std::to_string(maxthreads) +
+                "; die Bilder werden mit " + std::to_string(fallback) + " gerechnet.";
     return fallback;
 }
 

@@ -556,8 +556,8 @@ REACHABLE = """[...document.querySelectorAll('#bar a, #bar button')].filter((e) 
 
 
 def barfaults(site):
-    """The bar's link and buttons stay within reach: on a phone held upright,
-    and after a lesson's worth of screenshots have filled it with downloads."""
+    """The bar's link and buttons stay within reach: on a phone held upright
+    (where a notice has a line of its own), and after a lesson's worth of screenshots have filled it with downloads."""
     faults = []
     with pagerun.devtools() as b:
         b.touchscreen(360, 740)
@@ -567,6 +567,26 @@ def barfaults(site):
         out = b.evaluate(REACHABLE)
         if out:
             faults.append("360x740: out of reach in the bar: %s" % out)
+    # On a phone held upright a notice takes a line of its own below the
+    # link and the buttons, whole: not cut beside "Alle Programme".
+    with pagerun.devtools() as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source="window.print = () => {};")
+        b.touchscreen(390, 844)
+        b.goto(pagerun.fileurl(site) + "greeting.html")
+        b.waitfor("document.getElementById('screen').width > 100 && document.querySelectorAll('#bar button').length >= 4")
+        time.sleep(0.5)
+        b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Drucken').click()")
+        b.waitfor("document.querySelector('#bar .notice').textContent.startsWith('Gedruckt')", timeout=30)
+        v = b.evaluate("""(() => {
+  const n = document.querySelector('#bar .notice'), r = n.getBoundingClientRect();
+  const above = [...document.querySelectorAll('#bar > a, #bar button')].map((e) => e.getBoundingClientRect().bottom);
+  return {text: n.textContent, cut: n.scrollWidth > n.clientWidth + 1 || n.scrollHeight > n.clientHeight + 1,
+          below: r.top >= Math.max(...above) - 1, width: r.width};
+})()""")
+        if not v["text"] or v["cut"] or not v["below"] or v["width"] < 300 or b.evaluate(REACHABLE):
+            faults.append("390x844: the notice %r is %s, %s the link and buttons, %d pixels wide; out of reach: %s" %
+                          (v["text"], "cut" if v["cut"] else "whole", "below" if v["below"] else "beside",
+                           v["width"], b.evaluate(REACHABLE)))
     # A print's notice on a tablet leaves the bar, and so the screen, as they were.
     with pagerun.devtools() as b:
         b.send("Page.addScriptToEvaluateOnNewDocument", source="window.print = () => {};")

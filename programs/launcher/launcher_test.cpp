@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +134,45 @@ TEST(Launcher, RealStartOfAMissingOrFailingExecutable) {
     const std::string screen = h.screentext();
     EXPECT_NE(screen.find("mandel endete mit dem Fehlercode 4.\nmandel: no window could be opened"), std::string::npos)
         << screen;
+}
+
+TEST(Launcher, AProgramEndsWithTheMenuThatStartedIt) {
+    mw::testing::tempdir dir("launcher");
+    const std::string pidfile = dir.path + "/pid";
+    {
+        std::ofstream f(dir.path + "/mandel");
+        f << "#!/bin/sh\necho $$ > '" << pidfile << ".tmp'; mv '" << pidfile << ".tmp' '" << pidfile
+          << "'\nexec sleep 60\n";
+    }
+    std::filesystem::permissions(dir.path + "/mandel", std::filesystem::perms::owner_all);
+    for (int sig : {SIGTERM, SIGKILL}) {
+        std::filesystem::remove(pidfile);
+        pid_t menu = fork();
+        if (menu == 0) {
+            menurun("2", two, launcher::startprocess, dir.path);
+            _exit(0);
+        }
+        ASSERT_GT(menu, 0);
+        pid_t program = 0;
+        for (int i = 0; i < 500 && !program; ++i) {
+            std::ifstream f(pidfile);
+            if (!(f >> program)) program = 0, usleep(10000);
+        }
+        kill(menu, sig);
+        waitpid(menu, nullptr, 0);
+        ASSERT_GT(program, 0) << "the program was not started";
+        // Gone, or a zombie waiting to be reaped by whoever took it over.
+        auto running = [&] {
+            std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+            std::string line;
+            if (!std::getline(stat, line)) return false;
+            size_t close = line.rfind(')');
+            return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
+        };
+        for (int i = 0; i < 500 && running(); ++i) usleep(10000);
+        EXPECT_FALSE(running()) << "the program runs on after signal " << sig << " to the menu";
+        if (running()) kill(program, SIGKILL);
+    }
 }
 
 TEST(Launcher, TheReadmeTableIsTheCatalogue) {

@@ -1,7 +1,8 @@
 // Starting a program as a process of its own, and the words for how it ended;
 // apart from the screen.
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,16 +129,49 @@ ending startprocess(const std::string& path) {
     // would be lost where the menu was started from the desktop: it is kept
     // for the menu and passed on when the program has ended.
     errorcapture said, size;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (said.fd >= 0) posix_spawn_file_actions_adddup2(&actions, said.fd, 2);
-    if (size.fd >= 0) posix_spawn_file_actions_adddup2(&actions, size.fd, sizefd);
     const std::string folder = workingfolder();
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = 0;
-    int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
+    // Started with fork and exec rather than posix_spawn: the program is to
+    // get SIGTERM when the menu dies (killed, closed with its terminal), so it
+    // cannot run on without a menu, and that can only be asked for in the
+    // child itself. A pipe closed on exec tells why the exec failed.
+    int why[2];
+    if (pipe2(why, O_CLOEXEC) != 0) {
+        o.how = ending::kind::notstarted;
+        o.error = std::strerror(errno);
+        return o;
+    }
+    const pid_t menu = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe after fork in a process with threads.
+        int err = 0;
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != menu) _exit(127);
+        if (said.fd >= 0 && dup2(said.fd, 2) < 0) err = errno;
+        if (!err && size.fd >= 0 && dup2(size.fd, sizefd) < 0) err = errno;
+        if (!err && !folder.empty() && chdir(folder.c_str()) != 0) err = errno;
+        if (!err) {
+            execve(program.c_str(), argv, env.data());
+            err = errno;
+        }
+        ssize_t ignored = write(why[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    close(why[1]);
+    if (pid < 0) {
+        close(why[0]);
+        o.how = ending::kind::notstarted;
+        o.error = std::strerror(errno);
+        return o;
+    }
+    int err = 0;
+    ssize_t got;
+    while ((got = read(why[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    close(why[0]);
+    if (got == static_cast<ssize_t>(sizeof err) && err != 0) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
         o.how = ending::kind::notstarted;
         o.error = std::strerror(err);
         return o;

@@ -229,3 +229,92 @@ TEST(Pictures, PdfFormatIsThePageAlone) {
     EXPECT_GE(l.pureequal, 0.998);
     std::printf("     PDF at 72 dpi: %.4f of the pixels equal, %.5f of those in the 16 colours\n", l.equal, l.pureequal);
 }
+
+// A picture that its program computes again at four times the pixels each
+// way: the same region and colouring, so that scaled down by majority it is
+// the screen's picture but for pixels on the edge of a colour, whose centre
+// lies elsewhere; and computed anew, not the screen's pixels blown up.
+struct finercase {
+    const char* name;
+    std::string keys;
+    int width, height;
+    double share;  // the least share equal scaled down: as measured, less a little
+};
+
+// The Julia picture and the flatter pages have more edges of colour bands a
+// pixel wide, where the majority of a block may differ from its centre.
+const finercase finercases[] = {
+    {"mandelbrot", "xa\n\n\n\n " + afterdrawing + "{shot}we", 2560, 1920, 0.99},
+    {"julia", "xj" + std::string(17, '\n') + afterdrawing + "{shot}we", 2560, 1920, 0.985},
+    {"two_pages", "xba" + std::string(20, '\n') + afterdrawing + "{shot}we", 2560, 1400, 0.985},
+};
+
+class Finer : public ::testing::TestWithParam<finercase> {};
+
+TEST_P(Finer, ScaledDownItIsTheScreensPicture) {
+    const finercase& c = GetParam();
+    if (!std::filesystem::exists(bin("mandel"))) GTEST_SKIP() << "mandel is not built";
+    mw::testing::tempdir drives;
+    const mw::scriptedrun r = mw::runbinary(bin("mandel"), c.keys, {"MW_DRIVE_C=" + drives.path, "HOME=" + drives.path});
+    EXPECT_EQ(r.exitcode, 0);
+    mw::pngimage screen, fine;
+    ASSERT_TRUE(mw::readpng(r.dir + "/bild-001.png", screen)) << r.screen;
+    ASSERT_TRUE(mw::readpng(r.dir + "/bild-001-hoch.png", fine));
+    ASSERT_EQ(fine.width, c.width);
+    ASSERT_EQ(fine.height, c.height);
+    ASSERT_EQ(fine.width, 4 * screen.width);
+    ASSERT_EQ(fine.height, 4 * screen.height);
+    EXPECT_EQ(fine.palette, screen.palette);
+    long equal = 0, mixed = 0;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            int count[256] = {};
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx) ++count[fine.at(4 * x + dx, 4 * y + dy)];
+            // A tie goes to the colour that holds more of the four pixels amid the block.
+            int most = 0, amid[256] = {};
+            for (int dy = 1; dy < 3; ++dy)
+                for (int dx = 1; dx < 3; ++dx) ++amid[fine.at(4 * x + dx, 4 * y + dy)];
+            for (int k = 1; k < 256; ++k)
+                if (count[k] > count[most] || (count[k] == count[most] && amid[k] > amid[most])) most = k;
+            equal += most == screen.at(x, y);
+            mixed += count[most] < 16;
+        }
+    const double pixels = static_cast<double>(screen.width) * screen.height;
+    EXPECT_GE(equal / pixels, c.share);
+    EXPECT_GE(mixed / pixels, 0.01) << "the screen's pixels blown up, not computed anew";
+    std::printf("     %s: %.4f of the pixels equal scaled down, %.4f of them mixed\n", c.name, equal / pixels, mixed / pixels);
+    std::string title, screentitle;
+    for (const auto& [key, value] : fine.texts)
+        if (key == "Title") title = value;
+    for (const auto& [key, value] : screen.texts)
+        if (key == "Title") screentitle = value;
+    EXPECT_EQ(title, screentitle);
+    EXPECT_FALSE(title.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mandel, Finer, ::testing::ValuesIn(finercases),
+                         [](const ::testing::TestParamInfo<finercase>& i) { return std::string(i.param.name); });
+
+// Escape stops the finer picture: the screen's files stay, alone; a picture
+// of a page cleared since, or of a program that offers none, has none either.
+TEST(Finer, EscapeOrNoPictureLeavesTheScreensFilesAlone) {
+    const struct {
+        const char* program;
+        std::string keys;
+    } runs[] = {
+        {"mandel", "xa\n\n\n\n " + afterdrawing + "{shot}{esc}we"},
+        {"mandel", "xa\n\n\n\n" + afterdrawing + "{shot} we"},  // the panel before the picture
+        {"recfrac", cases[0].keys},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.keys);
+        if (!std::filesystem::exists(bin(run.program))) GTEST_SKIP() << run.program << " is not built";
+        mw::testing::tempdir drives;
+        const mw::scriptedrun r =
+            mw::runbinary(bin(run.program), run.keys, {"MW_DRIVE_C=" + drives.path, "HOME=" + drives.path});
+        EXPECT_TRUE(std::filesystem::exists(r.dir + "/bild-001.png"));
+        EXPECT_TRUE(std::filesystem::exists(r.dir + "/bild-001.svg"));
+        EXPECT_FALSE(std::filesystem::exists(r.dir + "/bild-001-hoch.png"));
+    }
+}

@@ -127,8 +127,12 @@ void endonsignals() {
     sigaction(SIGALRM, &a, nullptr);
 }
 
+// A point this far beside the screen is still one a window could give (its
+// margins); beyond, a script's number is a slip.
+constexpr long pointerreachx = 2 * 640, pointerreachy = 2 * 480;
+
 // The numbers of a pointer event's name ("click 10 20"), or false.
-static bool pointernumbers(std::string_view args, size_t count, long* out) {
+static bool pointernumbers(std::string_view args, size_t count, long* out, bool point = true) {
     for (size_t i = 0; i < count; ++i) {
         if (args.empty() || args[0] != ' ') return false;
         args.remove_prefix(1);
@@ -136,13 +140,14 @@ static bool pointernumbers(std::string_view args, size_t count, long* out) {
         std::string_view n = args.substr(0, end);
         long v = number(n);
         if (v < 0 || v > 10000) return false;
+        if (point && v >= (i % 2 == 0 ? pointerreachx : pointerreachy)) return false;
         out[i] = v;
         args.remove_prefix(n.size());
     }
     return args.empty();
 }
 
-std::vector<scriptkey> parsekeys(std::string_view s) {
+std::vector<scriptkey> parsekeys(std::string_view s, std::string* unusable) {
     std::vector<scriptkey> out;
     long idle = 0;
     auto add = [&](int code) {
@@ -161,7 +166,8 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
     auto pointerform = [&](std::string_view name) {
         long v[4];
         auto form = [&](std::string_view word, size_t count) {
-            return name.substr(0, word.size()) == word && pointernumbers(name.substr(word.size()), count, v);
+            return name.substr(0, word.size()) == word &&
+                   pointernumbers(name.substr(word.size()), count, v, word != "hint");
         };
         if (form("hint", 1)) {
             addpointer(pointerkind::click, 0, 0, 0, 0);
@@ -190,6 +196,15 @@ std::vector<scriptkey> parsekeys(std::string_view s) {
             else
                 addpointer(pointerkind::drag, lastx, lasty, v[0], v[1], !moved, true);
         } else {
+            // A pointer word whose numbers do not read or point far off the
+            // screen is a slip; typed as text it would go unnoticed.
+            if (unusable && unusable->empty())
+                for (std::string_view word : {"click", "rclick", "drag", "press", "move", "release", "hint"})
+                    if (name.substr(0, word.size()) == word && (name.size() == word.size() || name[word.size()] == ' ')) {
+                        *unusable = "{";
+                        for (char c : name.substr(0, 40)) *unusable += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+                        *unusable += name.size() > 40 ? "…}" : "}";
+                    }
             return false;
         }
         return true;
@@ -289,7 +304,15 @@ std::optional<headlesshost> headlesshost::fromsettings(const hostsettings& s) {
     // A misspelt key file would otherwise look like a program that ended for want of keys.
     if (s.keys) script = readscript(s.keys->c_str());
     if (!script) return std::nullopt;
-    headlesshost h(*script);
+    std::string unusable;
+    std::vector<scriptkey> k = parsekeys(*script, &unusable);
+    if (!unusable.empty()) {
+        std::fprintf(stderr, "Das Tastenskript %s ist unbrauchbar: %s ist kein Zeigerereignis auf dem Bildschirm.\n",
+                     s.keys->c_str(), unusable.c_str());
+        return std::nullopt;
+    }
+    headlesshost h;
+    h.keys.assign(k.begin(), k.end());
     if (s.dump) h.dumpdir = *s.dump;
     if (s.printer) h.printerpath = *s.printer;
     // Print files only where the run was asked to leave files, so that tests keep the working directory clean.

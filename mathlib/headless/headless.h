@@ -34,8 +34,10 @@ struct scriptkey {
 // held down: let go where it was pressed it is a long press, else a drag
 // that comes in a part at each move. {hint N}, for random runs: a click in
 // the middle of the Nth button of the screen as it is when the click is
-// taken (counted round; nothing where the screen has none).
-std::vector<scriptkey> parsekeys(std::string_view script);
+// taken (counted round; nothing where the screen has none). A pointer word
+// whose numbers do not read or lie far off the screen is taken as text, and
+// the first such form, in braces, is kept in unusable if it is given.
+std::vector<scriptkey> parsekeys(std::string_view script, std::string* unusable = nullptr);
 
 // Takes the first Escape out of the keys of a script that have come: those in
 // front of the first key still owed idle looks, whose count this look pays

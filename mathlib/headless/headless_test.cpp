@@ -2,6 +2,7 @@
 #include "headless.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -254,6 +255,45 @@ TEST(Headless, AKeyScriptThatIsNoRegularFileEndsTheRunAtOnce) {
         EXPECT_EQ(r.exitcode, 1) << keys;
         EXPECT_EQ(r.transcript, "") << keys;
     }
+}
+
+TEST(Headless, AMistypedPointerEventMakesTheKeyScriptUnusable) {
+    struct slip {
+        const char* script;
+        const char* form;  // as the message names it; empty: the script is usable
+    };
+    for (const slip& c : std::initializer_list<slip>{
+             {"a{click 1}b", "{click 1}"},
+             {"{drag a b}", "{drag a b}"},
+             {"{click 99999 -5}", "{click 99999 -5}"},
+             {"{rclick 2000 10}", "{rclick 2000 10}"},
+             {"{press 10 10}{move 10}{release 10 10}", "{move 10}"},
+             {"{release}", "{release}"},
+             {"{hint x}", "{hint x}"},
+             {"{foo}{clicks 1}{click 700 500}{hint 1002}x", ""},
+         }) {
+        std::string unusable;
+        parsekeys(c.script, &unusable);
+        EXPECT_EQ(unusable, c.form) << c.script;
+        if (!*c.form) continue;
+        mw::testing::tempdir d;
+        const std::string keys = d.path + "/keys.txt", err = d.path + "/err.txt";
+        std::ofstream(keys) << c.script;
+        auto r = runbinary(PLATFORMDEMO_BIN, "", {"MW_KEYS=" + keys}, [&](const std::string&) {
+            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+        });
+        EXPECT_EQ(r.exitcode, 1) << c.script;
+        EXPECT_EQ(r.transcript, "") << c.script;
+        std::ifstream in(err);
+        std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(said, "Das Tastenskript " + keys + " ist unbrauchbar: " + c.form +
+                            " ist kein Zeigerereignis auf dem Bildschirm.\n");
+    }
+    // Typed as text where nobody asks.
+    std::vector<scriptkey> k = parsekeys("{foo}");
+    ASSERT_EQ(k.size(), 5u);
+    EXPECT_EQ(k[0].code, '{');
 }
 
 TEST(Headless, PrinterDestinationThatCannotBeWrittenDoesNotStopTheProgram) {

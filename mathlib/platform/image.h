@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +43,10 @@ struct picturenotes {
     std::string software;     // the suite and its version
     bool empty() const { return title.empty() && description.empty() && software.empty(); }
 };
+
+// The picture of a page computed again with each pixel as scale x scale
+// pixels, from the page as it is shown now (what was drawn over the
+// picture); nothing when stop said so.
+using scaledpicture = std::function<std::optional<image>(int scale, const image& shown, const std::function<bool()>& stop)>;
 
 }  // namespace mw

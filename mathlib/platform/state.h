@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cp437.h"
 #include "drawing.h"
 #include "host.h"
+#include "image.h"
 
 namespace mw {
 
@@ -27,6 +29,7 @@ struct graphstate {
     uint8_t* draw = nullptr;  // the active page
     drawing drawings[2];      // what was drawn on each page, for export
     drawing* list = nullptr;  // the active page's
+    scaledpicture scaled[2];  // how each page's picture is computed again larger (OfferScaledPicture)
     int colour = 15, bkcolour = 0;
     int cpx = 0, cpy = 0;
     int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 479;

@@ -7,6 +7,9 @@
 // display; tracking.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "mandel.h"
@@ -121,13 +124,72 @@ void parameterpanel(const mandelstate& s, picturekind kind, placement at) {
 
 // --- picture and key line ---
 
+namespace {
+
+// What the screen's picture left a pixel when it drew nothing there (its last column).
+constexpr uint8_t undrawn = 0xFF;
+
+// The region of the picture at scale times the pixels: each screen pixel's
+// point lies amid the scale x scale pixels that take its place, and a
+// region symmetric about the real axis stays so, mirror short-cut and all.
+region finerregion(const region& r, const mapping& m, int scale) {
+    const double half = (scale - 1) / 2.0 / scale;
+    region f = r;
+    f.xmin = r.xmin - half * m.dx;
+    f.xmax = f.xmin + (scale * (m.maxx + 1) - 1) * (m.dx / scale);
+    f.ymax = r.ymax + half * m.dy;
+    f.ymin = r.ymin + r.ymax == 0 ? -f.ymax : f.ymax - (scale * (m.maxy + 1) - 1) * (m.dy / scale);
+    return f;
+}
+
+// The picture computed anew at scale times the pixels; where the screen
+// shows other than the picture drew (the key line, marks, what the picture
+// left undrawn), the screen's pixel in its place.
+std::optional<image> finerpicture(const picturespec& screen, const mapping& m, const image& drawnthere, int scale,
+                                  const image& shown, const std::function<bool()>& stop) {
+    if (scale < 1 || shown.width != drawnthere.width || shown.height != drawnthere.height) return std::nullopt;
+    picturespec p = screen;
+    p.area = finerregion(screen.area, m, scale);
+    const mapping fine = computemapping(p.area, scale * (m.maxx + 1) - 1, scale * (m.maxy + 1) - 1);
+    image big(scale * shown.width, scale * shown.height);
+    const bool whole = scanpicture(
+        p, fine, sharedpool(),
+        [&](int x, int y, int colour) {
+            if (x >= 0 && y >= 0 && x < big.width && y < big.height) big.at(x, y) = static_cast<uint8_t>(colour & 15);
+        },
+        stop, rununit());
+    if (!whole) return std::nullopt;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const int c = shown.at(x, y) & 15;
+            if (drawnthere.at(x, y) != undrawn && drawnthere.at(x, y) == c) continue;
+            for (int dy = 0; dy < scale; ++dy)
+                std::fill_n(&big.at(scale * x, scale * y + dy), scale, static_cast<uint8_t>(c));
+        }
+    return big;
+}
+
+}  // namespace
+
 void drawpicture(const mandelstate& s, picturekind kind) {
     const picturespec p = specof(s, kind);
     const mapping m = computemapping(p.area, GetMaxX(), GetMaxY());
     addpointermap(picturemap(m, p.area));
+    auto drawnthere = std::make_shared<image>(m.maxx + 1, m.maxy + 1);
+    std::fill(drawnthere->pixels.begin(), drawnthere->pixels.end(), undrawn);
     // Escape ends the picture; the rows drawn so far stay.
-    scanpicture(p, m, sharedpool(), [](int x, int y, int colour) { PutPixel(x, y, colour); },
-                [] { return takeescape(); }, rununit());
+    const bool whole = scanpicture(
+        p, m, sharedpool(),
+        [&](int x, int y, int colour) {
+            PutPixel(x, y, colour);
+            if (x >= 0 && y >= 0 && x <= m.maxx && y <= m.maxy) drawnthere->at(x, y) = static_cast<uint8_t>(colour & 15);
+        },
+        [] { return takeescape(); }, rununit());
+    // A whole picture can be computed again finer for a screenshot of it.
+    if (whole)
+        OfferScaledPicture([p, m, drawnthere](int scale, const image& shown, const std::function<bool()>& stop) {
+            return finerpicture(p, m, *drawnthere, scale, shown, stop);
+        });
 }
 
 int picturesequence(mandelstate& s, showing& at) {

@@ -1,7 +1,11 @@
 #include "screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "cp437.h"
 #include "folders.h"
@@ -31,6 +35,15 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     if (!f.graphics || (format == pictureformat::pdf && !pdfpages())) format = f.graphics ? pictureformat::pngsvg : pictureformat::png;
     std::error_code e;
     std::filesystem::create_directories(dir, e);
+    // Why it failed, for the message: the first error met on the way.
+    std::string why;
+    if (!std::filesystem::is_directory(dir))
+        why = e ? e.message() : std::strerror(ENOTDIR);
+    auto failedwith = [&](bool failed) {
+        if (failed && why.empty()) why = std::strerror(errno ? errno : EIO);
+        return failed;
+    };
+    errno = 0;
     pendingfile png(dir + "/bild.png"), svg(dir + "/bild.svg"), pdf(dir + "/bild.pdf");
     std::vector<numberedfile> files;
     bool ok = true;
@@ -38,7 +51,7 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
         image index = renderindexed(f);
         pngextras x;
         x.notes = &notes;
-        ok = !png.failed() && writepng(png.temppath(), index, standardpalette, 16, x);
+        ok = !failedwith(png.failed()) && !failedwith(!writepng(png.temppath(), index, standardpalette, 16, x));
         if (ok) files.push_back({&png, ".png"});
     }
     if (f.graphics && format != pictureformat::png) {
@@ -47,23 +60,44 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
         const drawing& page = g.drawings[g.visualpage & 1];
         const uint8_t* pixels = g.pages[g.visualpage & 1].data();
         if (format == pictureformat::pngsvg) {
-            if (!svg.failed() && svg.write(svgpicture(page, pixels, palette, notes)))
+            if (!failedwith(svg.failed()) && !failedwith(!svg.write(svgpicture(page, pixels, palette, notes))))
                 files.push_back({&svg, ".svg"});
             else
                 ok = false;
         } else {
-            bool pdfok = !pdf.failed() && writepdfpicture(pdf.temppath(), page, pixels, palette, notes);
+            bool pdfok = !failedwith(pdf.failed()) && !failedwith(!writepdfpicture(pdf.temppath(), page, pixels, palette, notes));
             if (pdfok) files.push_back({&pdf, ".pdf"});
             else ok = false;
         }
     }
+    // A picture the program can compute again comes also at print resolution;
+    // Escape stops that and keeps the screen's files alone.
+    pendingfile large(dir + "/bild-hoch.png");
+    const scaledpicture& again = g.scaled[g.visualpage & 1];
+    if (f.graphics && again && !files.empty()) {
+        const std::function<bool()> stop = [] {
+            if (host().framewanted.load(std::memory_order_relaxed)) host().show();
+            return host().takeescape();
+        };
+        std::optional<image> big = again(printscale, f.page, stop);
+        if (big && big->width == f.page.width * printscale && big->height == f.page.height * printscale) {
+            for (uint8_t& c : big->pixels) c = static_cast<uint8_t>(c == 0 ? f.page.bkcolour & 15 : c & 15);
+            pngextras x;
+            x.notes = &notes;
+            if (!large.failed() && writepng(large.temppath(), *big, standardpalette, 16, x))
+                files.push_back({&large, "-hoch.png"});
+            else
+                ok = false;
+        }
+    }
     std::vector<std::string> placed;
-    if (!files.empty()) placed = placenumbered(dir, "bild-", {".png", ".svg", ".pdf"}, files);
+    if (!files.empty()) placed = placenumbered(dir, "bild-", {".png", ".svg", ".pdf", "-hoch.png"}, files);
     for (const std::string& p : placed)
         if (!p.empty()) r.paths.push_back(p);
-        else ok = false;
+        else ok = !failedwith(true);
     if (r.paths.empty()) {
-        std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden.\n", dir.c_str());
+        std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden (%s).\n", dir.c_str(),
+                     why.c_str());
         r.said = {noticekind::picturenotsaved, shownpath(dir), {}};
         return r;
     }

@@ -172,3 +172,29 @@ TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {
     std::printf("     every kind: %.4f of the pixels equal, %.5f of those in the 16 colours\n", equal / all,
                 static_cast<double>(pureequal) / pure);
 }
+
+TEST(Screenshot, AFolderThatCannotBeMadeIsSaidWithItsReason) {
+    mw::testing::tempdir d;
+    std::ofstream(d.path + "/Mathe-Werkstatt") << "kein Ordner";
+    // A plain file where the folder should be, and the folder under such a file.
+    for (const std::string& dir : {d.path + "/Mathe-Werkstatt", d.path + "/Mathe-Werkstatt/Bilder"}) {
+        for (pictureformat format : {pictureformat::png, pictureformat::pngsvg, pictureformat::pdf}) {
+            headlesshost h;
+            screenshotresult r;
+            ::testing::internal::CaptureStderr();
+            runprogram(h, [&] {
+                int driver = VGA, mode = VGAHi;
+                InitGraph(driver, mode, "");
+                Line(0, 0, 100, 100);
+                r = savescreenshot(dir, format);
+                return 0;
+            });
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(r.paths.empty());
+            EXPECT_EQ(said.substr(said.find("Das Bildschirmfoto")),
+                      "Das Bildschirmfoto in " + dir + " konnte nicht geschrieben werden (" +
+                          std::error_code(ENOTDIR, std::generic_category()).message() + ").\n")
+                << dir;
+        }
+    }
+}

@@ -341,6 +341,7 @@ void CloseGraph() {
     g.pages[1].clear();
     cleardrawing(g.drawings[0]);
     cleardrawing(g.drawings[1]);
+    g.scaled[0] = g.scaled[1] = nullptr;
     g.draw = nullptr;
     nographcursor();
     host().show();
@@ -474,9 +475,10 @@ void ClearViewPort() {
     need();
     graphstate& g = G();
     for (int y = g.vy1; y <= g.vy2; ++y) std::fill(g.draw + y * g.width + g.vx1, g.draw + y * g.width + g.vx2 + 1, 0);
-    if (g.vx1 == 0 && g.vy1 == 0 && g.vx2 == g.width - 1 && g.vy2 == g.height - 1)
+    if (g.vx1 == 0 && g.vy1 == 0 && g.vx2 == g.width - 1 && g.vy2 == g.height - 1) {
         cleardrawing(*g.list);
-    else
+        g.scaled[g.activepage & 1] = nullptr;
+    } else
         drawlist::clear(*g.list, drawclip{0, 0, g.width - 1, g.height - 1}, g.vx1, g.vy1, g.vx2, g.vy2);
     g.cpx = g.cpy = 0;
     forgetplaces(g.vx1, g.vy1, g.vx2, g.vy2);
@@ -500,6 +502,7 @@ void ClearDevice() {
     graphstate& g = G();
     std::fill(g.draw, g.draw + static_cast<size_t>(g.width) * g.height, 0);
     cleardrawing(*g.list);
+    g.scaled[g.activepage & 1] = nullptr;
     g.cpx = g.cpy = 0;
     forgetplaces(0, 0, g.width - 1, g.height - 1);
     drawn();
@@ -630,6 +633,8 @@ int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * 8 
 int TextHeight(std::string_view) { return 8 * G().textsize; }
 
 void DescribePicture(std::string_view text) { plat.described[G().activepage & 1] = std::string(text); }
+
+void OfferScaledPicture(scaledpicture again) { G().scaled[G().activepage & 1] = std::move(again); }
 
 void SetActivePage(int page) {
     graphstate& g = G();

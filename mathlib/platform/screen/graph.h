@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image.h"
+
 namespace mw {
 
 enum : int { Detect = 0, EGA = 3, HercMono = 7, VGA = 9 };
@@ -91,6 +93,11 @@ int TextHeight(std::string_view text);
 // writes carry it. Kept for the page until the next description of it or
 // the end of the run.
 void DescribePicture(std::string_view cp437);
+
+// A picture the program can compute again at a finer resolution: a
+// screenshot of the page asks it for its picture at a larger scale, beside
+// the screen's. Kept for the active page until the page is cleared.
+void OfferScaledPicture(scaledpicture again);
 
 // Two pages in the 640x350 mode.
 void SetActivePage(int page);

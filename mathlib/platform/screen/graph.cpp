@@ -109,12 +109,20 @@ void thinline(const cliprect& r, int x1, int y1, int x2, int y2, uint8_t c, uint
     long long last = majorstep > 0 ? hi - major0 : major0 - lo;
     first = std::max(first, 0LL);
     last = std::min(last, n);
+    const bool small = n < (1LL << 30) && std::llabs(minordelta) < (1LL << 30);
     for (long long i = first; i <= last; ++i) {
         if (!(mask & (0x8000 >> (i & 15)))) continue;
         long long minor = minor0;
         if (n > 0) {
-            __int128 num = static_cast<__int128>(2) * i * std::llabs(minordelta) + n;
-            long long offset = static_cast<long long>(num / (2 * static_cast<__int128>(n)));
+            long long offset;
+            // The wide division only where the product could overflow: it is
+            // far slower, and a screen's lines never need it.
+            if (small) [[likely]] {
+                offset = (2 * i * std::llabs(minordelta) + n) / (2 * n);
+            } else {
+                __int128 num = static_cast<__int128>(2) * i * std::llabs(minordelta) + n;
+                offset = static_cast<long long>(num / (2 * static_cast<__int128>(n)));
+            }
             minor += minordelta < 0 ? -offset : offset;
         }
         long long major = major0 + majorstep * i;

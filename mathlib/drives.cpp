@@ -178,29 +178,13 @@ std::optional<std::string> readhostfile(const fs::path& p, size_t limit) {
     return bytes;
 }
 
-namespace {
-
-// Where a link placed in a drive leads, its target there or not: a save
-// through it fills the target and the link stays. Relative targets count from
-// the link's directory. A circle of links leads nowhere: the save puts a file
-// in the place of the link that was named.
-fs::path followlinks(const fs::path& given) {
-    std::error_code ec;
-    fs::path p = given;
-    for (int hops = 0; fs::is_symlink(p, ec); ++hops) {
-        fs::path target = fs::read_symlink(p, ec);
-        if (ec || hops == 40) return given;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    return p.lexically_normal();
-}
-
-}  // namespace
-
 bool replacehostfile(const fs::path& given, std::string_view bytes) {
     if (given.filename().empty()) return false;
     std::error_code ec;
-    const fs::path p = followlinks(given);
+    // A link placed in a drive is followed, its target there or not: the save
+    // fills the target and the link stays. A circle of links leads nowhere:
+    // the file is put in the place of the link that was named.
+    const fs::path p = fs::path(linktarget(given.string())).lexically_normal();
     if (p.filename().empty()) return false;
     if (fs::exists(p, ec) && !fs::is_regular_file(p, ec)) return false;
     struct stat old;

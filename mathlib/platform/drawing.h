@@ -6,7 +6,9 @@
 // Coordinates are absolute screen pixels; an item that was clipped names
 // its clip rectangle, so that the exporter cuts it as the screen did.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -93,6 +95,51 @@ inline int32_t pointy(uint64_t p) { return static_cast<int32_t>(static_cast<uint
 // A polyline's style as drawlist keeps it open (never 0).
 inline uint32_t linestyle(uint8_t colour, int thickness, uint16_t pattern) {
     return 0x80000000u | static_cast<uint32_t>(colour) << 24 | static_cast<uint32_t>(thickness) << 16 | pattern;
+}
+
+// What the exporters share of a line's geometry.
+
+// Whether b goes on the polyline a began: a line of the same style and clip.
+inline bool sameline(const drawitem& a, const drawitem& b) {
+    return b.kind == drawkind::line && a.colour == b.colour && a.thickness == b.thickness && a.pattern == b.pattern &&
+           a.clip == b.clip;
+}
+
+// Half a step of the longer axis along a segment: a line covers its end
+// pixels whole, so its outline reaches that far beyond both ends.
+inline void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
+    double dx = x2 - x1, dy = y2 - y1;
+    double n = std::max(std::fabs(dx), std::fabs(dy));
+    hx = n > 0 ? dx / n / 2 : 0;
+    hy = n > 0 ? dy / n / 2 : 0;
+}
+
+// A line style as dash runs in steps of the longer axis, on and off by turns
+// from its first set bit, an even count (a last off run of 0 where the style
+// ends on); first: the steps of the style before that bit. For a style with
+// a set bit only.
+struct dashes {
+    std::vector<int> runs;
+    int first = 0;
+};
+inline dashes dashesof(uint16_t mask) {
+    dashes out;
+    while (!(mask & (0x8000 >> out.first))) ++out.first;
+    bool on = true;
+    int run = 0;
+    for (int j = 0; j < 16; ++j) {
+        bool bit = mask & (0x8000 >> ((out.first + j) & 15));
+        if (bit == on) {
+            ++run;
+        } else {
+            out.runs.push_back(run);
+            on = bit;
+            run = 1;
+        }
+    }
+    out.runs.push_back(run);
+    if (out.runs.size() % 2) out.runs.push_back(0);
+    return out;
 }
 
 // The most a page's record may hold; beyond it the record gives up.

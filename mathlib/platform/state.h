@@ -163,6 +163,9 @@ inline bool clickedkey() { return !plat.in.keys.empty(); }
 int takeclickedkey();
 // Serves the print key and takes the clicks that have come (run/keyboard.cpp).
 void serveprintkey();
+// The print key or the screenshot key read as a key is served, never given
+// to the program: true when k was one of them.
+bool servedhostkey(int k);
 // What the files of a picture of the page carry: the program, its title and
 // what the program said of the picture (DescribePicture).
 inline picturenotes picturenotesfor(int page) {

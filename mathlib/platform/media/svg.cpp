@@ -184,11 +184,6 @@ struct writer {
                 "\"/>\n";
     }
 
-    static bool sameline(const drawitem& a, const drawitem& b) {
-        return b.kind == drawkind::line && a.colour == b.colour && a.thickness == b.thickness && a.pattern == b.pattern &&
-               a.clip == b.clip;
-    }
-
     int n(const drawitem& it) const { return d.count(static_cast<size_t>(&it - d.items.data())); }
     int px(const drawitem& it, int k) const { return pointx(d.points[it.e + k]); }
     int py(const drawitem& it, int k) const { return pointy(d.points[it.e + k]); }
@@ -198,14 +193,6 @@ struct writer {
         for (int k = 1; k < n(it); ++k)
             if (px(it, k) != px(it, 0) || py(it, k) != py(it, 0)) return false;
         return true;
-    }
-
-    // Half a step of the longer axis along the segment from (x1, y1) to (x2, y2).
-    static void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
-        double dx = x2 - x1, dy = y2 - y1;
-        double n = std::max(std::fabs(dx), std::fabs(dy));
-        hx = n > 0 ? dx / n / 2 : 0;
-        hy = n > 0 ? dy / n / 2 : 0;
     }
 
     // A point as a line draws it: one pixel, or three across for a thick one.
@@ -268,23 +255,7 @@ struct writer {
     void dashed(const drawitem& it) {
         uint16_t mask = it.pattern;
         if (mask == 0) return;
-        int k = 0;
-        while (!(mask & (0x8000 >> k))) ++k;
-        std::vector<int> runs;
-        bool on = true;
-        int run = 0;
-        for (int j = 0; j < 16; ++j) {
-            bool bit = mask & (0x8000 >> ((k + j) & 15));
-            if (bit == on) {
-                ++run;
-            } else {
-                runs.push_back(run);
-                on = bit;
-                run = 1;
-            }
-        }
-        runs.push_back(run);
-        if (runs.size() % 2) runs.push_back(0);
+        const auto [runs, k] = dashesof(mask);
         for (int s = 0; s + 1 < n(it); ++s) {
             const int x1 = px(it, s), y1 = py(it, s), x2 = px(it, s + 1), y2 = py(it, s + 1);
             if (x1 == x2 && y1 == y2) {

@@ -85,18 +85,6 @@ struct painter {
         cairo_fill(cr);
     }
 
-    static void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
-        double dx = x2 - x1, dy = y2 - y1;
-        double n = std::max(std::fabs(dx), std::fabs(dy));
-        hx = n > 0 ? dx / n / 2 : 0;
-        hy = n > 0 ? dy / n / 2 : 0;
-    }
-
-    static bool sameline(const drawitem& a, const drawitem& b) {
-        return b.kind == drawkind::line && a.colour == b.colour && a.thickness == b.thickness && a.pattern == b.pattern &&
-               a.clip == b.clip;
-    }
-
     int n(const drawitem& it) const { return d.count(static_cast<size_t>(&it - d.items.data())); }
     int px(const drawitem& it, int k) const { return pointx(d.points[it.e + k]); }
     int py(const drawitem& it, int k) const { return pointy(d.points[it.e + k]); }
@@ -155,23 +143,8 @@ struct painter {
     void dashed(const drawitem& it) {
         uint16_t mask = it.pattern;
         if (mask == 0) return;
-        int k = 0;
-        while (!(mask & (0x8000 >> k))) ++k;
-        std::vector<double> runs;
-        bool on = true;
-        int run = 0;
-        for (int j = 0; j < 16; ++j) {
-            bool bit = mask & (0x8000 >> ((k + j) & 15));
-            if (bit == on) {
-                ++run;
-            } else {
-                runs.push_back(run);
-                on = bit;
-                run = 1;
-            }
-        }
-        runs.push_back(run);
-        if (runs.size() % 2) runs.push_back(0);
+        const auto [steps, k] = dashesof(mask);
+        const std::vector<double> runs(steps.begin(), steps.end());
         for (int s = 0; s + 1 < n(it); ++s) {
             const int x1 = px(it, s), y1 = py(it, s), x2 = px(it, s + 1), y2 = py(it, s + 1);
             if (x1 == x2 && y1 == y2) {

@@ -29,6 +29,16 @@ void serveprintkey() {
     }
 }
 
+bool servedhostkey(int k) {
+    if (k == printkey)
+        printscreen();
+    else if (k == shotkey)
+        takescreenshot();
+    else
+        return false;
+    return true;
+}
+
 // The next key byte, the print key served on the way.
 static int nextkey() {
     for (;;) {
@@ -51,12 +61,7 @@ static int nextkey() {
         }
         // A key taken is no idle poll: the loop that waits starts counting afresh.
         plat.idlepolls = 0;
-        if (k == printkey)
-            printscreen();
-        else if (k == shotkey)
-            takescreenshot();
-        else
-            return k & 0xFF;
+        if (!servedhostkey(k)) return k & 0xFF;
     }
 }
 

@@ -147,14 +147,7 @@ input ReadInput() {
             }
         }
         plat.idlepolls = 0;
-        if (k == printkey) {
-            printscreen();
-            continue;
-        }
-        if (k == shotkey) {
-            takescreenshot();
-            continue;
-        }
+        if (servedhostkey(k)) continue;
         return input{k & 0xFF, std::nullopt};
     }
 }

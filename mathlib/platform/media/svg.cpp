@@ -18,6 +18,20 @@ namespace mw {
 namespace {
 
 void num(std::string& out, double v) {
+    // Most numbers are a pixel's corner or centre, whole or a half: written
+    // at once, as the general way below would write them.
+    const double twice = v * 2;
+    if (twice == std::floor(twice) && std::fabs(twice) < 1e15) {
+        const long long t = static_cast<long long>(twice);
+        if (t % 2 == 0) {
+            out += std::to_string(t / 2);
+        } else {
+            if (t < 0) out += '-';
+            out += std::to_string((t < 0 ? -t : t) / 2);
+            out += ".5";
+        }
+        return;
+    }
     char buf[32];
     double r = std::round(v * 1000) / 1000;
     if (r == std::floor(r) && std::fabs(r) < 1e15)

@@ -125,15 +125,19 @@ inline void pointof(const drawing& d, size_t i, int k, int& x, int& y) {
     y = pointy(p);
 }
 
-// Whether every point of polyline i is the same one: a dot.
-inline bool dotonly(const drawing& d, size_t i) {
-    int x0, y0, x, y;
-    pointof(d, i, 0, x0, y0);
+// Whether every point of polyline i is the same one, x, y: a dot.
+inline bool dotat(const drawing& d, size_t i, int& x, int& y) {
+    pointof(d, i, 0, x, y);
     for (int k = 1; k < d.count(i); ++k) {
-        pointof(d, i, k, x, y);
-        if (x != x0 || y != y0) return false;
+        int kx, ky;
+        pointof(d, i, k, kx, ky);
+        if (kx != x || ky != y) return false;
     }
     return true;
+}
+inline bool dotonly(const drawing& d, size_t i) {
+    int x, y;
+    return dotat(d, i, x, y);
 }
 
 // Polyline i through its pixels' centres, its ends half a step beyond the

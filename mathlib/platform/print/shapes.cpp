@@ -103,13 +103,12 @@ struct painter {
 
     size_t lines(size_t i) {
         const drawitem& first = d.items[i];
-        const size_t j = linerun(d, i);
-        if (dotonly(d, i)) {
-            int x, y;
-            pointof(d, i, 0, x, y);
+        int x, y;
+        if (dotat(d, i, x, y)) {
             dot(first, x, y);
-            return j;
+            return i + 1;
         }
+        const size_t j = linerun(d, i);
         for (size_t k = i; k < j; ++k) {
             const std::vector<pointd> line = outlineof(d, k);
             cairo_move_to(cr, line[0].x, line[0].y);

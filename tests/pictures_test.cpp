@@ -1,6 +1,6 @@
 // The screenshot key's pictures of the suite's screens, as a teacher takes
-// them for a worksheet: each SVG drawn by librsvg and by Chromium at the
-// screen's own size must show the screen's pixels. Shapes are drawn with
+// them for a worksheet: each SVG drawn by librsvg, Chromium, Firefox and
+// Inkscape at the screen's own size must show the screen's pixels. Shapes are drawn with
 // smoothed edges there, so a pixel a line crosses at a slant comes out as a
 // blend of its colours; every pixel drawn in one of the 16 colours must be
 // the screen's, and the share of blends stays what was measured for the
@@ -139,11 +139,28 @@ std::string chromiumshot(const std::string& file, int w, int h, const std::strin
     return out;
 }
 
+// Firefox's own headless screenshot: the page at the window's size, the SVG
+// in its view box as in any tab.
+std::string firefoxshot(const std::string& file, int w, int h, const std::string& out) {
+    mw::testing::tempdir profile("mw-firefox");
+    run("firefox-esr --headless --no-remote --profile " + shellword(profile.path) + " --window-size=" + std::to_string(w) +
+        "," + std::to_string(h) + " --screenshot " + shellword(out) + " " + shellword("file://" + file));
+    return out;
+}
+
+// Inkscape's command line export at the given size.
+std::string inkscapeshot(const std::string& file, int w, int h, const std::string& out) {
+    mw::testing::tempdir home("mw-inkscape");
+    run("HOME=" + shellword(home.path) + " inkscape --export-type=png --export-width=" + std::to_string(w) +
+        " --export-height=" + std::to_string(h) + " --export-filename=" + shellword(out) + " " + shellword(file));
+    return out;
+}
+
 class Pictures : public ::testing::TestWithParam<screencase> {};
 
 }  // namespace
 
-TEST_P(Pictures, SvgShowsTheScreenInLibrsvgAndChromium) {
+TEST_P(Pictures, SvgShowsTheScreenInLibrsvgTheBrowsersAndInkscape) {
     const screencase& c = GetParam();
     if (!std::filesystem::exists(bin(c.program))) GTEST_SKIP() << c.program << " is not built";
     if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is missing (scripts/setup test installs librsvg2-bin)";
@@ -195,13 +212,32 @@ TEST_P(Pictures, SvgShowsTheScreenInLibrsvgAndChromium) {
     std::printf("     %s: librsvg %.4f of the pixels equal, %.5f of those in the 16 colours; SVG %zu bytes\n", c.name,
                 l.equal, l.pureequal, text.size());
 
-    if (!have("chromium")) GTEST_SKIP() << "chromium is missing: the SVG was not opened in a browser";
-    rgbimage browser;
-    ASSERT_TRUE(readrgb(chromiumshot(svg, screen.width, screen.height, r.dir + "/chromium.png"), browser));
-    l = compare(screen, browser);
-    EXPECT_GE(l.equal, c.share - 0.01) << "chromium";
-    EXPECT_GE(l.pureequal, 0.99) << "chromium";
-    std::printf("     %s: chromium %.4f equal, %.5f of those in the 16 colours\n", c.name, l.equal, l.pureequal);
+    // Where a teacher opens it: the browsers draw the edges of slanting lines
+    // with their own blends, so they are held to a point less.
+    const struct {
+        const char* name;
+        const char* tool;
+        const char* package;
+        std::string (*shot)(const std::string& file, int w, int h, const std::string& out);
+    } renderers[] = {
+        {"chromium", "chromium", "chromium", chromiumshot},
+        {"firefox", "firefox-esr", "firefox-esr", firefoxshot},
+        {"inkscape", "inkscape", "inkscape", inkscapeshot},
+    };
+    std::string missing;
+    for (const auto& w : renderers) {
+        if (!have(w.tool)) {
+            missing += std::string(missing.empty() ? "" : ", ") + w.tool + " (package " + w.package + ")";
+            continue;
+        }
+        rgbimage drawnby;
+        ASSERT_TRUE(readrgb(w.shot(svg, screen.width, screen.height, r.dir + "/" + w.name + ".png"), drawnby)) << w.name;
+        l = compare(screen, drawnby);
+        EXPECT_GE(l.equal, c.share - 0.01) << w.name;
+        EXPECT_GE(l.pureequal, 0.99) << w.name;
+        std::printf("     %s: %s %.4f equal, %.5f of those in the 16 colours\n", c.name, w.name, l.equal, l.pureequal);
+    }
+    if (!missing.empty()) GTEST_SKIP() << "not drawn by " << missing << ": scripts/setup test installs them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, Pictures, ::testing::ValuesIn(cases),

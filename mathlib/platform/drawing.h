@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,13 +65,73 @@ struct pixelrun {
     bool empty() const { return x2 < x1; }
 };
 
+// The most a page's record may hold; beyond it the record gives up.
+constexpr size_t drawinglimit = size_t(64) << 20;
+
+// The points of the polylines and polygons, x in the low half and y in the
+// high (packpoint): a growing array like a vector's, whose end the line
+// drawer tests and writes itself, so that the turtle's next step costs a
+// compare and a store (drawlist::line).
+class pointlist {
+public:
+    // Where the next point goes, and how far that may go on without a look
+    // at the room and the bound: the end of the room, or the point past
+    // which a page's record holds too many (drawinglimit), whichever is first.
+    uint64_t* last = nullptr;
+    uint64_t* edge = nullptr;
+
+    pointlist() = default;
+    pointlist(const pointlist& o) : pointlist() {
+        for (uint64_t p : o) push_back(p);
+    }
+    pointlist(pointlist&& o) noexcept { swap(o); }
+    pointlist& operator=(pointlist o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~pointlist() {
+        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
+    }
+    void swap(pointlist& o) noexcept {
+        std::swap(first, o.first), std::swap(last, o.last), std::swap(stop, o.stop), std::swap(edge, o.edge);
+    }
+
+    size_t size() const { return static_cast<size_t>(last - first); }
+    size_t capacity() const { return static_cast<size_t>(stop - first); }
+    bool empty() const { return last == first; }
+    uint64_t operator[](size_t i) const { return first[i]; }
+    uint64_t back() const { return last[-1]; }
+    const uint64_t* begin() const { return first; }
+    const uint64_t* end() const { return last; }
+    void clear() { last = first; }
+    void push_back(uint64_t p) {
+        if (last == stop) [[unlikely]]
+            grow();
+        *last++ = p;
+    }
+
+private:
+    static constexpr size_t most = drawinglimit / sizeof(uint64_t);
+    uint64_t* first = nullptr;
+    uint64_t* stop = nullptr;  // the end of the room
+
+    void grow() {
+        const size_t n = size(), room = std::max<size_t>(2 * capacity(), 1);
+        uint64_t* p = std::allocator<uint64_t>().allocate(room);
+        if (n) std::memcpy(p, first, n * sizeof(uint64_t));
+        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
+        first = p, last = p + n, stop = p + room;
+        edge = first + std::min(room, most);
+    }
+};
+
 struct drawing {
     int width = 640, height = 480;
     const uint8_t (*font)[8] = nullptr;  // the 8x8 glyphs the texts were drawn in
     std::vector<drawitem> items;
     std::vector<drawclip> clips;
     std::vector<drawfill> fills;
-    std::vector<uint64_t> points;  // x in the low half, y in the high (packpoint)
+    pointlist points;
     std::string texts;            // code page 437
     std::vector<pixelrun> runs;
     size_t bytes = 0;    // memory held, roughly, beside the points
@@ -79,6 +141,7 @@ struct drawing {
     // adds one point. Its count of points is settled when it is closed.
     uint32_t endstyle = 0;  // colour, thickness and pattern; 0: none open
     drawclip endclip{};
+    uint64_t endpen = 0;  // the pen it was last drawn with (graphstate::pen); 0: none
     size_t held() const { return bytes + points.size() * sizeof(uint64_t); }
     // The points of item i (a polyline or polygon).
     int count(size_t i) const {
@@ -141,9 +204,6 @@ inline dashes dashesof(uint16_t mask) {
     if (out.runs.size() % 2) out.runs.push_back(0);
     return out;
 }
-
-// The most a page's record may hold; beyond it the record gives up.
-constexpr size_t drawinglimit = size_t(64) << 20;
 
 // The colours of a run's pixels for its box [x1, x2] x [y1, y2], row by
 // row, the last PutPixel of a place winning; 0xFF where the run left the

@@ -30,6 +30,7 @@ inline void cleardrawing(drawing& d) {
     d.bytes = 0;
     d.full = false;
     d.endstyle = 0;
+    d.endpen = 0;
 }
 
 namespace drawlist {
@@ -71,6 +72,7 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     if (d.endstyle) {
         d.items.back().f = static_cast<int32_t>(d.points.size() - d.items.back().e);
         d.endstyle = 0;
+        d.endpen = 0;
     }
     drawitem it{};
     it.kind = kind;
@@ -81,9 +83,30 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     return d.items.back();
 }
 
-namespace detail {
-[[gnu::noinline]] inline void startline(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2,
-                                        uint8_t colour, uint16_t pattern, int thickness, uint32_t style) {
+// The turtle's way: a line that starts where the open polyline ended, under
+// the pen it was drawn with (graphstate::pen; the same pen, the same style
+// and clip), is one more point, added here. False when it does not go on
+// so, or when the room has to be looked at first: then it is line()'s.
+inline bool goeson(drawing& d, uint64_t pen, int x1, int y1, int x2, int y2) {
+    uint64_t* end = d.points.last;
+    if (pen != d.endpen || end[-1] != packpoint(x1, y1) || end >= d.points.edge) [[unlikely]]
+        return false;
+    *end = packpoint(x2, y2);
+    d.points.last = end + 1;
+    return true;
+}
+
+// A line: one more point of the open polyline when it starts where that
+// ended, in its style and clip, else a new polyline.
+[[gnu::noinline]] inline void line(drawing& d, uint64_t pen, const drawclip& clip, int x1, int y1, int x2, int y2,
+                                   uint8_t colour, uint16_t pattern, int thickness) {
+    const uint32_t style = linestyle(colour, thickness, pattern);
+    if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) {
+        d.points.push_back(packpoint(x2, y2));
+        d.endpen = pen;
+        if (d.points.size() > drawinglimit / sizeof(uint64_t)) room(d);
+        return;
+    }
     if (!room(d)) return;
     drawitem& it = add(d, drawkind::line, colour, clip);
     it.pattern = pattern;
@@ -94,21 +117,7 @@ namespace detail {
     d.points.push_back(packpoint(x2, y2));
     d.endstyle = style;
     d.endclip = clip;
-}
-}  // namespace detail
-
-// A line: one more point of the open polyline when it starts where that
-// ended, in its style and clip (the turtle's way), else a new polyline.
-inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
-                 int thickness) {
-    const uint32_t style = linestyle(colour, thickness, pattern);
-    if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) [[likely]] {
-        d.points.push_back(packpoint(x2, y2));
-        if (d.points.size() > drawinglimit / sizeof(uint64_t)) [[unlikely]]
-            room(d);
-        return;
-    }
-    detail::startline(d, clip, x1, y1, x2, y2, colour, pattern, thickness, style);
+    d.endpen = pen;
 }
 
 inline void ellipse(drawing& d, const drawclip& clip, int cx, int cy, int rx, int ry, int start, int end, uint8_t colour,

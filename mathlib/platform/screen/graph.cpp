@@ -132,6 +132,12 @@ void thinline(const cliprect& r, int x1, int y1, int x2, int y2, uint8_t c, uint
     }
 }
 
+// The record's way with a line that does not simply go on (drawlist::goeson).
+[[gnu::noinline]] void recordline(const cliprect& r, int x1, int y1, int x2, int y2) {
+    const graphstate& g = G();
+    drawlist::line(*g.list, g.pen, asclip(r), x1, y1, x2, y2, static_cast<uint8_t>(g.colour), g.linepattern, g.thickness);
+}
+
 void lineabs(int x1, int y1, int x2, int y2) {
     graphstate& g = G();
     cliprect r = limits();
@@ -147,7 +153,7 @@ void lineabs(int x1, int y1, int x2, int y2) {
     } else {
         thinline(r, x1, y1, x2, y2, c, g.linepattern);
     }
-    if (g.keeplist) drawlist::line(*g.list, asclip(r), x1, y1, x2, y2, c, g.linepattern, g.thickness);
+    if (g.keeplist && !drawlist::goeson(*g.list, g.pen, x1, y1, x2, y2)) recordline(r, x1, y1, x2, y2);
 }
 
 // Points of the ellipse around (cx, cy) in absolute coordinates, by the
@@ -274,6 +280,7 @@ void setmode(int driver, int mode) {
     fresh.vx2 = w - 1;
     fresh.vy2 = h - 1;
     fresh.xasp = xasp;
+    fresh.pen = g.pen + 1;
     for (int p = 0; p < pages; ++p) {
         fresh.pages[p].assign(static_cast<size_t>(w) * h, 0);
         // The record's lists keep their room from the last picture.
@@ -373,7 +380,12 @@ void GetAspectRatio(int& xasp, int& yasp) {
     yasp = G().yasp;
 }
 
-void SetColor(int colour) { G().colour = colour & 15; }
+void SetColor(int colour) {
+    graphstate& g = G();
+    if ((colour & 15) == g.colour) return;
+    g.colour = colour & 15;
+    ++g.pen;
+}
 int GetColor() { return G().colour; }
 
 void SetBkColor(int colour) {
@@ -454,6 +466,7 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
     g.linestyle = style;
     g.linepattern = style == UserBitLn ? static_cast<uint16_t>(pattern) : linepatterns[style];
     g.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+    ++g.pen;
 }
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
@@ -463,6 +476,7 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
         return;
     }
     g.vx1 = x1, g.vy1 = y1, g.vx2 = x2, g.vy2 = y2, g.clip = clip;
+    ++g.pen;
     g.cpx = g.cpy = 0;
 }
 

@@ -83,14 +83,37 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     return d.items.back();
 }
 
-// The turtle's way: a line that starts where the open polyline ended, under
-// the pen it was drawn with (graphstate::pen; the same pen, the same style
-// and clip), is one more point, added here. False when it does not go on
-// so, or when the room has to be looked at first: then it is line()'s.
-inline bool goeson(drawing& d, uint64_t pen, int x1, int y1, int x2, int y2) {
+namespace detail {
+// A new polyline under the pen of the open one: the same style and clip, so
+// its item is that one's with its own points (the bush's next twig). False
+// when the record is past its bound: line() gives it up.
+[[gnu::noinline]] inline bool nextpolyline(drawing& d, uint64_t from, uint64_t to) {
+    if (d.held() > drawinglimit) return false;
+    drawitem& open = d.items.back();
+    const int32_t at = static_cast<int32_t>(d.points.size());
+    open.f = at - open.e;
+    drawitem it = open;
+    it.e = at;
+    it.f = 2;
+    d.items.push_back(it);
+    d.bytes += sizeof(drawitem);
+    d.points.push_back(from);
+    d.points.push_back(to);
+    return true;
+}
+}  // namespace detail
+
+// A line drawn under the pen of the open polyline (graphstate::pen; the same
+// pen, the same style and clip): one more point when it starts where that
+// ended (the turtle's way), else a polyline of the same style. False when
+// the pen is another or the room has to be looked at first: then the line
+// is line()'s.
+inline bool underpen(drawing& d, uint64_t pen, int x1, int y1, int x2, int y2) {
     uint64_t* end = d.points.last;
-    if (pen != d.endpen || end[-1] != packpoint(x1, y1) || end >= d.points.edge) [[unlikely]]
+    if (pen != d.endpen || end >= d.points.edge) [[unlikely]]
         return false;
+    if (end[-1] != packpoint(x1, y1)) [[unlikely]]
+        return detail::nextpolyline(d, packpoint(x1, y1), packpoint(x2, y2));
     *end = packpoint(x2, y2);
     d.points.last = end + 1;
     return true;
@@ -98,7 +121,7 @@ inline bool goeson(drawing& d, uint64_t pen, int x1, int y1, int x2, int y2) {
 
 // A line: one more point of the open polyline when it starts where that
 // ended, in its style and clip, else a new polyline.
-[[gnu::noinline]] inline void line(drawing& d, uint64_t pen, const drawclip& clip, int x1, int y1, int x2, int y2,
+inline void line(drawing& d, uint64_t pen, const drawclip& clip, int x1, int y1, int x2, int y2,
                                    uint8_t colour, uint16_t pattern, int thickness) {
     const uint32_t style = linestyle(colour, thickness, pattern);
     if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) {
@@ -108,11 +131,17 @@ inline bool goeson(drawing& d, uint64_t pen, int x1, int y1, int x2, int y2) {
         return;
     }
     if (!room(d)) return;
-    drawitem& it = add(d, drawkind::line, colour, clip);
+    if (d.endstyle) d.items.back().f = static_cast<int32_t>(d.points.size() - d.items.back().e);
+    drawitem it{};
+    it.kind = drawkind::line;
+    it.colour = colour;
+    it.clip = clipindex(d, clip);
     it.pattern = pattern;
     it.thickness = static_cast<uint8_t>(thickness);
     it.e = static_cast<int32_t>(d.points.size());
     it.f = 2;
+    d.items.push_back(it);
+    d.bytes += sizeof(drawitem);
     d.points.push_back(packpoint(x1, y1));
     d.points.push_back(packpoint(x2, y2));
     d.endstyle = style;

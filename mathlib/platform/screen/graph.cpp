@@ -132,7 +132,7 @@ void thinline(const cliprect& r, int x1, int y1, int x2, int y2, uint8_t c, uint
     }
 }
 
-// The record's way with a line that does not simply go on (drawlist::goeson).
+// The record's way with a line under another pen (drawlist::underpen).
 [[gnu::noinline]] void recordline(const cliprect& r, int x1, int y1, int x2, int y2) {
     const graphstate& g = G();
     drawlist::line(*g.list, g.pen, asclip(r), x1, y1, x2, y2, static_cast<uint8_t>(g.colour), g.linepattern, g.thickness);
@@ -153,7 +153,7 @@ void lineabs(int x1, int y1, int x2, int y2) {
     } else {
         thinline(r, x1, y1, x2, y2, c, g.linepattern);
     }
-    if (g.keeplist && !drawlist::goeson(*g.list, g.pen, x1, y1, x2, y2)) recordline(r, x1, y1, x2, y2);
+    if (g.keeplist && !drawlist::underpen(*g.list, g.pen, x1, y1, x2, y2)) recordline(r, x1, y1, x2, y2);
 }
 
 // Points of the ellipse around (cx, cy) in absolute coordinates, by the

@@ -70,13 +70,15 @@ constexpr size_t drawinglimit = size_t(64) << 20;
 
 // The points of the polylines and polygons, x in the low half and y in the
 // high (packpoint): a growing array like a vector's, whose end the line
-// drawer tests and writes itself, so that the turtle's next step costs a
-// compare and a store (drawlist::line).
+// drawer may test and write itself while the open polyline goes on in one
+// style and clip, so that the turtle's next step there is a compare and a
+// store (drawlist::quickline).
 class pointlist {
 public:
-    // Where the next point goes, and how far that may go on without a look
-    // at the room and the bound: the end of the room, or the point past
-    // which a page's record holds too many (drawinglimit), whichever is first.
+    // Where the next point goes, and how far the line drawer may write
+    // there itself: to the end of the room or to the bound of a page's
+    // record (drawinglimit), whichever is first, while the polyline it
+    // ends is open and the pen unchanged (opento); else nowhere (null).
     uint64_t* last = nullptr;
     uint64_t* edge = nullptr;
 
@@ -103,12 +105,19 @@ public:
     uint64_t back() const { return last[-1]; }
     const uint64_t* begin() const { return first; }
     const uint64_t* end() const { return last; }
-    void clear() { last = first; }
+    void clear() {
+        last = first;
+        edge = nullptr;
+    }
     void push_back(uint64_t p) {
         if (last == stop) [[unlikely]]
             grow();
         *last++ = p;
     }
+    // The line drawer may go on writing (after the last point of an open
+    // polyline), or may not.
+    void opento() { edge = first + std::min(capacity(), most); }
+    void closed() { edge = nullptr; }
 
 private:
     static constexpr size_t most = drawinglimit / sizeof(uint64_t);
@@ -121,7 +130,7 @@ private:
         if (n) std::memcpy(p, first, n * sizeof(uint64_t));
         if (first) std::allocator<uint64_t>().deallocate(first, capacity());
         first = p, last = p + n, stop = p + room;
-        edge = first + std::min(room, most);
+        edge = nullptr;
     }
 };
 
@@ -141,7 +150,6 @@ struct drawing {
     // adds one point. Its count of points is settled when it is closed.
     uint32_t endstyle = 0;  // colour, thickness and pattern; 0: none open
     drawclip endclip{};
-    uint64_t endpen = 0;  // the pen it was last drawn with (graphstate::pen); 0: none
     size_t held() const { return bytes + points.size() * sizeof(uint64_t); }
     // The points of item i (a polyline or polygon).
     int count(size_t i) const {

@@ -40,9 +40,6 @@ struct graphstate {
     int linestyle = 0;
     uint16_t linepattern = 0xFFFF;
     int thickness = 1;
-    // Counts the changes of the colour, the line style and the viewport: lines
-    // drawn under one pen look alike and are cut alike (drawlist::line).
-    uint64_t pen = 1;
     int fillstyle = 1, fillcolour = 15;
     uint8_t userfill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     int textfont = 0, textdir = 0, textsize = 1;

@@ -2,7 +2,9 @@
 // drawing call adds its item after it has set the pixels. Kept small and
 // inline, as it runs with every line and pixel.
 #pragma once
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <string_view>
 #include <utility>
@@ -30,7 +32,6 @@ inline void cleardrawing(drawing& d) {
     d.bytes = 0;
     d.full = false;
     d.endstyle = 0;
-    d.endpen = 0;
 }
 
 namespace drawlist {
@@ -72,7 +73,7 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     if (d.endstyle) {
         d.items.back().f = static_cast<int32_t>(d.points.size() - d.items.back().e);
         d.endstyle = 0;
-        d.endpen = 0;
+        d.points.closed();
     }
     drawitem it{};
     it.kind = kind;
@@ -83,50 +84,14 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     return d.items.back();
 }
 
-namespace detail {
-// A new polyline under the pen of the open one: the same style and clip, so
-// its item is that one's with its own points (the bush's next twig). False
-// when the record is past its bound: line() gives it up.
-[[gnu::noinline]] inline bool nextpolyline(drawing& d, uint64_t from, uint64_t to) {
-    if (d.held() > drawinglimit) return false;
-    drawitem& open = d.items.back();
-    const int32_t at = static_cast<int32_t>(d.points.size());
-    open.f = at - open.e;
-    drawitem it = open;
-    it.e = at;
-    it.f = 2;
-    d.items.push_back(it);
-    d.bytes += sizeof(drawitem);
-    d.points.push_back(from);
-    d.points.push_back(to);
-    return true;
-}
-}  // namespace detail
-
-// A line drawn under the pen of the open polyline (graphstate::pen; the same
-// pen, the same style and clip): one more point when it starts where that
-// ended (the turtle's way), else a polyline of the same style. False when
-// the pen is another or the room has to be looked at first: then the line
-// is line()'s.
-inline bool underpen(drawing& d, uint64_t pen, int x1, int y1, int x2, int y2) {
-    uint64_t* end = d.points.last;
-    if (pen != d.endpen || end >= d.points.edge) [[unlikely]]
-        return false;
-    if (end[-1] != packpoint(x1, y1)) [[unlikely]]
-        return detail::nextpolyline(d, packpoint(x1, y1), packpoint(x2, y2));
-    *end = packpoint(x2, y2);
-    d.points.last = end + 1;
-    return true;
-}
-
 // A line: one more point of the open polyline when it starts where that
 // ended, in its style and clip, else a new polyline.
-inline void line(drawing& d, uint64_t pen, const drawclip& clip, int x1, int y1, int x2, int y2,
-                                   uint8_t colour, uint16_t pattern, int thickness) {
+inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
+                 int thickness) {
     const uint32_t style = linestyle(colour, thickness, pattern);
     if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) {
         d.points.push_back(packpoint(x2, y2));
-        d.endpen = pen;
+        d.points.opento();
         if (d.points.size() > drawinglimit / sizeof(uint64_t)) room(d);
         return;
     }
@@ -144,9 +109,53 @@ inline void line(drawing& d, uint64_t pen, const drawclip& clip, int x1, int y1,
     d.bytes += sizeof(drawitem);
     d.points.push_back(packpoint(x1, y1));
     d.points.push_back(packpoint(x2, y2));
+    d.points.opento();
     d.endstyle = style;
     d.endclip = clip;
-    d.endpen = pen;
+}
+
+// The colour, the line style or the viewport changed: the next line has to
+// be looked at whole. For every page's record.
+inline void penchanged(drawing& d) { d.points.closed(); }
+
+namespace detail {
+// A new polyline in the style and clip of the open one: that one's item with
+// its own points (the bush's next twig). False when the record is past its
+// bound: line() gives it up.
+[[gnu::noinline]] inline bool nextpolyline(drawing& d, int x1, int y1, int x2, int y2) {
+    if (d.held() > drawinglimit) return false;
+    drawitem& open = d.items.back();
+    const int32_t at = static_cast<int32_t>(d.points.size());
+    open.f = at - open.e;
+    drawitem it = open;
+    it.e = at;
+    it.f = 2;
+    d.items.push_back(it);
+    d.bytes += sizeof(drawitem);
+    d.points.push_back(packpoint(x1, y1));
+    d.points.push_back(packpoint(x2, y2));
+    d.points.opento();
+    return true;
+}
+}  // namespace detail
+
+// A line while the open polyline's style and clip are still the drawing's
+// (nothing was drawn on the page and no pen changed since; penchanged): one
+// more point when it starts where that ended (the turtle's way), else a
+// polyline of the same style. False when the line is line()'s to look at.
+inline bool quickline(drawing& d, int x1, int y1, int x2, int y2) {
+    static_assert(std::endian::native == std::endian::little, "a point's x is its first four bytes");
+    uint64_t* end = d.points.last;
+    if (!std::less<const uint64_t*>()(end, d.points.edge)) [[unlikely]]
+        return false;
+    int32_t at[2];
+    std::memcpy(at, end - 1, sizeof at);
+    if (at[0] != x1 || at[1] != y1) [[unlikely]]
+        return detail::nextpolyline(d, x1, y1, x2, y2);
+    const int32_t to[2] = {x2, y2};
+    std::memcpy(end, to, sizeof to);
+    d.points.last = end + 1;
+    return true;
 }
 
 inline void ellipse(drawing& d, const drawclip& clip, int cx, int cy, int rx, int ry, int start, int end, uint8_t colour,

@@ -132,10 +132,15 @@ void thinline(const cliprect& r, int x1, int y1, int x2, int y2, uint8_t c, uint
     }
 }
 
-// The record's way with a line under another pen (drawlist::underpen).
+// A line that does not simply go on in the record (drawlist::quickline).
 [[gnu::noinline]] void recordline(const cliprect& r, int x1, int y1, int x2, int y2) {
     const graphstate& g = G();
-    drawlist::line(*g.list, g.pen, asclip(r), x1, y1, x2, y2, static_cast<uint8_t>(g.colour), g.linepattern, g.thickness);
+    drawlist::line(*g.list, asclip(r), x1, y1, x2, y2, static_cast<uint8_t>(g.colour), g.linepattern, g.thickness);
+}
+
+// After a change of the colour, the line style or the viewport.
+void penchanged() {
+    for (drawing& d : G().drawings) drawlist::penchanged(d);
 }
 
 void lineabs(int x1, int y1, int x2, int y2) {
@@ -153,7 +158,7 @@ void lineabs(int x1, int y1, int x2, int y2) {
     } else {
         thinline(r, x1, y1, x2, y2, c, g.linepattern);
     }
-    if (g.keeplist && !drawlist::underpen(*g.list, g.pen, x1, y1, x2, y2)) recordline(r, x1, y1, x2, y2);
+    if (g.keeplist && !drawlist::quickline(*g.list, x1, y1, x2, y2)) recordline(r, x1, y1, x2, y2);
 }
 
 // Points of the ellipse around (cx, cy) in absolute coordinates, by the
@@ -280,7 +285,6 @@ void setmode(int driver, int mode) {
     fresh.vx2 = w - 1;
     fresh.vy2 = h - 1;
     fresh.xasp = xasp;
-    fresh.pen = g.pen + 1;
     for (int p = 0; p < pages; ++p) {
         fresh.pages[p].assign(static_cast<size_t>(w) * h, 0);
         // The record's lists keep their room from the last picture.
@@ -384,7 +388,7 @@ void SetColor(int colour) {
     graphstate& g = G();
     if ((colour & 15) == g.colour) return;
     g.colour = colour & 15;
-    ++g.pen;
+    penchanged();
 }
 int GetColor() { return G().colour; }
 
@@ -466,7 +470,7 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
     g.linestyle = style;
     g.linepattern = style == UserBitLn ? static_cast<uint16_t>(pattern) : linepatterns[style];
     g.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
-    ++g.pen;
+    penchanged();
 }
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
@@ -476,7 +480,7 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
         return;
     }
     g.vx1 = x1, g.vy1 = y1, g.vx2 = x2, g.vy2 = y2, g.clip = clip;
-    ++g.pen;
+    penchanged();
     g.cpx = g.cpy = 0;
 }
 

@@ -14,6 +14,9 @@
 // peak resident size during the benchmark (getrusage), which stays 0 once an
 // earlier, shallower stage has already reached the same peak.
 //
+// Picture: the screenshot's SVG of the built-in bush, written from the page's
+// record; its size and the record's.
+//
 // --compare=N: what keeping the page's record of lines (for the SVG and the
 // vector PDF) costs the drawing of the bush at stages 5 to 7 and of the
 // tenfold bush at stage 4: N rounds, each drawing the picture once with the
@@ -36,6 +39,8 @@
 #include "headless/headless.h"
 #include "heapcount.h"
 #include "lsystem.h"
+#include "platform/media/svg.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/state.h"
 #include "turtle.h"
@@ -144,9 +149,46 @@ void BM_ExpandOnly(benchmark::State& state, lsystemstate (*fractal)()) {
     state.counters["heap_peak_bytes"] = static_cast<double>(peak);
 }
 
+// The finished picture of the stage as its SVG, written again each iteration.
+void BM_Svg(benchmark::State& state, lsystemstate (*fractal)()) {
+    lsystemstate st = fractal();
+    st.stage = static_cast<int16_t>(state.range(0));
+    size_t bytes = 0, items = 0, held = 0;
+    mw::headlesshost h("{idle 2000000000} ");
+    mw::runprogram(h, [&] {
+        mw::turtle.rounding = mw::halfrounding::toeven;
+        if (!computesteps(st)) {
+            state.SkipWithError("the step lengths are too small at this stage");
+            return 1;
+        }
+        mw::graphstart();
+        mw::ClearDevice();
+        mw::SetColor(st.pena);
+        mw::MoveTo(st.lin.startx, st.lin.starty);
+        mw::setheading(st.lin.startdir);
+        expand(st, st.stage, st.lin.axiom, outputmode::draw);
+        const mw::graphstate& g = mw::plat.g;
+        mw::rgb palette[16];
+        mw::screenpalette(g.bkcolour, palette);
+        for (auto _ : state) {
+            std::string svg = mw::svgpicture(g.drawings[0], g.pages[0].data(), palette, {});
+            bytes = svg.size();
+            benchmark::DoNotOptimize(svg.data());
+        }
+        items = g.drawings[0].items.size();
+        held = g.drawings[0].held();
+        mw::CloseGraph();
+        return 0;
+    });
+    state.counters["svg_bytes"] = static_cast<double>(bytes);
+    state.counters["record_items"] = static_cast<double>(items);
+    state.counters["record_bytes"] = static_cast<double>(held);
+}
+
 BENCHMARK_CAPTURE(BM_Draw, buschen, builtinbush)->DenseRange(5, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ExpandOnly, buschen, builtinbush)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Draw, tenfold, tenfoldbush)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Svg, buschen, builtinbush)->DenseRange(5, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr double listbar = 0.03;
 

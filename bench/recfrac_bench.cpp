@@ -162,11 +162,15 @@ void BM_Gallery(benchmark::State& state) {
 }
 
 // The screenshot's SVG of a finished picture: the time to write it from the
-// page's record, its size, and the record's items and bytes.
+// page's record, its size, the record's items and bytes, and the pixels the
+// picture set on the page. The steps are whole pixels: the Koch curve's is
+// 8, 2 and 1 at stages 4 to 6 (one polyline each) and 0 from stage 7 on, the
+// fir's 0 at stage 5, so that page shows a single pixel, drawn over and over
+// in two colours by turns: the record's worst case, a dot per item.
 void svgcase(benchmark::State& state, fractal f) {
     const auto stage = static_cast<int16_t>(state.range(0));
     lookinghost h;
-    size_t bytes = 0, items = 0, held = 0;
+    size_t bytes = 0, items = 0, held = 0, drawn = 0;
     mw::runprogram(h, info, [&] {
         mw::graphstart();
         mw::clearhome();
@@ -180,6 +184,7 @@ void svgcase(benchmark::State& state, fractal f) {
             benchmark::DoNotOptimize(svg.data());
         }
         items = g.drawings[0].items.size();
+        drawn = static_cast<size_t>(std::count_if(g.pages[0].begin(), g.pages[0].end(), [](uint8_t c) { return c != 0; }));
         held = g.drawings[0].held();
         mw::CloseGraph();
         return 0;
@@ -187,13 +192,14 @@ void svgcase(benchmark::State& state, fractal f) {
     state.counters["svg_bytes"] = static_cast<double>(bytes);
     state.counters["record_items"] = static_cast<double>(items);
     state.counters["record_bytes"] = static_cast<double>(held);
+    state.counters["drawn_pixels"] = static_cast<double>(drawn);
 }
 
 void BM_SvgTanne(benchmark::State& state) { svgcase(state, fractal::tanne); }
 void BM_SvgKoch(benchmark::State& state) { svgcase(state, fractal::koch); }
 
 BENCHMARK(BM_SvgTanne)->DenseRange(3, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SvgKoch)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SvgKoch)->DenseRange(4, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Koch)->DenseRange(8, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Tanne)->DenseRange(5, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KochDeepest)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -185,6 +185,113 @@ inline void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
     hy = n > 0 ? dy / n / 2 : 0;
 }
 
+struct pointd {
+    double x, y;
+};
+
+// Point k of polyline i.
+inline void pointof(const drawing& d, size_t i, int k, int& x, int& y) {
+    const uint64_t p = d.points[static_cast<size_t>(d.items[i].e + k)];
+    x = pointx(p);
+    y = pointy(p);
+}
+
+// Whether every point of polyline i is the same one, x, y: a dot.
+inline bool dotat(const drawing& d, size_t i, int& x, int& y) {
+    pointof(d, i, 0, x, y);
+    for (int k = 1; k < d.count(i); ++k) {
+        int kx, ky;
+        pointof(d, i, k, kx, ky);
+        if (kx != x || ky != y) return false;
+    }
+    return true;
+}
+inline bool dotonly(const drawing& d, size_t i) {
+    int x, y;
+    return dotat(d, i, x, y);
+}
+
+// Polyline i through its pixels' centres, its ends half a step beyond the
+// end points so that they are covered as on the screen; a point repeated
+// at once is left out. For a polyline that is not a dot only.
+inline std::vector<pointd> outlineof(const drawing& d, size_t i) {
+    const int n = d.count(i);
+    std::vector<int> xs(n), ys(n);
+    for (int k = 0; k < n; ++k) pointof(d, i, k, xs[k], ys[k]);
+    auto same = [&](int a, int b) { return xs[a] == xs[b] && ys[a] == ys[b]; };
+    int first = 1, last = n - 1;
+    while (first < n && same(first, 0)) ++first;
+    while (last > 0 && same(last - 1, n - 1)) --last;
+    std::vector<pointd> out;
+    out.reserve(static_cast<size_t>(last - first) + 2);
+    double hx, hy;
+    halfstep(xs[0], ys[0], xs[first], ys[first], hx, hy);
+    out.push_back({xs[0] + 0.5 - hx, ys[0] + 0.5 - hy});
+    for (int k = first; k < last; ++k)
+        if (!same(k, k - 1)) out.push_back({xs[k] + 0.5, ys[k] + 0.5});
+    halfstep(xs[last - 1], ys[last - 1], xs[n - 1], ys[n - 1], hx, hy);
+    out.push_back({xs[n - 1] + 0.5 + hx, ys[n - 1] + 0.5 + hy});
+    return out;
+}
+
+// The end of the solid polylines from i on that go into one path (the same
+// style and clip, one after another); a dot among them stands alone, so
+// that it keeps its place in the drawing order. i + 1 when i is a dot.
+inline size_t linerun(const drawing& d, size_t i) {
+    if (dotonly(d, i)) return i + 1;
+    size_t j = i + 1;
+    while (j < d.items.size() && sameline(d.items[i], d.items[j]) && !dotonly(d, j)) ++j;
+    return j;
+}
+
+// One segment of a styled line: the pattern starts afresh on each, one bit
+// a step of the longer axis, so a step is this long along the segment.
+struct dashedsegment {
+    int x1, y1, x2, y2;  // the pixels it joins
+    pointd from, to;     // its outline, half a step beyond both ends
+    double step;
+    bool dot() const { return x1 == x2 && y1 == y2; }
+};
+inline std::vector<dashedsegment> dashedsegments(const drawing& d, size_t i) {
+    std::vector<dashedsegment> out;
+    const int n = d.count(i);
+    for (int s = 0; s + 1 < n; ++s) {
+        dashedsegment g{};
+        pointof(d, i, s, g.x1, g.y1);
+        pointof(d, i, s + 1, g.x2, g.y2);
+        if (!g.dot()) {
+            const double dx = g.x2 - g.x1, dy = g.y2 - g.y1;
+            g.step = std::hypot(dx, dy) / std::max(std::fabs(dx), std::fabs(dy));
+            double hx, hy;
+            halfstep(g.x1, g.y1, g.x2, g.y2, hx, hy);
+            g.from = {g.x1 + 0.5 - hx, g.y1 + 0.5 - hy};
+            g.to = {g.x2 + 0.5 + hx, g.y2 + 0.5 + hy};
+        }
+        out.push_back(g);
+    }
+    return out;
+}
+
+// The part of an ellipse an item draws, in degrees counter-clockwise from
+// the right: the whole of it, nothing, or from start to end (start < end).
+struct arcspan {
+    bool full = false, none = false;
+    double start = 0, end = 0;
+};
+inline arcspan arcof(const drawitem& it) {
+    arcspan a;
+    a.full = std::abs(it.f - it.e) >= 360;
+    a.start = std::fmod(it.e, 360.0);
+    if (a.start < 0) a.start += 360;
+    a.end = std::fmod(it.f, 360.0);
+    if (a.end < 0) a.end += 360;
+    if (a.end < a.start) a.end += 360;
+    // A turn that lands where it began, by a multiple of 360: whole.
+    if (!a.full && a.end == a.start && it.f != it.e) a.full = true;
+    a.none = !a.full && a.end == a.start;
+    return a;
+}
+
 // A line style as dash runs in steps of the longer axis, on and off by turns
 // from its first set bit, an even count (a last off run of 0 where the style
 // ends on); first: the steps of the style before that bit. For a style with

@@ -201,9 +201,9 @@ struct lanebook {
 // least fewest steps (or to that limit) towards the first mark's time, as
 // long as no lane is found outside the bound (tested before each step, as
 // the scalar loop does) or back at its mark, bit for bit (after each step).
-// Then moves the marks whose time has come. Gives the steps made; outside,
-// back and ended have the bits of the lanes found so on the step the loop
-// ended with, or at their count limit then.
+// Then moves the marks whose time has come. Gives the steps made; outside
+// has the bits of the lanes found outside before the last of them, back
+// those back at their mark after it, ended those at their count limit then.
 template <recursion T, int W, int G>
 inline int steplanes(lanebook<W * G>& b, double bound2, double now, double fewest, unsigned& outside, unsigned& back,
                      unsigned& ended) {
@@ -232,43 +232,40 @@ inline int steplanes(lanebook<W * G>& b, double bound2, double now, double fewes
     const int n = static_cast<int>(far);
 
     const real b2 = bound2 - real{};
-    constexpr unsigned all = (1u << W) - 1;
+    constexpr unsigned all = (1u << (W * G)) - 1;
     outside = back = ended = 0;
     int steps = 0;
+    // Each step is taken by all lanes, also by one found outside before it:
+    // its count is known then, and its value is no longer needed. So the
+    // loop has one test for both ends, and keeps no truths across it but
+    // the lanes' bits.
     for (;;) {
-        real x2[G], y2[G], in;
+        unsigned in = 0, at = 0;
         for (int g = 0; g < G; ++g) {
-            x2[g] = x[g] * x[g];
-            y2[g] = y[g] * y[g];
-            const real here = atmost<W>(x2[g] + y2[g], b2);
-            in = g == 0 ? here : both<W>(in, here);
-        }
-        if (bitsof<W>(in) != all) {
-            for (int g = 0; g < G; ++g) outside |= (bitsof<W>(atmost<W>(x2[g] + y2[g], b2)) ^ all) << (g * W);
-            break;
-        }
-        // The scalar step's expressions, term for term (x * x is the x2 above).
-        for (int g = 0; g < G; ++g) {
+            const real x2 = x[g] * x[g], y2 = y[g] * y[g];
+            in |= bitsof<W>(atmost<W>(x2 + y2, b2)) << (g * W);
+            // The scalar step's expressions, term for term.
             if constexpr (T == recursion::quadratic) {
                 y[g] = 2.0 * x[g] * y[g] + cy[g];
-                x[g] = x2[g] - y2[g] + cx[g];
+                x[g] = x2 - y2 + cx[g];
             } else {
-                y[g] = y[g] * (3.0 * x2[g] - y2[g]) + cy[g];
-                x[g] = x[g] * (x2[g] - 3.0 * y2[g]) + cx[g];
+                y[g] = y[g] * (3.0 * x2 - y2) + cy[g];
+                x[g] = x[g] * (x2 - 3.0 * y2) + cx[g];
             }
+            // Back at the mark's real part is nearly always back at the
+            // mark: the imaginary part is looked at only then.
+            at |= bitsof<W>(equal<W>(x[g], mx[g])) << (g * W);
         }
         ++steps;
-        // Back at the mark's real part is nearly always back at the mark:
-        // the imaginary part is looked at only then.
-        real at;
-        for (int g = 0; g < G; ++g) at = g == 0 ? equal<W>(x[g], mx[g]) : either<W>(at, equal<W>(x[g], mx[g]));
-        if (bitsof<W>(at) != 0) {
+        if (in != all || at != 0) {
+            outside = in ^ all;
             // Equal in value is not yet the same bits (0 and -0).
-            for (int g = 0; g < G; ++g)
-                back |= bitsof<W>(both<W>(both<W>(equal<W>(x[g], mx[g]), identical<W>(x[g], mx[g])),
-                                          both<W>(equal<W>(y[g], my[g]), identical<W>(y[g], my[g]))))
-                        << (g * W);
-            if (back != 0) break;
+            if (at != 0)
+                for (int g = 0; g < G; ++g)
+                    back |= bitsof<W>(both<W>(both<W>(equal<W>(x[g], mx[g]), identical<W>(x[g], mx[g])),
+                                              both<W>(equal<W>(y[g], my[g]), identical<W>(y[g], my[g]))))
+                            << (g * W);
+            if (outside != 0 || back != 0) break;
         }
         if (steps == n) break;
     }
@@ -304,6 +301,7 @@ constexpr double markevery = plainsteps;
 template <recursion T, int W, int G>
 void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* counts) {
     constexpr int L = W * G;
+    static_assert(L < 32, "a lane's bit in an unsigned");
     constexpr double never = __builtin_inf();
     const double bound2 = p.it.bound * p.it.bound;
     const int depth = p.it.depth;
@@ -355,7 +353,7 @@ void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* cou
         for (unsigned todo = outside | back | ended; todo != 0; todo &= todo - 1) {
             const int l = __builtin_ctz(todo);
             // Back at a value it had: it runs through the same values for ever.
-            counts[b.column[l]] = (outside >> l) & 1 ? static_cast<int>(1 + (now - b.start[l])) : depth;
+            counts[b.column[l]] = (outside >> l) & 1 ? static_cast<int>(now - b.start[l]) : depth;
             if (!take(l)) --live;
         }
     }

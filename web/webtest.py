@@ -987,16 +987,32 @@ def printfaults(site, nativebin):
 
 def namefaults(site):
     """Downloads are named with the program, and their numbers go on across
-    visits; the bar shows the whole name."""
+    visits; the bar shows the whole name. ?bildformat=png gives the PNG
+    alone; PDF, which the browser cannot write, is refused on the bar, and
+    the pictures come as PNG und SVG, as the screenshot button's title says."""
     faults, got = [], []
     snap = "[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').click()"
+    title = "[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Bildschirmfoto').title"
     names = ("[...document.querySelectorAll('#downloads a')].map((a) => a.textContent === a.download ? a.download"
              " : 'shown as ' + a.textContent)")
+    pdfsaid = "Kein PDF im Browser: Bildschirmfotos als PNG und SVG"
+    othersaid = "?bildformat= ist png oder png+svg: Bildschirmfotos als PNG und SVG"
+    visits = ((SHOT[0], SHOT[1], 2, {}, "PNG und SVG", None),
+              (SHOT[0], SHOT[1], 1, {"bildformat": "png+svg"}, "PNG und SVG", None),
+              ("greeting", "", 1, {}, "PNG und SVG", None),
+              (SHOT[0], SHOT[1], 1, {"bildformat": "png"}, "PNG", None),
+              (SHOT[0], SHOT[1], 1, {"bildformat": "pdf"}, "PNG und SVG", pdfsaid),
+              ("greeting", "", 0, {"bildformat": "svg"}, "PNG und SVG", othersaid))
     with pagerun.devtools() as b:
-        for program, keys, shots in ((SHOT[0], SHOT[1], 2), (SHOT[0], SHOT[1], 1), ("greeting", "", 1)):
-            b.goto(pagerun.pageurl(pagerun.fileurl(site), program, keys))
+        for program, keys, shots, params, formats, said in visits:
+            b.goto(pagerun.pageurl(pagerun.fileurl(site), program, keys, **params))
+            if said and not b.waitfor("document.querySelector('#bar .notice').textContent.startsWith(%s)" % json.dumps(said),
+                                      timeout=60):
+                faults.append("%s with %s: the bar did not say \"%s\"" % (program, params, said))
             if not b.waitfor("document.body.dataset.keysusedup", timeout=120):
-                return ["%s did not use up its keys" % program]
+                return faults + ["%s did not use up its keys" % program]
+            if b.evaluate(title) != "Shift+Alt+F9: als " + formats:
+                faults.append("%s with %s: the screenshot button says %r" % (program, params, b.evaluate(title)))
             for _ in range(shots):
                 n = b.evaluate("document.querySelectorAll('#downloads a').length")
                 b.evaluate(snap)
@@ -1004,9 +1020,10 @@ def namefaults(site):
             got += b.evaluate(names)
     # A graphics screen comes as its PNG and its SVG under one number; the text screen as a PNG alone.
     want = ["mandel-bild-001.png", "mandel-bild-001.svg", "mandel-bild-002.png", "mandel-bild-002.svg",
-            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png"]
+            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png", "mandel-bild-004.png",
+            "mandel-bild-005.png", "mandel-bild-005.svg"]
     if got != want:
-        faults.append("screenshots on two visits of mandel and one of greeting downloaded as %s, not %s" % (got, want))
+        faults.append("screenshots on visits of mandel and greeting downloaded as %s, not %s" % (got, want))
     return faults
 
 

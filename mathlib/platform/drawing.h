@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,13 +65,82 @@ struct pixelrun {
     bool empty() const { return x2 < x1; }
 };
 
+// The most a page's record may hold; beyond it the record gives up.
+constexpr size_t drawinglimit = size_t(64) << 20;
+
+// The points of the polylines and polygons, x in the low half and y in the
+// high (packpoint): a growing array like a vector's, whose end the line
+// drawer may test and write itself while the open polyline goes on in one
+// style and clip, so that the turtle's next step there is a compare and a
+// store (drawlist::quickline).
+class pointlist {
+public:
+    // Where the next point goes, and how far the line drawer may write
+    // there itself: to the end of the room or to the bound of a page's
+    // record (drawinglimit), whichever is first, while the polyline it
+    // ends is open and the pen unchanged (opento); else nowhere (null).
+    uint64_t* last = nullptr;
+    uint64_t* edge = nullptr;
+
+    pointlist() = default;
+    pointlist(const pointlist& o) : pointlist() {
+        for (uint64_t p : o) push_back(p);
+    }
+    pointlist(pointlist&& o) noexcept { swap(o); }
+    pointlist& operator=(pointlist o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~pointlist() {
+        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
+    }
+    void swap(pointlist& o) noexcept {
+        std::swap(first, o.first), std::swap(last, o.last), std::swap(stop, o.stop), std::swap(edge, o.edge);
+    }
+
+    size_t size() const { return static_cast<size_t>(last - first); }
+    size_t capacity() const { return static_cast<size_t>(stop - first); }
+    bool empty() const { return last == first; }
+    uint64_t operator[](size_t i) const { return first[i]; }
+    uint64_t back() const { return last[-1]; }
+    const uint64_t* begin() const { return first; }
+    const uint64_t* end() const { return last; }
+    void clear() {
+        last = first;
+        edge = nullptr;
+    }
+    void push_back(uint64_t p) {
+        if (last == stop) [[unlikely]]
+            grow();
+        *last++ = p;
+    }
+    // The line drawer may go on writing (after the last point of an open
+    // polyline), or may not.
+    void opento() { edge = first + std::min(capacity(), most); }
+    void closed() { edge = nullptr; }
+
+private:
+    static constexpr size_t most = drawinglimit / sizeof(uint64_t);
+    uint64_t* first = nullptr;
+    uint64_t* stop = nullptr;  // the end of the room
+
+    void grow() {
+        const size_t n = size(), room = std::max<size_t>(2 * capacity(), 1);
+        uint64_t* p = std::allocator<uint64_t>().allocate(room);
+        if (n) std::memcpy(p, first, n * sizeof(uint64_t));
+        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
+        first = p, last = p + n, stop = p + room;
+        edge = nullptr;
+    }
+};
+
 struct drawing {
     int width = 640, height = 480;
     const uint8_t (*font)[8] = nullptr;  // the 8x8 glyphs the texts were drawn in
     std::vector<drawitem> items;
     std::vector<drawclip> clips;
     std::vector<drawfill> fills;
-    std::vector<uint64_t> points;  // x in the low half, y in the high (packpoint)
+    pointlist points;
     std::string texts;            // code page 437
     std::vector<pixelrun> runs;
     size_t bytes = 0;    // memory held, roughly, beside the points
@@ -114,6 +185,113 @@ inline void halfstep(int x1, int y1, int x2, int y2, double& hx, double& hy) {
     hy = n > 0 ? dy / n / 2 : 0;
 }
 
+struct pointd {
+    double x, y;
+};
+
+// Point k of polyline i.
+inline void pointof(const drawing& d, size_t i, int k, int& x, int& y) {
+    const uint64_t p = d.points[static_cast<size_t>(d.items[i].e + k)];
+    x = pointx(p);
+    y = pointy(p);
+}
+
+// Whether every point of polyline i is the same one, x, y: a dot.
+inline bool dotat(const drawing& d, size_t i, int& x, int& y) {
+    pointof(d, i, 0, x, y);
+    for (int k = 1; k < d.count(i); ++k) {
+        int kx, ky;
+        pointof(d, i, k, kx, ky);
+        if (kx != x || ky != y) return false;
+    }
+    return true;
+}
+inline bool dotonly(const drawing& d, size_t i) {
+    int x, y;
+    return dotat(d, i, x, y);
+}
+
+// Polyline i through its pixels' centres, its ends half a step beyond the
+// end points so that they are covered as on the screen; a point repeated
+// at once is left out. For a polyline that is not a dot only.
+inline std::vector<pointd> outlineof(const drawing& d, size_t i) {
+    const int n = d.count(i);
+    std::vector<int> xs(n), ys(n);
+    for (int k = 0; k < n; ++k) pointof(d, i, k, xs[k], ys[k]);
+    auto same = [&](int a, int b) { return xs[a] == xs[b] && ys[a] == ys[b]; };
+    int first = 1, last = n - 1;
+    while (first < n && same(first, 0)) ++first;
+    while (last > 0 && same(last - 1, n - 1)) --last;
+    std::vector<pointd> out;
+    out.reserve(static_cast<size_t>(last - first) + 2);
+    double hx, hy;
+    halfstep(xs[0], ys[0], xs[first], ys[first], hx, hy);
+    out.push_back({xs[0] + 0.5 - hx, ys[0] + 0.5 - hy});
+    for (int k = first; k < last; ++k)
+        if (!same(k, k - 1)) out.push_back({xs[k] + 0.5, ys[k] + 0.5});
+    halfstep(xs[last - 1], ys[last - 1], xs[n - 1], ys[n - 1], hx, hy);
+    out.push_back({xs[n - 1] + 0.5 + hx, ys[n - 1] + 0.5 + hy});
+    return out;
+}
+
+// The end of the solid polylines from i on that go into one path (the same
+// style and clip, one after another); a dot among them stands alone, so
+// that it keeps its place in the drawing order. i + 1 when i is a dot.
+inline size_t linerun(const drawing& d, size_t i) {
+    if (dotonly(d, i)) return i + 1;
+    size_t j = i + 1;
+    while (j < d.items.size() && sameline(d.items[i], d.items[j]) && !dotonly(d, j)) ++j;
+    return j;
+}
+
+// One segment of a styled line: the pattern starts afresh on each, one bit
+// a step of the longer axis, so a step is this long along the segment.
+struct dashedsegment {
+    int x1, y1, x2, y2;  // the pixels it joins
+    pointd from, to;     // its outline, half a step beyond both ends
+    double step;
+    bool dot() const { return x1 == x2 && y1 == y2; }
+};
+inline std::vector<dashedsegment> dashedsegments(const drawing& d, size_t i) {
+    std::vector<dashedsegment> out;
+    const int n = d.count(i);
+    for (int s = 0; s + 1 < n; ++s) {
+        dashedsegment g{};
+        pointof(d, i, s, g.x1, g.y1);
+        pointof(d, i, s + 1, g.x2, g.y2);
+        if (!g.dot()) {
+            const double dx = g.x2 - g.x1, dy = g.y2 - g.y1;
+            g.step = std::hypot(dx, dy) / std::max(std::fabs(dx), std::fabs(dy));
+            double hx, hy;
+            halfstep(g.x1, g.y1, g.x2, g.y2, hx, hy);
+            g.from = {g.x1 + 0.5 - hx, g.y1 + 0.5 - hy};
+            g.to = {g.x2 + 0.5 + hx, g.y2 + 0.5 + hy};
+        }
+        out.push_back(g);
+    }
+    return out;
+}
+
+// The part of an ellipse an item draws, in degrees counter-clockwise from
+// the right: the whole of it, nothing, or from start to end (start < end).
+struct arcspan {
+    bool full = false, none = false;
+    double start = 0, end = 0;
+};
+inline arcspan arcof(const drawitem& it) {
+    arcspan a;
+    a.full = std::abs(it.f - it.e) >= 360;
+    a.start = std::fmod(it.e, 360.0);
+    if (a.start < 0) a.start += 360;
+    a.end = std::fmod(it.f, 360.0);
+    if (a.end < 0) a.end += 360;
+    if (a.end < a.start) a.end += 360;
+    // A turn that lands where it began, by a multiple of 360: whole.
+    if (!a.full && a.end == a.start && it.f != it.e) a.full = true;
+    a.none = !a.full && a.end == a.start;
+    return a;
+}
+
 // A line style as dash runs in steps of the longer axis, on and off by turns
 // from its first set bit, an even count (a last off run of 0 where the style
 // ends on); first: the steps of the style before that bit. For a style with
@@ -141,9 +319,6 @@ inline dashes dashesof(uint16_t mask) {
     if (out.runs.size() % 2) out.runs.push_back(0);
     return out;
 }
-
-// The most a page's record may hold; beyond it the record gives up.
-constexpr size_t drawinglimit = size_t(64) << 20;
 
 // The colours of a run's pixels for its box [x1, x2] x [y1, y2], row by
 // row, the last PutPixel of a place winning; 0xFF where the run left the

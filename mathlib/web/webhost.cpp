@@ -46,6 +46,10 @@ EM_JS(void, mw_offer, (const char* path), { Module.mw.offer(UTF8ToString(path));
 EM_JS(void, mw_syncfs, (), { Module.mw.syncfs(); });
 EM_JS(void, mw_filming, (int on), { Module.mw.filming(on); });
 EM_JS(void, mw_notice, (const char* text), { Module.mw.notice(UTF8ToString(text)); });
+// A word on the page's set-up that stays in the bar until the next notice.
+EM_JS(void, mw_warning, (const char* text), { Module.mw.warning(UTF8ToString(text)); });
+// What the screenshot writes, as the screenshot button's title names it.
+EM_JS(void, mw_picturesas, (const char* text), { if (Module.mw.picturesas) Module.mw.picturesas(UTF8ToString(text)); });
 // The screen's buttons or pointer mode changed, or a typed line began or ended.
 EM_JS(void, mw_viewchanged, (int mode, int line), { if (Module.mw.viewchanged) Module.mw.viewchanged(mode, line); });
 EM_JS(void, mw_keysusedup, (const char* screen), { Module.mw.keysusedup(UTF8ToString(screen)); });
@@ -114,6 +118,7 @@ public:
     // One thread: the page is not cross-origin isolated, so it has no shared memory.
     runsetup setup() const override { return {.printdir = printdir, .threads = "1", .decimalcomma = decimalcomma}; }
     bool decimalcomma = false;  // ?komma=1
+    pictureformat pictures = pictureformat::pngsvg;  // ?bildformat=png: the PNG alone
 
     // The bar says it; a picture by its name, as the download it is. The page
     // says each print itself when it offers it.
@@ -271,9 +276,10 @@ public:
     }
 
     // Shift+Alt+F9: the screen as it is, as bild-NNN.png and, for a graphics
-    // screen, bild-NNN.svg drawn from its shapes; both offered as downloads.
+    // screen unless the page asked for the PNG alone, bild-NNN.svg drawn
+    // from its shapes; each offered as a download.
     void screenshot() {
-        screenshotresult r = savescreenshot(picturedir, pictureformat::pngsvg);
+        screenshotresult r = savescreenshot(picturedir, pictures);
         for (const std::string& path : r.paths) mw_offer(path.c_str());
         notice(r.said);
     }
@@ -430,15 +436,37 @@ void setupfiles(bool dumping) {
 
 }  // namespace
 
+// The page's ?bildformat=: the formats the browser writes, PNG alone or PNG
+// und SVG ("+" comes from the address as a blank). No PDF, which the browser
+// cannot write: asked for, or anything else, the bar says so, and the
+// pictures come as PNG und SVG.
+struct pagepictures {
+    pictureformat format = pictureformat::pngsvg;
+    std::string refused;  // what the bar says of a word it does not take
+};
+
+pagepictures pagepictureformat(const std::string& word, bool given) {
+    pagepictures p;
+    if (!given || word == "png+svg" || word == "png svg") return p;
+    if (word == "png") {
+        p.format = pictureformat::png;
+        return p;
+    }
+    p.refused = word == "pdf" ? "Kein PDF im Browser: Bildschirmfotos als PNG und SVG"
+                              : "?bildformat= ist png oder png+svg: Bildschirmfotos als PNG und SVG";
+    return p;
+}
+
 // --- hostmain ---
 
 int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
     (void)argc;
     (void)argv;
     preparehostprocess();
-    bool haskeys = false, hasdump = false, hasseed = false, haskomma = false;
+    bool haskeys = false, hasdump = false, hasseed = false, haskomma = false, hasformat = false;
     std::string keys = param("keys", haskeys);
     const std::string komma = param("komma", haskomma);
+    const pagepictures pictures = pagepictureformat(param("bildformat", hasformat), hasformat);
     param("dump", hasdump);
     std::string seed = param("seed", hasseed);
     setupfiles(hasdump);
@@ -452,6 +480,7 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
         s.dump = dir;
         s.seed = hasseed ? seed : "1";
         if (haskomma) s.komma = komma;
+        s.pictureformat = pictureformatword(pictures.format);
         std::optional<headlesshost> h = headlesshost::fromsettings(s);
         int code = h ? runprogram(*h, info, program) : 1;
         mw_ended(code, dir.c_str());
@@ -459,6 +488,9 @@ int hostmain(int argc, char** argv, const programinfo& info, const programfn& pr
     }
     webhost h;
     h.decimalcomma = settingon(komma);
+    h.pictures = pictures.format;
+    mw_picturesas(pictures.format == pictureformat::png ? "PNG" : "PNG und SVG");
+    if (!pictures.refused.empty()) mw_warning(pictures.refused.c_str());
     if (haskeys) {
         h.scripted = true;
         std::vector<scriptkey> k = parsekeys(keys);

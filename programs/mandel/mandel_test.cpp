@@ -469,16 +469,28 @@ TEST(Mandel, PrintLandsAsPageBesideTheDumps) {
 }
 
 TEST(Mandel, PrintInColourIsAColourPageAndNothingForTheNeedlePrinter) {
-    const scriptedrun r = runbinary(PROGRAM_BIN, "xa" + wholemandelbrot + " de");
-    EXPECT_EQ(r.exitcode, 0);
-    EXPECT_EQ(r.printer, "");
-    EXPECT_FALSE(r.file("druck-001.pdf").empty());
-    pngimage page;
-    ASSERT_TRUE(readpng(r.dir + "/druck-001.png", page));
-    EXPECT_EQ(page.dotsperinch, 180);
-    // The picture in many of its colours, each pixel 3 by 3 dots.
-    std::set<int> colours(page.pixels.begin(), page.pixels.end());
-    EXPECT_GE(colours.size(), 8u);
+    struct row {
+        std::string keys;
+        int dotsperinch;  // the picture computed again at 4 times the pixels, or the screen's when Escape stopped that
+    };
+    // Escape waits for the end of the screen's picture, which it would stop as well.
+    const std::string drawn = "xa" + wholemandelbrot + " {idle 99999999}";
+    for (const row& c : {row{drawn + "de", 240}, row{drawn + "d{esc}e", 180}}) {
+        const scriptedrun r = runbinary(PROGRAM_BIN, c.keys);
+        EXPECT_EQ(r.exitcode, 0) << c.keys;
+        EXPECT_EQ(r.printer, "") << c.keys;
+        EXPECT_FALSE(r.file("druck-001.pdf").empty()) << c.keys;
+        pngimage page;
+        ASSERT_TRUE(readpng(r.dir + "/druck-001.png", page)) << c.keys;
+        EXPECT_EQ(page.dotsperinch, c.dotsperinch) << c.keys;
+        // A4 in those dots.
+        EXPECT_EQ(page.width, 1488 * c.dotsperinch / 180) << c.keys;
+        EXPECT_EQ(page.height, 2105 * c.dotsperinch / 180) << c.keys;
+        // The picture in many of its colours.
+        std::set<int> colours(page.pixels.begin(), page.pixels.end());
+        EXPECT_GE(colours.size(), 8u) << c.keys;
+        EXPECT_EQ(r.file("druck-002.png"), "") << c.keys;
+    }
 }
 
 TEST(Mandel, ExtendedKeysArriveWholeAndNeverActAsLetters) {

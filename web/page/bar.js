@@ -70,7 +70,7 @@ function mwtools(page, keyboard, field) {
     mwremember('mw-keyfield', field.hidden ? 'hidden' : 'shown');
   });
   button('Drucken', 'Druck-Taste', keyboard.printkey);
-  button('Bildschirmfoto', 'Shift+Alt+F9', () => page.started && Module._mw_screenshot());
+  const shotbutton = button('Bildschirmfoto', 'Shift+Alt+F9', () => page.started && Module._mw_screenshot());
   const filmbutton = button('Aufnahme', 'Shift+Alt+F10: Film aufnehmen und beenden', () => page.started && Module._mw_film());
   filmbutton.setAttribute('aria-pressed', 'false');
   button('Vollbild', 'F11', keyboard.togglefullscreen);
@@ -86,7 +86,11 @@ function mwtools(page, keyboard, field) {
   });
   document.getElementById('view').appendChild(leave);
   // While a film is recorded its button is pressed.
-  return {filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on))};
+  return {
+    filming: (on) => filmbutton.setAttribute('aria-pressed', String(!!on)),
+    // The formats the screenshot writes, named in its title.
+    picturesas: (formats) => shotbutton.title = 'Shift+Alt+F9: als ' + formats,
+  };
 }
 
 // A choice of the user's kept by the site for its other pages (nothing

@@ -11,6 +11,8 @@
 //                 written into the page as <script type="application/json" id="mw-dump">
 //   &seed=N       the seed of that run (1 when not given)
 //   &kiosk=1      the screen alone, without the bar above it
+//   &bildformat=png  the screenshot as its PNG alone (png+svg, the default: and
+//                 a graphics screen's SVG); the browser writes no PDF
 //   &threads=N    N workers compute for the program (web/page/helpers.js; 1: the
 //                 page's own thread alone); default: the browser's cores, at most 16
 'use strict';
@@ -162,6 +164,9 @@ function mwstart(name) {
     param: (p) => mwparams.get(p),
     // What the program saved, and a printer that took nothing: five seconds in the bar.
     notice: (text) => page.bar.notice(text, 5000),
+    // What the page's parameters asked for and cannot have: until the next notice.
+    warning: (text) => page.bar.notice(text, 0),
+    picturesas: tools.picturesas,
     present: (rgba, w, h, cursor) => {
       page.started = true;
       screen.present(rgba, w, h, cursor);

@@ -18,6 +18,20 @@ namespace mw {
 namespace {
 
 void num(std::string& out, double v) {
+    // Most numbers are a pixel's corner or centre, whole or a half: written
+    // at once, as the general way below would write them.
+    const double twice = v * 2;
+    if (twice == std::floor(twice) && std::fabs(twice) < 1e15) {
+        const long long t = static_cast<long long>(twice);
+        if (t % 2 == 0) {
+            out += std::to_string(t / 2);
+        } else {
+            if (t < 0) out += '-';
+            out += std::to_string((t < 0 ? -t : t) / 2);
+            out += ".5";
+        }
+        return;
+    }
     char buf[32];
     double r = std::round(v * 1000) / 1000;
     if (r == std::floor(r) && std::fabs(r) < 1e15)
@@ -184,104 +198,63 @@ struct writer {
                 "\"/>\n";
     }
 
-    int n(const drawitem& it) const { return d.count(static_cast<size_t>(&it - d.items.data())); }
-    int px(const drawitem& it, int k) const { return pointx(d.points[it.e + k]); }
-    int py(const drawitem& it, int k) const { return pointy(d.points[it.e + k]); }
-
-    // Whether every point of the polyline is the same: a dot.
-    bool dotonly(const drawitem& it) const {
-        for (int k = 1; k < n(it); ++k)
-            if (px(it, k) != px(it, 0) || py(it, k) != py(it, 0)) return false;
-        return true;
-    }
-
     // A point as a line draws it: one pixel, or three across for a thick one.
-    void dot(const drawitem& it) {
+    void dot(const drawitem& it, int x, int y) {
         std::string c = colour(palette[it.colour & 15]);
-        int x = px(it, 0), y = py(it, 0);
         if (it.thickness == 3)
             rect(x, y - 1, x, y + 1, c);
         else
             rect(x, y, x, y, c);
     }
 
-    // The polyline through the pixels' centres, its ends half a step beyond
-    // the end points so that they are covered as on the screen.
-    void subpath(std::string& p, const drawitem& it) {
-        int first = 1, last = n(it) - 1;
-        while (first < n(it) && px(it, first) == px(it, 0) && py(it, first) == py(it, 0)) ++first;
-        while (last > 0 && px(it, last - 1) == px(it, n(it) - 1) && py(it, last - 1) == py(it, n(it) - 1)) --last;
-        double hx, hy;
-        halfstep(px(it, 0), py(it, 0), px(it, first), py(it, first), hx, hy);
-        p += "M";
-        num(p, px(it, 0) + 0.5 - hx);
+    void moveline(std::string& p, const char* op, pointd at) {
+        p += op;
+        num(p, at.x);
         p += " ";
-        num(p, py(it, 0) + 0.5 - hy);
-        for (int k = first; k < last; ++k) {
-            if (px(it, k) == px(it, k - 1) && py(it, k) == py(it, k - 1)) continue;
-            p += "L";
-            num(p, px(it, k) + 0.5);
-            p += " ";
-            num(p, py(it, k) + 0.5);
-        }
-        halfstep(px(it, last - 1), py(it, last - 1), px(it, n(it) - 1), py(it, n(it) - 1), hx, hy);
-        p += "L";
-        num(p, px(it, n(it) - 1) + 0.5 + hx);
-        p += " ";
-        num(p, py(it, n(it) - 1) + 0.5 + hy);
+        num(p, at.y);
     }
 
     // Solid polylines one after another in one style: one path. Returns the
     // index after the last one taken.
     size_t lines(size_t i) {
         const drawitem& first = d.items[i];
+        int x, y;
+        if (dotat(d, i, x, y)) {
+            dot(first, x, y);
+            return i + 1;
+        }
+        const size_t j = linerun(d, i);
         std::string p;
-        size_t j = i;
-        for (; j < d.items.size() && (j == i || sameline(first, d.items[j])); ++j) {
-            if (dotonly(d.items[j])) {
-                if (!p.empty()) break;  // in its place among the lines
-                dot(d.items[j]);
-                return j + 1;
-            }
-            subpath(p, d.items[j]);
+        for (size_t k = i; k < j; ++k) {
+            const std::vector<pointd> line = outlineof(d, k);
+            for (size_t q = 0; q < line.size(); ++q) moveline(p, q ? "L" : "M", line[q]);
         }
         body += "<path fill=\"none\" stroke=\"" + colour(palette[first.colour & 15]) + "\"" +
                 (first.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-linejoin=\"round\" d=\"" + p + "\"/>\n";
         return j;
     }
 
-    // A styled line: each segment walks the mask from its start, one bit a
-    // step of the longer axis.
-    void dashed(const drawitem& it) {
+    // A styled line: each segment walks the mask from its start.
+    void dashed(size_t i) {
+        const drawitem& it = d.items[i];
         uint16_t mask = it.pattern;
         if (mask == 0) return;
         const auto [runs, k] = dashesof(mask);
-        for (int s = 0; s + 1 < n(it); ++s) {
-            const int x1 = px(it, s), y1 = py(it, s), x2 = px(it, s + 1), y2 = py(it, s + 1);
-            if (x1 == x2 && y1 == y2) {
-                if (mask & 0x8000) rect(x1, y1 - (it.thickness == 3), x1, y1 + (it.thickness == 3), colour(palette[it.colour & 15]));
+        for (const dashedsegment& g : dashedsegments(d, i)) {
+            if (g.dot()) {
+                if (mask & 0x8000) dot(it, g.x1, g.y1);
                 continue;
             }
-            double dx = x2 - x1, dy = y2 - y1;
-            double n = std::max(std::fabs(dx), std::fabs(dy));
-            double step = std::hypot(dx, dy) / n;
-            double hx, hy;
-            halfstep(x1, y1, x2, y2, hx, hy);
-            std::string p = "M";
-            num(p, x1 + 0.5 - hx);
-            p += " ";
-            num(p, y1 + 0.5 - hy);
-            p += "L";
-            num(p, x2 + 0.5 + hx);
-            p += " ";
-            num(p, y2 + 0.5 + hy);
+            std::string p;
+            moveline(p, "M", g.from);
+            moveline(p, "L", g.to);
             std::string dash;
             for (size_t r = 0; r < runs.size(); ++r) {
                 if (r) dash += " ";
-                num(dash, runs[r] * step);
+                num(dash, runs[r] * g.step);
             }
             std::string offset;
-            num(offset, ((16 - k) % 16) * step);
+            num(offset, ((16 - k) % 16) * g.step);
             body += "<path fill=\"none\" stroke=\"" + colour(palette[it.colour & 15]) + "\"" +
                     (it.thickness == 3 ? " stroke-width=\"3\"" : "") + " stroke-dasharray=\"" + dash +
                     "\" stroke-dashoffset=\"" + offset + "\" d=\"" + p + "\"/>\n";
@@ -297,16 +270,11 @@ struct writer {
             if (ry >= 0) rect(it.a, it.b - ry, it.a, it.b + ry, stroke);
             return;
         }
-        bool full = std::abs(it.f - it.e) >= 360;
-        double s = std::fmod(it.e, 360.0);
-        if (s < 0) s += 360;
-        double e = std::fmod(it.f, 360.0);
-        if (e < 0) e += 360;
-        if (e < s) e += 360;
-        if (!full && e == s && it.f != it.e) full = true;
+        const arcspan span = arcof(it);
+        const double s = span.start, e = span.end;
         const std::string width = it.thickness == 3 ? " stroke-width=\"3\"" : "";
         double cx = it.a + 0.5, cy = it.b + 0.5;
-        if (full) {
+        if (span.full) {
             body += "<ellipse fill=\"none\" stroke=\"" + stroke + "\"" + width + " cx=\"";
             num(body, cx);
             body += "\" cy=\"";
@@ -314,7 +282,7 @@ struct writer {
             body += "\" rx=\"" + std::to_string(rx) + "\" ry=\"" + std::to_string(ry) + "\"/>\n";
             return;
         }
-        if (e == s) return;
+        if (span.none) return;
         const double rad = std::numbers::pi / 180;
         std::string p = "M";
         num(p, cx + rx * std::cos(s * rad));
@@ -432,7 +400,7 @@ std::string svgpicture(const drawing& page, const uint8_t* pixels, const rgb pal
                 if (it.pattern == 0xFFFF) {
                     i = wr.lines(i);
                 } else {
-                    wr.dashed(it);
+                    wr.dashed(i);
                     ++i;
                 }
                 continue;

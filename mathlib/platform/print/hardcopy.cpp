@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "crt.h"
@@ -9,6 +10,7 @@
 #include "palette.h"
 #include "graph.h"
 #include "printer.h"
+#include "render.h"
 #include "state.h"
 
 namespace mw {
@@ -100,26 +102,49 @@ void printscreen() {
     endprintjob();
 }
 
+namespace {
+
+// A picture laid out on A4 in dots of 1/dpi inch as the hardcopy lands: a
+// quarter turn clockwise, each pixel dots by dots. Dot value 0 is the paper
+// around the picture, 1 + c colour c.
+image colourpage(const image& picture, int dots, int dpi) {
+    const int left = escpleftmargin * dpi / escpdpi, top = escptopmargin * dpi / escpdpi;
+    const int w = picture.width, h = picture.height;
+    image page(escppagewidth * dpi / escpdpi, std::max(escppageheight * dpi / escpdpi, top + dots * w));
+    for (int y = 0; y < h; ++y) {
+        const int x0 = left + dots * (h - 1 - y);
+        if (x0 + dots > page.width) continue;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t c = static_cast<uint8_t>(1 + (picture.at(x, y) & 15));
+            for (int dy = 0; dy < dots; ++dy) std::fill_n(&page.at(x0, top + dots * x + dy), dots, c);
+        }
+    }
+    return page;
+}
+
+// The finer picture's pixel takes a dot of its own, so that it fills the
+// place of the screen pixel's 3 by 3 dots: 240 to the inch for 4 times the pixels.
+constexpr int finedpi = escpdpi * printscale / 3;
+static_assert(escpdpi * printscale % 3 == 0 && escpleftmargin * finedpi % escpdpi == 0 &&
+              escptopmargin * finedpi % escpdpi == 0);
+
+}  // namespace
+
 void colourprint() {
     const graphstate& g = plat.g;
     if (!g.active) return printscreen();
-    const std::vector<uint8_t>& shown = g.pages[g.visualpage];
-    const int w = g.width, h = g.height;
-    // Laid out as the hardcopy lands: a quarter turn clockwise, each pixel 3
-    // by 3 dots. Dot value 0 is the paper around the picture, 1 + c colour c.
-    image page(escppagewidth, std::max(escppageheight, escptopmargin + 3 * w));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t c = static_cast<uint8_t>(1 + shown[static_cast<size_t>(y) * w + x]);
-            int left = escpleftmargin + 3 * (h - 1 - y), top = escptopmargin + 3 * x;
-            if (left + 3 > page.width) continue;
-            for (int dy = 0; dy < 3; ++dy)
-                for (int dx = 0; dx < 3; ++dx) page.at(left + dx, top + dy) = c;
-        }
     rgb palette[17];
     palette[0] = {255, 255, 255};
     screenpalette(g.bkcolour, palette + 1);
-    printcolourpage(page, palette, 17);
+    // A picture its program computes again is printed at the finer
+    // resolution, sharp on paper; Escape prints the screen's pixels instead.
+    if (std::optional<image> fine = scaledvisualpicture(printscale)) {
+        printcolourpage(colourpage(*fine, 1, finedpi), palette, 17, finedpi);
+        return;
+    }
+    image shown(g.width, g.height);
+    shown.pixels = g.pages[g.visualpage & 1];
+    printcolourpage(colourpage(shown, 3, escpdpi), palette, 17);
 }
 
 }  // namespace mw

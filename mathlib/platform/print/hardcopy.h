@@ -16,7 +16,11 @@ void printscreen();
 // The visual graphics page in its 16 colours as the screen shows them (the
 // background colour too), laid out on white paper as its hardcopy: a colour
 // page (PNG, PDF and a CUPS printer) and nothing for a raw printer, which
-// prints no colour. One print job; the text screen as printscreen.
+// prints no colour. A picture that its program computes again
+// (OfferScaledPicture) is computed at printscale times the pixels each way
+// and printed so, in the same place and size, at 240 dots to the inch; Escape
+// stops that and the screen's pixels are printed, 3 by 3 dots of 1/180 inch
+// each. One print job; the text screen as printscreen.
 void colourprint();
 
 }  // namespace mw

@@ -49,10 +49,10 @@ std::string endprintjob() {
     return placed->other;
 }
 
-std::string printcolourpage(const image& page, const rgb* palette, int palettesize) {
+std::string printcolourpage(const image& page, const rgb* palette, int palettesize, int dotsperinch) {
     endprintjob();
     if (jobdir().empty()) return {};
-    printedfiles placed = pagefiles(page, palette, palettesize);
+    printedfiles placed = pagefiles(page, palette, palettesize, dotsperinch);
     if (placed.pdf.empty() && placed.other.empty()) {
         lostprint();
         return {};

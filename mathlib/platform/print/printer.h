@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "escp.h"
 #include "image.h"
 #include "palette.h"
 
@@ -41,8 +42,9 @@ std::string endprintjob();
 
 // A page printed in colour (mandel's pictures): its PNG and PDF, and with a
 // CUPS printer that PDF; no bytes go to a raw printer, which prints no colour.
-// Ends the job under way first. Returns the PNG's path, or empty.
-std::string printcolourpage(const image& page, const rgb* palette, int palettesize);
+// The page is A4 in dots of 1/dotsperinch inch. Ends the job under way
+// first. Returns the PNG's path, or empty.
+std::string printcolourpage(const image& page, const rgb* palette, int palettesize, int dotsperinch = escpdpi);
 
 // For the host at the end of a recording run (runsetup::printerrecord): puts
 // the record of every printer byte in place (an empty one when nothing was

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -312,6 +314,96 @@ TEST(Printpdf, AColourPageIsLaidOutAsTheHardcopyAndSendsNoBytes) {
     EXPECT_EQ(page.at(escpleftmargin + 3 * 479, escptopmargin), 1 + 14);
     EXPECT_EQ(page.at(escpleftmargin, escptopmargin + 3 * 639 + 2), 1 + 4);
     EXPECT_EQ(page.at(escpleftmargin - 1, escptopmargin), 0);
+}
+
+// A picture its program computes again prints at that resolution in the
+// place and size of the screen's: each finer pixel a dot of 1/240 inch where
+// the screen pixel is 3 by 3 dots of 1/180 inch. Escape while it is computed
+// prints the screen's pixels, as does a page that offers none.
+TEST(Printpdf, AColourPageOfAPictureComputedAgainIsFinerInTheSamePlace) {
+    auto draw = [] {
+        graphics();
+        SetBkColor(1);
+        for (int c = 2; c < 16; ++c) {
+            SetFillStyle(1, c);
+            Bar(c * 40, c * 20, c * 40 + 30, c * 20 + 200);
+        }
+    };
+    // The screen's picture blown up, but for the finer pixels at its corners.
+    auto offer = [] {
+        OfferScaledPicture([](int scale, const image& shown, const std::function<bool()>& stop) -> std::optional<image> {
+            if (stop()) return std::nullopt;
+            image big(scale * shown.width, scale * shown.height);
+            for (int y = 0; y < big.height; ++y)
+                for (int x = 0; x < big.width; ++x) big.at(x, y) = static_cast<uint8_t>(shown.at(x / scale, y / scale));
+            big.at(0, 0) = 14;
+            big.at(big.width - 1, big.height - 1) = 4;
+            return big;
+        });
+    };
+    struct row {
+        const char* keys;
+        bool offered;
+        int dpi;
+    };
+    std::optional<pngimage> screen;  // the page of the screen's pixels
+    for (const row& r : {row{"x", false, 180}, row{"x", true, 240}, row{"{esc}", true, 180}}) {
+        SCOPED_TRACE(std::string(r.keys) + (r.offered ? " offered" : ""));
+        tempdir dir;
+        headlesshost h(r.keys);
+        h.printdir = dir.path;
+        EXPECT_EQ(runprogram(h, [&] {
+            draw();
+            if (r.offered) offer();
+            colourprint();
+            return 0;
+        }), 0);
+        ASSERT_EQ(dir.names(), (std::vector<std::string>{"druck-001.pdf", "druck-001.png"}));
+        pngimage page;
+        ASSERT_TRUE(readpng(dir.path + "/druck-001.png", page));
+        EXPECT_EQ(page.dotsperinch, r.dpi);
+        if (r.dpi == 180) {
+            if (screen) {
+                EXPECT_TRUE(page.pixels == screen->pixels);
+            }
+            screen = page;
+            continue;
+        }
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(page.width, escppagewidth * 4 / 3);
+        ASSERT_EQ(page.height, escppageheight * 4 / 3);
+        EXPECT_EQ(page.palette, screen->palette);
+        // The dot amid each dot of the screen's page has its colour, paper too,
+        // but in the corner dots the finer pixels changed; the screen's page
+        // is A4 to the next dot, a third of a dot longer at the bottom.
+        long differ = 0;
+        for (int y = 0; (4 * y + 2) / 3 < page.height; ++y)
+            for (int x = 0; x < screen->width; ++x)
+                differ += page.at((4 * x + 2) / 3, (4 * y + 2) / 3) != screen->at(x, y);
+        EXPECT_EQ(differ, 2);
+        // Finer pixel (0, 0) at the top right of the picture, the last at its bottom left.
+        const int left = escpleftmargin * 4 / 3, top = escptopmargin * 4 / 3;
+        EXPECT_EQ(page.at(left + 4 * 480 - 1, top), 1 + 14);
+        EXPECT_EQ(page.at(left + 4 * 480 - 2, top), 1 + 0);
+        EXPECT_EQ(page.at(left, top + 4 * 640 - 1), 1 + 4);
+        EXPECT_EQ(page.at(left, top + 4 * 640 - 2), 1 + 0);
+        EXPECT_EQ(page.at(left - 1, top), 0);
+        EXPECT_EQ(page.at(left + 4 * 480, top), 0);
+        // The PDF holds the page as one image at its resolution.
+        if (!havepoppler()) continue;
+        std::optional<std::string> images = output("pdfimages -list " + dir.path + "/druck-001.pdf");
+        ASSERT_TRUE(images);
+        std::istringstream rows(*images);
+        std::string header, rule, image, more;
+        std::getline(rows, header), std::getline(rows, rule), std::getline(rows, image);
+        std::istringstream f(image);
+        std::vector<std::string> field;
+        for (std::string w; f >> w;) field.push_back(w);
+        ASSERT_GE(field.size(), 14u) << *images;
+        EXPECT_EQ(field[3] + " " + field[4] + " " + field[12] + " " + field[13],
+                  std::to_string(page.width) + " " + std::to_string(page.height) + " 240 240");
+        EXPECT_FALSE(std::getline(rows, more) && !more.empty()) << *images;
+    }
 }
 
 TEST(Printfiles, ProgramsPrintingIntoOneFolderAtOnceKeepEveryPrint) {

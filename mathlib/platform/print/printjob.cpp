@@ -49,19 +49,19 @@ void jobwrite(std::string_view bytes) {
     p.job->reader.feed(bytes);
 }
 
-printedfiles pagefiles(const image& page, const rgb* palette, int palettesize) {
+printedfiles pagefiles(const image& page, const rgb* palette, int palettesize, int dotsperinch) {
     const std::string& dir = jobdir();
     pendingfile png(dir + "/druck.png"), pdf(dir + "/druck.pdf");
     const picturenotes notes = printnotes();
     pngextras extras;
-    extras.dotsperinch = escpdpi;
+    extras.dotsperinch = dotsperinch;
     extras.notes = &notes;
     bool pngok = !png.failed() && writepng(png.temppath(), page, palette, palettesize, extras);
     // A hardcopy's PDF from the page's shapes, sharp at any size; else its dots.
     const printerstate& p = plat.p;
     bool pdfok = !pdf.failed() && p.hardcopyof && !p.hardcopyinverse &&
                  writepdfhardcopy(pdf.temppath(), *p.hardcopyof, p.hardcopypixels, escpleftmargin, escptopmargin, notes);
-    if (!pdfok) pdfok = !pdf.failed() && writepdfimage(pdf.temppath(), page, palette, palettesize, escpdpi, &notes);
+    if (!pdfok) pdfok = !pdf.failed() && writepdfimage(pdf.temppath(), page, palette, palettesize, dotsperinch, &notes);
     std::vector<numberedfile> files;
     if (pdfok) files.push_back({&pdf, ".pdf"});
     if (pngok) files.push_back({&png, ".png"});

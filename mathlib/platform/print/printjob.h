@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "escp.h"
 #include "image.h"
 #include "printfiles.h"
 
@@ -17,7 +18,7 @@ void jobwrite(std::string_view bytes);
 // Ends the job under way and puts its files in place; nothing when there was no job.
 std::optional<printedfiles> finishjob();
 
-// A page's PNG and PDF, placed together.
-printedfiles pagefiles(const image& page, const rgb* palette, int palettesize);
+// A page's PNG and PDF, placed together; the page in dots of 1/dotsperinch inch.
+printedfiles pagefiles(const image& page, const rgb* palette, int palettesize, int dotsperinch = escpdpi);
 
 }  // namespace mw

@@ -85,34 +85,12 @@ struct painter {
         cairo_fill(cr);
     }
 
-    int n(const drawitem& it) const { return d.count(static_cast<size_t>(&it - d.items.data())); }
-    int px(const drawitem& it, int k) const { return pointx(d.points[it.e + k]); }
-    int py(const drawitem& it, int k) const { return pointy(d.points[it.e + k]); }
-
-    bool dotonly(const drawitem& it) const {
-        for (int k = 1; k < n(it); ++k)
-            if (px(it, k) != px(it, 0) || py(it, k) != py(it, 0)) return false;
-        return true;
-    }
-
     void stroke(const drawitem& style) {
         source(cr, colours[style.colour & 15]);
         cairo_set_line_width(cr, style.thickness == 3 ? 3 : 1);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
-    }
-
-    void subpath(const drawitem& it) {
-        int first = 1, last = n(it) - 1;
-        while (first < n(it) && px(it, first) == px(it, 0) && py(it, first) == py(it, 0)) ++first;
-        while (last > 0 && px(it, last - 1) == px(it, n(it) - 1) && py(it, last - 1) == py(it, n(it) - 1)) --last;
-        double hx, hy;
-        halfstep(px(it, 0), py(it, 0), px(it, first), py(it, first), hx, hy);
-        cairo_move_to(cr, px(it, 0) + 0.5 - hx, py(it, 0) + 0.5 - hy);
-        for (int k = first; k < last; ++k) cairo_line_to(cr, px(it, k) + 0.5, py(it, k) + 0.5);
-        halfstep(px(it, last - 1), py(it, last - 1), px(it, n(it) - 1), py(it, n(it) - 1), hx, hy);
-        cairo_line_to(cr, px(it, n(it) - 1) + 0.5 + hx, py(it, n(it) - 1) + 0.5 + hy);
     }
 
     void dot(const drawitem& it, int x, int y) {
@@ -125,41 +103,36 @@ struct painter {
 
     size_t lines(size_t i) {
         const drawitem& first = d.items[i];
-        size_t j = i;
-        bool any = false;
-        for (; j < d.items.size() && (j == i || sameline(first, d.items[j])); ++j) {
-            if (dotonly(d.items[j])) {
-                if (any) break;
-                dot(d.items[j], px(d.items[j], 0), py(d.items[j], 0));
-                return j + 1;
-            }
-            subpath(d.items[j]);
-            any = true;
+        int x, y;
+        if (dotat(d, i, x, y)) {
+            dot(first, x, y);
+            return i + 1;
+        }
+        const size_t j = linerun(d, i);
+        for (size_t k = i; k < j; ++k) {
+            const std::vector<pointd> line = outlineof(d, k);
+            cairo_move_to(cr, line[0].x, line[0].y);
+            for (size_t q = 1; q < line.size(); ++q) cairo_line_to(cr, line[q].x, line[q].y);
         }
         stroke(first);
         return j;
     }
 
-    void dashed(const drawitem& it) {
+    void dashed(size_t i) {
+        const drawitem& it = d.items[i];
         uint16_t mask = it.pattern;
         if (mask == 0) return;
         const auto [steps, k] = dashesof(mask);
-        const std::vector<double> runs(steps.begin(), steps.end());
-        for (int s = 0; s + 1 < n(it); ++s) {
-            const int x1 = px(it, s), y1 = py(it, s), x2 = px(it, s + 1), y2 = py(it, s + 1);
-            if (x1 == x2 && y1 == y2) {
-                if (mask & 0x8000) dot(it, x1, y1);
+        for (const dashedsegment& g : dashedsegments(d, i)) {
+            if (g.dot()) {
+                if (mask & 0x8000) dot(it, g.x1, g.y1);
                 continue;
             }
-            double dx = x2 - x1, dy = y2 - y1;
-            double step = std::hypot(dx, dy) / std::max(std::fabs(dx), std::fabs(dy));
-            std::vector<double> scaled = runs;
-            for (double& r : scaled) r *= step;
-            double hx, hy;
-            halfstep(x1, y1, x2, y2, hx, hy);
-            cairo_move_to(cr, x1 + 0.5 - hx, y1 + 0.5 - hy);
-            cairo_line_to(cr, x2 + 0.5 + hx, y2 + 0.5 + hy);
-            cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), ((16 - k) % 16) * step);
+            std::vector<double> scaled(steps.begin(), steps.end());
+            for (double& r : scaled) r *= g.step;
+            cairo_move_to(cr, g.from.x, g.from.y);
+            cairo_line_to(cr, g.to.x, g.to.y);
+            cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), ((16 - k) % 16) * g.step);
             stroke(it);
             cairo_set_dash(cr, nullptr, 0, 0);
         }
@@ -173,14 +146,10 @@ struct painter {
             if (ry >= 0) rect(it.a, it.b - ry, it.a, it.b + ry);
             return;
         }
-        bool full = std::abs(it.f - it.e) >= 360;
-        double s = std::fmod(it.e, 360.0);
-        if (s < 0) s += 360;
-        double e = std::fmod(it.f, 360.0);
-        if (e < 0) e += 360;
-        if (e < s) e += 360;
-        if (!full && e == s && it.f != it.e) full = true;
-        if (!full && e == s) return;
+        const arcspan span = arcof(it);
+        if (span.none) return;
+        const bool full = span.full;
+        const double s = span.start, e = span.end;
         const double rad = std::numbers::pi / 180;
         cairo_new_path(cr);
         cairo_save(cr);
@@ -284,7 +253,7 @@ void drawshapes(cairo_t* cr, const drawing& d, const uint8_t* pixels, const rgb 
                 if (it.pattern == 0xFFFF) {
                     i = p.lines(i);
                 } else {
-                    p.dashed(it);
+                    p.dashed(i);
                     ++i;
                 }
                 continue;

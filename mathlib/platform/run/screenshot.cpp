@@ -73,14 +73,8 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     // A picture the program can compute again comes also at print resolution;
     // Escape stops that and keeps the screen's files alone.
     pendingfile large(dir + "/bild-hoch.png");
-    const scaledpicture& again = g.scaled[g.visualpage & 1];
-    if (f.graphics && again && !files.empty()) {
-        const std::function<bool()> stop = [] {
-            if (host().framewanted.load(std::memory_order_relaxed)) host().show();
-            return host().takeescape();
-        };
-        std::optional<image> big = again(printscale, f.page, stop);
-        if (big && big->width == f.page.width * printscale && big->height == f.page.height * printscale) {
+    if (f.graphics && !files.empty())
+        if (std::optional<image> big = scaledvisualpicture(printscale)) {
             for (uint8_t& c : big->pixels) c = static_cast<uint8_t>(c == 0 ? f.page.bkcolour & 15 : c & 15);
             pngextras x;
             x.notes = &notes;
@@ -89,7 +83,6 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
             else
                 ok = false;
         }
-    }
     std::vector<std::string> placed;
     if (!files.empty()) placed = placenumbered(dir, "bild-", {".png", ".svg", ".pdf", "-hoch.png"}, files);
     for (const std::string& p : placed)

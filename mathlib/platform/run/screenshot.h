@@ -15,10 +15,6 @@ namespace mw {
 // what the program said of the picture (DescribePicture).
 picturenotes currentnotes();
 
-// How many times finer, in each direction, a picture that its program can
-// compute again comes beside the screen's (bild-NNN-hoch.png).
-constexpr int printscale = 4;
-
 struct screenshotresult {
     std::vector<std::string> paths;  // the files written, in the order png, svg, pdf, the finer png
     mw::notice said{noticekind::picturenotsaved, {}, {}};  // where the first file went, or the folder

@@ -1,7 +1,11 @@
 #include "render.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "fonts.h"
 #include "palette.h"
+#include "state.h"
 
 namespace mw {
 
@@ -49,6 +53,24 @@ image renderindexed(const frame& f) {
                         out.at(col * cellwidth + gx, row * cellheight + gy) = static_cast<uint8_t>(c.attr & 15);
         }
     return out;
+}
+
+std::optional<image> scaledvisualpicture(int scale) {
+    const graphstate& g = plat.g;
+    if (!g.active || scale < 1) return std::nullopt;
+    const scaledpicture& again = g.scaled[g.visualpage & 1];
+    if (!again) return std::nullopt;
+    image shown(g.width, g.height);
+    const std::vector<uint8_t>& page = g.pages[g.visualpage & 1];
+    if (page.size() != shown.pixels.size()) return std::nullopt;
+    std::copy(page.begin(), page.end(), shown.pixels.begin());
+    const std::function<bool()> stop = [] {
+        if (host().framewanted.load(std::memory_order_relaxed)) host().show();
+        return host().takeescape();
+    };
+    std::optional<image> big = again(scale, shown, stop);
+    if (!big || big->width != scale * shown.width || big->height != scale * shown.height) return std::nullopt;
+    return big;
 }
 
 void rendercell(const frame& f, int col, int row, bool cursorvisible, std::vector<uint32_t>& out) {

@@ -1,6 +1,7 @@
 // Turns what the screen shows into RGB pixels, for the window and screenshots.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host.h"
@@ -21,6 +22,18 @@ void renderframe(const frame& f, bool cursorvisible, std::vector<uint32_t>& out,
 // The same picture as colour numbers of the standard palette (without the
 // cursor), for screenshots and icons.
 image renderindexed(const frame& f);
+
+// How many times finer, in each direction, a picture that its program can
+// compute again is computed for a screenshot (bild-NNN-hoch.png) or a
+// colour print.
+constexpr int printscale = 4;
+
+// The visual page's picture computed again at scale times its pixels each
+// way, as its program offered (OfferScaledPicture), from the page as it is
+// shown; colour numbers as the page holds them (0 is shown in the
+// background colour). Nothing where the page offers none, in text mode, or
+// when Escape stopped it; a window that wants a frame meanwhile gets one.
+std::optional<image> scaledvisualpicture(int scale);
 
 // The lower half of a text cell: the rows the text cursor inverts.
 constexpr int cursortop = cellheight / 2;

@@ -16,15 +16,25 @@
 //
 // Picture: the screenshot's SVG of the built-in bush, written from the page's
 // record; its size and the record's.
-#include <benchmark/benchmark.h>
+//
+// --compare=N: what keeping the page's record of lines (for the SVG and the
+// vector PDF) costs the drawing of the bush at stages 5 to 7 and of the
+// tenfold bush at stage 4: N rounds, each drawing the picture once with the
+// record and once without it (the platform's switch for benchmarks), the
+// order changing from round to round; the median of the rounds' ratios said
+// against the bar (within 3 %). Exit code 1 when a case misses it.
+#include "benchmain.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "headless/headless.h"
 #include "heapcount.h"
@@ -180,6 +190,78 @@ BENCHMARK_CAPTURE(BM_ExpandOnly, buschen, builtinbush)->Arg(7)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Draw, tenfold, tenfoldbush)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Svg, buschen, builtinbush)->DenseRange(5, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr double listbar = 0.03;
+
+using clock_type = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The cost of the record on one picture over alternating rounds: the median of
+// the rounds' ratios, less one; the medians of both times in ms beside it.
+double listcost(lsystemstate (*fractal)(), int16_t stage, int rounds, double& withms, double& withoutms) {
+    lsystemstate st = fractal();
+    st.stage = stage;
+    std::vector<double> with, without, ratios;
+    mw::headlesshost h("{idle 2000000000} ");
+    mw::runprogram(h, [&] {
+        mw::turtle.rounding = mw::halfrounding::toeven;
+        if (!computesteps(st)) return 1;
+        mw::graphstart();
+        auto draw = [&](bool keep) {
+            mw::plat.g.keeplist = keep;
+            mw::ClearDevice();
+            mw::SetColor(st.pena);
+            mw::MoveTo(st.lin.startx, st.lin.starty);
+            mw::setheading(st.lin.startdir);
+            auto t0 = clock_type::now();
+            expand(st, st.stage, st.lin.axiom, outputmode::draw);
+            return std::chrono::duration<double>(clock_type::now() - t0).count();
+        };
+        draw(true);  // the record's lists take their room once
+        for (int i = 0; i < rounds; ++i) {
+            double a, b;
+            if (i % 2) {
+                b = draw(false);
+                a = draw(true);
+            } else {
+                a = draw(true);
+                b = draw(false);
+            }
+            with.push_back(a);
+            without.push_back(b);
+            ratios.push_back(a / b);
+        }
+        mw::CloseGraph();
+        return 0;
+    });
+    if (ratios.empty()) return 1e9;
+    withms = median(with) * 1000;
+    withoutms = median(without) * 1000;
+    return median(ratios) - 1;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = runbenchmarks(argc, argv, "compare", 31);
+    if (rounds < 0) return 2;
+    if (rounds == 0) return 0;
+    struct drawingcase {
+        const char* name;
+        lsystemstate (*fractal)();
+        int16_t stage;
+    };
+    bool ok = true;
+    for (const drawingcase& c : {drawingcase{"bush", builtinbush, 5}, drawingcase{"bush", builtinbush, 6},
+                                 drawingcase{"bush", builtinbush, 7}, drawingcase{"tenfold bush", tenfoldbush, 4}}) {
+        double withms = 0, withoutms = 0;
+        const double cost = listcost(c.fractal, c.stage, rounds, withms, withoutms);
+        std::printf("keeping the record, %s stage %d: %+.2f %% (%.3f ms against %.3f ms; bar %.0f %%)\n", c.name, c.stage,
+                    cost * 100, withms, withoutms, listbar * 100);
+        ok = ok && cost <= listbar;
+    }
+    return ok ? 0 : 1;
+}

@@ -18,7 +18,14 @@
 // the longest time between two looks, or from the start to the first.
 // "Gallery" draws every figure of both menus at stage 5 with thick lines and
 // long steps, where a look costs the most drawing between two.
-#include <benchmark/benchmark.h>
+//
+// --compare=N: what keeping the page's record of lines (for the SVG and the
+// vector PDF) costs the fastest drawings, the Koch curve at stages 8 to 10
+// and the fir at stage 5: N rounds, each drawing the picture once with the
+// record and once without it (the platform's switch for benchmarks), the
+// order changing from round to round; the median of the rounds' ratios said
+// against the bar (within 3 %). Exit code 1 when a case misses it.
+#include "benchmain.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -26,8 +33,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "heapcount.h"
 #include "platform/media/svg.h"
@@ -197,6 +206,71 @@ BENCHMARK(BM_KochDeepest)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_TurtleAlone)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Gallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr double listbar = 0.03;
+
+double seconds(clock_type::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The cost of the record on one picture over alternating rounds: the median of
+// the rounds' ratios, less one; the medians of both times in ms beside it.
+double listcost(fractal f, int16_t stage, int rounds, double& withms, double& withoutms) {
+    lookinghost h;
+    std::vector<double> with, without, ratios;
+    mw::runprogram(h, info, [&] {
+        mw::graphstart();
+        auto draw = [&](bool keep) {
+            mw::plat.g.keeplist = keep;
+            mw::clearhome();
+            const picturestate p = setup(f, stage, mw::GetMaxX(), mw::GetMaxY());
+            auto t0 = clock_type::now();
+            drawfractal(p, stoppedbyescape());
+            return seconds(clock_type::now() - t0);
+        };
+        draw(true);  // the record's lists take their room once
+        for (int i = 0; i < rounds; ++i) {
+            double a, b;
+            if (i % 2) {
+                b = draw(false);
+                a = draw(true);
+            } else {
+                a = draw(true);
+                b = draw(false);
+            }
+            with.push_back(a);
+            without.push_back(b);
+            ratios.push_back(a / b);
+        }
+        mw::CloseGraph();
+        return 0;
+    });
+    withms = median(with) * 1000;
+    withoutms = median(without) * 1000;
+    return median(ratios) - 1;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = runbenchmarks(argc, argv, "compare", 31);
+    if (rounds < 0) return 2;
+    if (rounds == 0) return 0;
+    struct drawingcase {
+        const char* name;
+        fractal f;
+        int16_t stage;
+    };
+    bool ok = true;
+    for (const drawingcase& c : {drawingcase{"Koch curve", fractal::koch, 8}, drawingcase{"Koch curve", fractal::koch, 9},
+                                 drawingcase{"Koch curve", fractal::koch, 10}, drawingcase{"fir", fractal::tanne, 5}}) {
+        double withms = 0, withoutms = 0;
+        const double cost = listcost(c.f, c.stage, rounds, withms, withoutms);
+        std::printf("keeping the record, %s stage %d: %+.2f %% (%.3f ms against %.3f ms; bar %.0f %%)\n", c.name, c.stage,
+                    cost * 100, withms, withoutms, listbar * 100);
+        ok = ok && cost <= listbar;
+    }
+    return ok ? 0 : 1;
+}

@@ -51,6 +51,8 @@ const screencase cases[] = {
     {"mandel_picture", "mandel", "xa\n\n\n\n " + afterdrawing + "{shot}we", 0.99, "Apfelmännchen", "Iterationstiefe 20\n"},
     {"chaosgame", "chaosgame", "xw{idle 10}\nzxw{idle 20000}\n{shot}e", 0.99, nullptr},
     {"life_board", "life", "\nn{right} {down} {down}{left}{left}{left}   {shot}m", 0.99, "Lebensspiel"},
+    // A text screen: its glyphs' squares on the cells, all on whole pixels.
+    {"lsystem_text", "lsystem", "{shot}", 0.999, "L-System-Fraktale"},
 };
 
 void PrintTo(const screencase& c, std::ostream* os) { *os << c.name; }
@@ -281,12 +283,15 @@ struct finercase {
     double share;  // the least share equal scaled down: as measured, less a little
 };
 
-// The Julia picture and the flatter pages have more edges of colour bands a
-// pixel wide, where the majority of a block may differ from its centre.
+// The pixels that differ lie mostly (four in five) on colour bands a pixel
+// wide, which the screen shows where they cross a pixel's point but which
+// cover less than half of its block: the Julia picture and the flatter pages
+// have more of them. Sampling the block around the point (not one of its
+// samples on it) loses the fewest.
 const finercase finercases[] = {
     {"mandelbrot", "xa\n\n\n\n " + afterdrawing + "{shot}we", 2560, 1920, 0.99},
-    {"julia", "xj" + std::string(17, '\n') + afterdrawing + "{shot}we", 2560, 1920, 0.985},
-    {"two_pages", "xba" + std::string(20, '\n') + afterdrawing + "{shot}we", 2560, 1400, 0.985},
+    {"julia", "xj" + std::string(17, '\n') + afterdrawing + "{shot}we", 2560, 1920, 0.9895},
+    {"two_pages", "xba" + std::string(20, '\n') + afterdrawing + "{shot}we", 2560, 1400, 0.988},
 };
 
 class Finer : public ::testing::TestWithParam<finercase> {};

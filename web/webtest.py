@@ -1043,9 +1043,9 @@ def namefaults(site):
                 b.evaluate(snap)
                 b.waitfor("document.querySelectorAll('#downloads a').length > %d" % n, timeout=30)
             got += b.evaluate(names)
-    # A graphics screen comes as its PNG and its SVG under one number; the text screen as a PNG alone.
+    # A screen comes as its PNG and its SVG under one number, a text screen too.
     want = ["mandel-bild-001.png", "mandel-bild-001.svg", "mandel-bild-002.png", "mandel-bild-002.svg",
-            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png", "mandel-bild-004.png",
+            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png", "greeting-bild-001.svg", "mandel-bild-004.png",
             "mandel-bild-005.png", "mandel-bild-005.svg"]
     if got != want:
         faults.append("screenshots on visits of mandel and greeting downloaded as %s, not %s" % (got, want))

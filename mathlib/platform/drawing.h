@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,13 +65,82 @@ struct pixelrun {
     bool empty() const { return x2 < x1; }
 };
 
+// The most a page's record may hold; beyond it the record gives up.
+constexpr size_t drawinglimit = size_t(64) << 20;
+
+// The points of the polylines and polygons, x in the low half and y in the
+// high (packpoint): a growing array like a vector's, whose end the line
+// drawer may test and write itself while the open polyline goes on in one
+// style and clip, so that the turtle's next step there is a compare and a
+// store (drawlist::quickline).
+class pointlist {
+public:
+    // Where the next point goes, and how far the line drawer may write
+    // there itself: to the end of the room or to the bound of a page's
+    // record (drawinglimit), whichever is first, while the polyline it
+    // ends is open and the pen unchanged (opento); else nowhere (null).
+    uint64_t* last = nullptr;
+    uint64_t* edge = nullptr;
+
+    pointlist() = default;
+    pointlist(const pointlist& o) : pointlist() {
+        for (uint64_t p : o) push_back(p);
+    }
+    pointlist(pointlist&& o) noexcept { swap(o); }
+    pointlist& operator=(pointlist o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~pointlist() {
+        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
+    }
+    void swap(pointlist& o) noexcept {
+        std::swap(first, o.first), std::swap(last, o.last), std::swap(stop, o.stop), std::swap(edge, o.edge);
+    }
+
+    size_t size() const { return static_cast<size_t>(last - first); }
+    size_t capacity() const { return static_cast<size_t>(stop - first); }
+    bool empty() const { return last == first; }
+    uint64_t operator[](size_t i) const { return first[i]; }
+    uint64_t back() const { return last[-1]; }
+    const uint64_t* begin() const { return first; }
+    const uint64_t* end() const { return last; }
+    void clear() {
+        last = first;
+        edge = nullptr;
+    }
+    void push_back(uint64_t p) {
+        if (last == stop) [[unlikely]]
+            grow();
+        *last++ = p;
+    }
+    // The line drawer may go on writing (after the last point of an open
+    // polyline), or may not.
+    void opento() { edge = first + std::min(capacity(), most); }
+    void closed() { edge = nullptr; }
+
+private:
+    static constexpr size_t most = drawinglimit / sizeof(uint64_t);
+    uint64_t* first = nullptr;
+    uint64_t* stop = nullptr;  // the end of the room
+
+    void grow() {
+        const size_t n = size(), room = std::max<size_t>(2 * capacity(), 1);
+        uint64_t* p = std::allocator<uint64_t>().allocate(room);
+        if (n) std::memcpy(p, first, n * sizeof(uint64_t));
+        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
+        first = p, last = p + n, stop = p + room;
+        edge = nullptr;
+    }
+};
+
 struct drawing {
     int width = 640, height = 480;
     const uint8_t (*font)[8] = nullptr;  // the 8x8 glyphs the texts were drawn in
     std::vector<drawitem> items;
     std::vector<drawclip> clips;
     std::vector<drawfill> fills;
-    std::vector<uint64_t> points;  // x in the low half, y in the high (packpoint)
+    pointlist points;
     std::string texts;            // code page 437
     std::vector<pixelrun> runs;
     size_t bytes = 0;    // memory held, roughly, beside the points
@@ -248,9 +319,6 @@ inline dashes dashesof(uint16_t mask) {
     if (out.runs.size() % 2) out.runs.push_back(0);
     return out;
 }
-
-// The most a page's record may hold; beyond it the record gives up.
-constexpr size_t drawinglimit = size_t(64) << 20;
 
 // The colours of a run's pixels for its box [x1, x2] x [y1, y2], row by
 // row, the last PutPixel of a place winning; 0xFF where the run left the

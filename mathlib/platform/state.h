@@ -29,6 +29,9 @@ struct graphstate {
     uint8_t* draw = nullptr;  // the active page
     drawing drawings[2];      // what was drawn on each page, for export
     drawing* list = nullptr;  // the active page's
+    // Off only in benchmarks, to measure what keeping the record costs the
+    // drawing; a page cleared while it is off exports as its pixels.
+    bool keeplist = true;
     scaledpicture scaled[2];  // how each page's picture is computed again larger (OfferScaledPicture)
     int colour = 15, bkcolour = 0;
     int cpx = 0, cpy = 0;

@@ -277,9 +277,9 @@ public:
         mw_syncfs();
     }
 
-    // Shift+Alt+F9: the screen as it is, as bild-NNN.png and, for a graphics
-    // screen unless the page asked for the PNG alone, bild-NNN.svg drawn
-    // from its shapes; each offered as a download.
+    // Shift+Alt+F9: the screen as it is, as bild-NNN.png and, unless the page
+    // asked for the PNG alone, bild-NNN.svg drawn from its shapes or its
+    // text's glyphs; each offered as a download.
     void screenshot() {
         screenshotresult r = savescreenshot(picturedir, pictures);
         for (const std::string& path : r.paths) mw_offer(path.c_str());

@@ -132,6 +132,8 @@ constexpr uint8_t undrawn = 0xFF;
 // The region of the picture at scale times the pixels: each screen pixel's
 // point lies amid the scale x scale pixels that take its place, and a
 // region symmetric about the real axis stays so, mirror short-cut and all.
+// Blocks around the points keep the screen's colour in more blocks' majority
+// than blocks with a sample on the point, which lean to one side of it.
 region finerregion(const region& r, const mapping& m, int scale) {
     const double half = (scale - 1) / 2.0 / scale;
     region f = r;

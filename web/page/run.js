@@ -13,7 +13,7 @@
 //   &seed=N       the seed of that run (1 when not given)
 //   &kiosk=1      the screen alone, without the bar above it
 //   &bildformat=png  the screenshot as its PNG alone (png+svg, the default: and
-//                 a graphics screen's SVG); the browser writes no PDF
+//                 the screen's SVG); the browser writes no PDF
 //   &threads=N    N workers compute for the program (web/page/helpers.js; 1: the
 //                 page's own thread alone); default: the browser's cores, at most 16
 'use strict';

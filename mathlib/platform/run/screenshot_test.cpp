@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "crt.h"
 #include "graph.h"
 #include "headless/headless.h"
 #include "palette.h"
@@ -171,6 +172,44 @@ TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {
     EXPECT_GE(static_cast<double>(pureequal) / pure, 0.998);
     std::printf("     every kind: %.4f of the pixels equal, %.5f of those in the 16 colours\n", equal / all,
                 static_cast<double>(pureequal) / pure);
+}
+
+// A text screen is its PNG and, where SVG is wanted, its cells' glyphs in
+// their colours, blanks left out; it makes no PDF page.
+TEST(Screenshot, ATextScreenIsItsPngAndItsGlyphs) {
+    const struct {
+        pictureformat format;
+        std::vector<std::string> names;
+    } cases[] = {
+        {pictureformat::png, {"bild-001.png"}},
+        {pictureformat::pngsvg, {"bild-001.png", "bild-001.svg"}},
+        {pictureformat::pdf, {"bild-001.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(pictureformatword(c.format));
+        mw::testing::tempdir dir;
+        headlesshost h;
+        runprogram(h, [&] {
+            HighVideo();
+            Write("Ab c");
+            LowVideo();
+            GotoXY(80, 24);
+            Write("=");
+            savescreenshot(dir.path, c.format);
+            return 0;
+        });
+        EXPECT_EQ(dir.names(), c.names);
+        if (c.names.size() < 2) continue;
+        const std::string svg = dir.file("bild-001.svg");
+        EXPECT_NE(svg.find("viewBox=\"0 0 640 400\""), std::string::npos);
+        EXPECT_EQ(mw::testing::count(svg, "<use "), 4);
+        EXPECT_NE(svg.find("<g fill=\"#ffffff\"><use xlink:href=\"#t65\" x=\"0\" y=\"0\"/><use xlink:href=\"#t98\" x=\"8\" "
+                           "y=\"0\"/><use xlink:href=\"#t99\" x=\"24\" y=\"0\"/></g>"),
+                  std::string::npos)
+            << svg;
+        EXPECT_NE(svg.find("<g fill=\"#aaaaaa\"><use xlink:href=\"#t61\" x=\"632\" y=\"368\"/></g>"), std::string::npos);
+        EXPECT_EQ(mw::testing::count(svg, "<path id=\"t"), 4);  // each glyph once
+    }
 }
 
 TEST(Screenshot, AFolderThatCannotBeMadeIsSaidWithItsReason) {

@@ -2,7 +2,9 @@
 // drawing call adds its item after it has set the pixels. Kept small and
 // inline, as it runs with every line and pixel.
 #pragma once
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <string_view>
 #include <utility>
@@ -71,6 +73,7 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     if (d.endstyle) {
         d.items.back().f = static_cast<int32_t>(d.points.size() - d.items.back().e);
         d.endstyle = 0;
+        d.points.closed();
     }
     drawitem it{};
     it.kind = kind;
@@ -81,34 +84,78 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     return d.items.back();
 }
 
-namespace detail {
-[[gnu::noinline]] inline void startline(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2,
-                                        uint8_t colour, uint16_t pattern, int thickness, uint32_t style) {
+// A line: one more point of the open polyline when it starts where that
+// ended, in its style and clip, else a new polyline.
+inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
+                 int thickness) {
+    const uint32_t style = linestyle(colour, thickness, pattern);
+    if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) {
+        d.points.push_back(packpoint(x2, y2));
+        d.points.opento();
+        if (d.points.size() > drawinglimit / sizeof(uint64_t)) room(d);
+        return;
+    }
     if (!room(d)) return;
-    drawitem& it = add(d, drawkind::line, colour, clip);
+    if (d.endstyle) d.items.back().f = static_cast<int32_t>(d.points.size() - d.items.back().e);
+    drawitem it{};
+    it.kind = drawkind::line;
+    it.colour = colour;
+    it.clip = clipindex(d, clip);
     it.pattern = pattern;
     it.thickness = static_cast<uint8_t>(thickness);
     it.e = static_cast<int32_t>(d.points.size());
     it.f = 2;
+    d.items.push_back(it);
+    d.bytes += sizeof(drawitem);
     d.points.push_back(packpoint(x1, y1));
     d.points.push_back(packpoint(x2, y2));
+    d.points.opento();
     d.endstyle = style;
     d.endclip = clip;
 }
+
+// The colour, the line style or the viewport changed: the next line has to
+// be looked at whole. For every page's record.
+inline void penchanged(drawing& d) { d.points.closed(); }
+
+namespace detail {
+// A new polyline in the style and clip of the open one: that one's item with
+// its own points (the bush's next twig). False when the record is past its
+// bound: line() gives it up.
+[[gnu::noinline]] inline bool nextpolyline(drawing& d, int x1, int y1, int x2, int y2) {
+    if (d.held() > drawinglimit) return false;
+    drawitem& open = d.items.back();
+    const int32_t at = static_cast<int32_t>(d.points.size());
+    open.f = at - open.e;
+    drawitem it = open;
+    it.e = at;
+    it.f = 2;
+    d.items.push_back(it);
+    d.bytes += sizeof(drawitem);
+    d.points.push_back(packpoint(x1, y1));
+    d.points.push_back(packpoint(x2, y2));
+    d.points.opento();
+    return true;
+}
 }  // namespace detail
 
-// A line: one more point of the open polyline when it starts where that
-// ended, in its style and clip (the turtle's way), else a new polyline.
-inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
-                 int thickness) {
-    const uint32_t style = linestyle(colour, thickness, pattern);
-    if (style == d.endstyle && d.points.back() == packpoint(x1, y1) && clip == d.endclip) [[likely]] {
-        d.points.push_back(packpoint(x2, y2));
-        if (d.points.size() > drawinglimit / sizeof(uint64_t)) [[unlikely]]
-            room(d);
-        return;
-    }
-    detail::startline(d, clip, x1, y1, x2, y2, colour, pattern, thickness, style);
+// A line while the open polyline's style and clip are still the drawing's
+// (nothing was drawn on the page and no pen changed since; penchanged): one
+// more point when it starts where that ended (the turtle's way), else a
+// polyline of the same style. False when the line is line()'s to look at.
+inline bool quickline(drawing& d, int x1, int y1, int x2, int y2) {
+    static_assert(std::endian::native == std::endian::little, "a point's x is its first four bytes");
+    uint64_t* end = d.points.last;
+    if (!std::less<const uint64_t*>()(end, d.points.edge)) [[unlikely]]
+        return false;
+    int32_t at[2];
+    std::memcpy(at, end - 1, sizeof at);
+    if (at[0] != x1 || at[1] != y1) [[unlikely]]
+        return detail::nextpolyline(d, x1, y1, x2, y2);
+    const int32_t to[2] = {x2, y2};
+    std::memcpy(end, to, sizeof to);
+    d.points.last = end + 1;
+    return true;
 }
 
 inline void ellipse(drawing& d, const drawclip& clip, int cx, int cy, int rx, int ry, int start, int end, uint8_t colour,

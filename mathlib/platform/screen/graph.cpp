@@ -132,6 +132,17 @@ void thinline(const cliprect& r, int x1, int y1, int x2, int y2, uint8_t c, uint
     }
 }
 
+// A line that does not simply go on in the record (drawlist::quickline).
+[[gnu::noinline]] void recordline(const cliprect& r, int x1, int y1, int x2, int y2) {
+    const graphstate& g = G();
+    drawlist::line(*g.list, asclip(r), x1, y1, x2, y2, static_cast<uint8_t>(g.colour), g.linepattern, g.thickness);
+}
+
+// After a change of the colour, the line style or the viewport.
+void penchanged() {
+    for (drawing& d : G().drawings) drawlist::penchanged(d);
+}
+
 void lineabs(int x1, int y1, int x2, int y2) {
     graphstate& g = G();
     cliprect r = limits();
@@ -147,7 +158,7 @@ void lineabs(int x1, int y1, int x2, int y2) {
     } else {
         thinline(r, x1, y1, x2, y2, c, g.linepattern);
     }
-    drawlist::line(*g.list, asclip(r), x1, y1, x2, y2, c, g.linepattern, g.thickness);
+    if (g.keeplist && !drawlist::quickline(*g.list, x1, y1, x2, y2)) recordline(r, x1, y1, x2, y2);
 }
 
 // Points of the ellipse around (cx, cy) in absolute coordinates, by the
@@ -231,7 +242,7 @@ void ellipsearc(int x, int y, int start, int end, int rx, int ry) {
     if (static_cast<long long>(cx) + rx < r.x1 || static_cast<long long>(cx) - rx > r.x2 ||
         static_cast<long long>(cy) + ry < r.y1 || static_cast<long long>(cy) - ry > r.y2)
         return;
-    drawlist::ellipse(*g.list, asclip(r), cx, cy, rx, ry, start, end, c, g.thickness);
+    if (g.keeplist) drawlist::ellipse(*g.list, asclip(r), cx, cy, rx, ry, start, end, c, g.thickness);
     int rings = g.thickness == ThickWidth ? 1 : 0;
     for (int k = -rings; k <= rings; ++k) {
         int ax = std::max(rx + k, 0), ay = std::max(ry + k, 0);
@@ -373,7 +384,12 @@ void GetAspectRatio(int& xasp, int& yasp) {
     yasp = G().yasp;
 }
 
-void SetColor(int colour) { G().colour = colour & 15; }
+void SetColor(int colour) {
+    graphstate& g = G();
+    if ((colour & 15) == g.colour) return;
+    g.colour = colour & 15;
+    penchanged();
+}
 int GetColor() { return G().colour; }
 
 void SetBkColor(int colour) {
@@ -392,7 +408,7 @@ void PutPixel(int x, int y, int colour) {
     if (inside && static_cast<unsigned>(x) < static_cast<unsigned>(g.width) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(g.height)) {
         g.draw[y * g.width + x] = static_cast<uint8_t>(colour & 15);
-        drawlist::pixel(*g.list, x, y, static_cast<uint8_t>(colour & 15));
+        if (g.keeplist) drawlist::pixel(*g.list, x, y, static_cast<uint8_t>(colour & 15));
     }
     drawn();
 }
@@ -454,6 +470,7 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
     g.linestyle = style;
     g.linepattern = style == UserBitLn ? static_cast<uint16_t>(pattern) : linepatterns[style];
     g.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+    penchanged();
 }
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
@@ -463,6 +480,7 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
         return;
     }
     g.vx1 = x1, g.vy1 = y1, g.vx2 = x2, g.vy2 = y2, g.clip = clip;
+    penchanged();
     g.cpx = g.cpy = 0;
 }
 
@@ -477,8 +495,9 @@ void ClearViewPort() {
     for (int y = g.vy1; y <= g.vy2; ++y) std::fill(g.draw + y * g.width + g.vx1, g.draw + y * g.width + g.vx2 + 1, 0);
     if (g.vx1 == 0 && g.vy1 == 0 && g.vx2 == g.width - 1 && g.vy2 == g.height - 1) {
         cleardrawing(*g.list);
+        g.list->full = !g.keeplist;
         g.scaled[g.activepage & 1] = nullptr;
-    } else
+    } else if (g.keeplist)
         drawlist::clear(*g.list, drawclip{0, 0, g.width - 1, g.height - 1}, g.vx1, g.vy1, g.vx2, g.vy2);
     g.cpx = g.cpy = 0;
     forgetplaces(g.vx1, g.vy1, g.vx2, g.vy2);
@@ -502,6 +521,7 @@ void ClearDevice() {
     graphstate& g = G();
     std::fill(g.draw, g.draw + static_cast<size_t>(g.width) * g.height, 0);
     cleardrawing(*g.list);
+    g.list->full = !g.keeplist;
     g.scaled[g.activepage & 1] = nullptr;
     g.cpx = g.cpy = 0;
     forgetplaces(0, 0, g.width - 1, g.height - 1);
@@ -548,7 +568,7 @@ void Bar(int x1, int y1, int x2, int y2) {
     if (y1 > y2) std::swap(y1, y2);
     cliprect r = limits();
     for (int y = y1; y <= y2; ++y) fillspan(r, g.vy1 + y, g.vx1 + x1, g.vx1 + x2);
-    drawlist::bar(*g.list, asclip(r), g.vx1 + x1, g.vy1 + y1, g.vx1 + x2, g.vy1 + y2, currentdrawfill());
+    if (g.keeplist) drawlist::bar(*g.list, asclip(r), g.vx1 + x1, g.vy1 + y1, g.vx1 + x2, g.vy1 + y2, currentdrawfill());
     drawn();
 }
 
@@ -561,7 +581,7 @@ void FillPoly(int n, const PointType* p) {
     for (int i = 1; i < n; ++i) ymin = std::min(ymin, p[i].y), ymax = std::max(ymax, p[i].y);
     // Even-odd scanline fill through the pixel centres; the outline drawn
     // afterwards covers the boundary pixels.
-    drawlist::poly(*g.list, asclip(r), p, n, g.vx1, g.vy1, currentdrawfill());
+    if (g.keeplist) drawlist::poly(*g.list, asclip(r), p, n, g.vx1, g.vy1, currentdrawfill());
     std::vector<double> xs;
     for (int y = std::max(ymin, r.y1 - g.vy1); y <= std::min(ymax, r.y2 - g.vy1); ++y) {
         xs.clear();
@@ -600,7 +620,7 @@ void OutTextXY(int x, int y, std::string_view text) {
     uint8_t c = static_cast<uint8_t>(g.colour);
     int s = g.textsize, n = static_cast<int>(text.size());
     int ox = g.vx1 + x, oy = g.vy1 + y;
-    drawlist::text(*g.list, asclip(r), ox, oy, text, c, g.textdir, s);
+    if (g.keeplist) drawlist::text(*g.list, asclip(r), ox, oy, text, c, g.textdir, s);
     for (int i = 0; i < n; ++i) {
         const uint8_t* glyph = font8x8[static_cast<unsigned char>(text[i])];
         for (int gy = 0; gy < 8; ++gy) {

@@ -9,6 +9,7 @@
 #include "fonts.h"
 #include "headless/headless.h"
 #include "render.h"
+#include "state.h"
 
 using namespace mw;
 
@@ -373,4 +374,92 @@ TEST(Textcursor, InvertsTheLowerHalfOfItsCellOnEveryGlyph) {
             EXPECT_EQ(above, 0) << int(glyph);
         }
     }
+}
+
+// The page's record keeps lines that go on from one another in one style and
+// clip as one polyline, and starts another where anything of that changed
+// between them, whichever way it changed.
+TEST(Pagedrawing, LinesGoOnAsOnePolylineOnlyInOneStyleAndClip) {
+    const uint64_t a = packpoint(0, 0), b = packpoint(10, 10), e = packpoint(20, 5);
+    const std::vector<uint64_t> one = {a, b, e}, two = {a, b, b, e};
+    struct polylines {
+        const char* name;
+        std::function<void()> between;  // between Line(0, 0, 10, 10) and Line(10, 10, 20, 5)
+        std::vector<int> counts;       // the points of page 0's items, 0 for an item not a line
+        std::vector<uint64_t> points;  // the lines' points in order
+    };
+    const std::vector<polylines> cases = {
+        {"nothing", [] {}, {3}, one},
+        {"another colour", [] { SetColor(4); }, {2, 2}, two},
+        {"another colour and back", [] { SetColor(4), SetColor(15); }, {3}, one},
+        {"the same colour", [] { SetColor(15); }, {3}, one},
+        {"a colour's high bits only", [] { SetColor(31); }, {3}, one},
+        {"dashed", [] { SetLineStyle(DashedLn, 0, NormWidth); }, {2, 2}, two},
+        {"another pattern", [] { SetLineStyle(UserBitLn, 0x5555, NormWidth); }, {2, 2}, two},
+        {"thick", [] { SetLineStyle(SolidLn, 0, ThickWidth); }, {2, 2}, two},
+        {"the same style", [] { SetLineStyle(SolidLn, 0, NormWidth); }, {3}, one},
+        {"clipped to a part", [] { SetViewPort(0, 0, 300, 300, true); }, {2, 2}, two},
+        {"unclipped: cut by the screen as before", [] { SetViewPort(0, 0, 639, 349, false); }, {3}, one},
+        {"a pixel", [] { PutPixel(100, 100, 3); }, {2, 0, 2}, two},
+        {"a text", [] { OutTextXY(100, 100, "a"); }, {2, 0, 2}, two},
+        {"a circle", [] { Circle(100, 100, 5); }, {2, 0, 2}, two},
+        {"a line elsewhere", [] { Line(50, 50, 60, 60); }, {2, 2, 2}, {a, b, packpoint(50, 50), packpoint(60, 60), b, e}},
+        {"on the other page", [] { SetActivePage(1), Line(30, 30, 40, 40), SetActivePage(0); }, {3}, one},
+        {"a colour on the other page and back",
+         [] { SetActivePage(1), SetColor(4), Line(30, 30, 40, 40), SetColor(15), SetActivePage(0); }, {3}, one},
+        {"a colour on the other page",
+         [] { SetActivePage(1), SetColor(4), Line(30, 30, 40, 40), SetActivePage(0); }, {2, 2}, two},
+        {"cleared", [] { ClearDevice(); }, {2}, {b, e}},
+    };
+    for (const polylines& c : cases) {
+        std::vector<int> counts;
+        std::vector<uint64_t> points;
+        headlesshost h;
+        runprogram(h, [&] {
+            int driver = VGA, mode = VGAMed;
+            InitGraph(driver, mode, "");
+            // The room of an earlier picture, as a program's next picture finds it.
+            for (int i = 0; i < 64; ++i) LineTo(i, i & 1);
+            ClearDevice();
+            Line(0, 0, 10, 10);
+            c.between();
+            Line(10, 10, 20, 5);
+            const drawing& d = plat.g.drawings[0];
+            for (size_t i = 0; i < d.items.size(); ++i) {
+                const bool line = d.items[i].kind == drawkind::line;
+                counts.push_back(line ? d.count(i) : 0);
+                for (int k = 0; line && k < d.count(i); ++k) points.push_back(d.points[d.items[i].e + k]);
+            }
+            return 0;
+        });
+        EXPECT_EQ(counts, c.counts) << c.name;
+        EXPECT_EQ(points, c.points) << c.name;
+    }
+}
+
+// A polyline that grows past the record's bound gives the record up (the page
+// exports as its pixels); once cleared, the page is recorded afresh.
+TEST(Pagedrawing, APolylinePastTheBoundGivesUpTheRecord) {
+    headlesshost h;
+    bool full = false, heldwithin = false, again = false;
+    runprogram(h, [&] {
+        int driver = VGA, mode = VGAHi;
+        InitGraph(driver, mode, "");
+        const drawing& d = plat.g.drawings[0];
+        MoveTo(0, 0);
+        for (int i = 1; !d.full && i < 20000000; ++i) LineTo(i & 1, 0);
+        full = d.full;
+        heldwithin = d.held() <= drawinglimit;
+        LineTo(5, 5);
+        full = full && d.items.empty();
+        ClearDevice();
+        MoveTo(0, 0);
+        LineTo(5, 5);
+        LineTo(6, 7);
+        again = !d.full && d.items.size() == 1 && d.count(0) == 3 && d.points[2] == packpoint(6, 7);
+        return 0;
+    });
+    EXPECT_TRUE(full);
+    EXPECT_TRUE(heldwithin);
+    EXPECT_TRUE(again);
 }

@@ -235,7 +235,9 @@ public:
     int helpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
                 const std::function<bool()>& stop) override {
         if (job.count <= 0 || job.piecesize <= 0) return -1;
-        present();
+        // The screen as the picture begins only when it is due: a picture
+        // that the workers finish within a frame shows once, done.
+        if (emscripten_get_now() - last >= frameinterval) present();
         if (!mw_helpstart(job.kernel.c_str(), job.input.data(), static_cast<int>(job.input.size()), job.count,
                           job.piecesize))
             return -1;

@@ -109,12 +109,14 @@ endfunction()
 # Helper code of a program for the page's workers (the host's helpers, see
 # runhelpers): the sources built twice as small WebAssembly modules of their
 # own, with SIMD128 and without, both embedded in <name>.js in the site (and
-# in the benchmark's pages), which the page loads when the program first
-# hands its helpers a job and picks the module the browser can run. A
-# module exports input, inputsize, output and piece (helper/rowhelper.cpp).
+# in the benchmark's pages), which the page of the program (PROGRAM) loads
+# as it opens, with its workers, picking the module the browser can run. A
+# module exports input, inputsize, output and piece, and may export warm
+# (helper/rowhelper.cpp).
 find_program(MW_NODE NAMES node nodejs)
 function(mw_add_helpermodule name)
-  cmake_parse_arguments(H "" "" "SOURCES;INCLUDES" ${ARGN})
+  cmake_parse_arguments(H "" "PROGRAM" "SOURCES;INCLUDES" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY MW_HELPERS_${H_PROGRAM} ${name})
   set(modules "")
   foreach(variant simd scalar)
     set(t ${name}_${variant})

@@ -51,6 +51,8 @@ const screencase cases[] = {
     {"mandel_picture", "mandel", "xa\n\n\n\n " + afterdrawing + "{shot}we", 0.99, "Apfelmännchen", "Iterationstiefe 20\n"},
     {"chaosgame", "chaosgame", "xw{idle 10}\nzxw{idle 20000}\n{shot}e", 0.99, nullptr},
     {"life_board", "life", "\nn{right} {down} {down}{left}{left}{left}   {shot}m", 0.99, "Lebensspiel"},
+    // A text screen: its glyphs' squares on the cells, all on whole pixels.
+    {"lsystem_text", "lsystem", "{shot}", 0.999, "L-System-Fraktale"},
 };
 
 void PrintTo(const screencase& c, std::ostream* os) { *os << c.name; }

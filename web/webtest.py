@@ -859,7 +859,7 @@ def shownscreen(b, url):
     return list(shots.values())[0] if shots else None
 
 
-def workerfaults(site, nativebin):
+def workerfaults(site, nativebin, browser=pagerun.devtools):
     faults = []
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as bare, pagerun.served(site) as http:
         shutil.copytree(site, bare, dirs_exist_ok=True)
@@ -868,47 +868,72 @@ def workerfaults(site, nativebin):
                 ("workers, over http", http, {}, WORKERSAID),
                 ("one thread (threads=1)", pagerun.fileurl(site), {"threads": 1}, ALONESAID),
                 ("no helper modules", pagerun.fileurl(bare), {}, None)]
+        # Natively the picture is dumped as the key line reads its key.
+        wants = []
         for keys in WORKERPICTURES:
-            # Natively the picture is dumped as the key line reads its key.
             native, _ = pagerun.nativerun(os.path.join(nativebin, "mandel"), keys + "w")
-            want = dataurlbytes(native["pictures"][sorted(native["pictures"])[-1]])
-            for what, base, params, saying in ways:
-                with pagerun.devtools() as b:
+            wants.append(dataurlbytes(native["pictures"][sorted(native["pictures"])[-1]]))
+        for what, base, params, saying in ways:
+            with browser() as b:
+                for keys, want in zip(WORKERPICTURES, wants):
+                    seen = len(b.console)
                     shot = shownscreen(b, pagerun.pageurl(base, "mandel", keys, kiosk=1, **params))
-                    said = [m.group(0) for m in (b.waitconsole(p, timeout=1) for p in (WORKERSAID, ALONESAID)) if m]
-                if shot is None:
-                    faults.append("%s, %r: no picture" % (what, keys))
-                    continue
-                faults += ["%s, %r: %s" % (what, keys, f) for f in filefaults("the screen", shot, want)]
-                if [bool(re.fullmatch(saying, m)) for m in said] != ([True] if saying else []):
-                    faults.append("%s: the page said %s" % (what, said or "nothing of its helpers"))
-                elif said and keys == WORKERPICTURES[0]:
-                    print("     %s: %s" % (what, said[0]))
+                    said = [m.group(0) for m in (b.waitconsole(p, timeout=1, start=seen) for p in (WORKERSAID, ALONESAID))
+                            if m]
+                    if shot is None:
+                        faults.append("%s, %r: no picture" % (what, keys))
+                        continue
+                    faults += ["%s, %r: %s" % (what, keys, f) for f in filefaults("the screen", shot, want)]
+                    if [bool(re.fullmatch(saying, m)) for m in said] != ([True] if saying else []):
+                        faults.append("%s: the page said %s" % (what, said or "nothing of its helpers"))
+                    elif said and keys == WORKERPICTURES[0]:
+                        print("     %s: %s" % (what, said[0]))
     return faults
 
 
-def workerescapefaults(site):
-    """Escape during a deep picture on the workers ends their work at once
-    (they are gone), and the program goes on to its key line and its menu."""
-    with pagerun.devtools() as b:
-        # Two workers take seconds for this picture at the cusp of the cardioid.
+def workerescapefaults(site, browser=pagerun.devtools):
+    """The page starts its workers as it opens; Escape during a deep picture
+    on them ends their work at once (they are stopped), new ones start in the
+    background, and the program goes on to its key line, a next picture on
+    the new workers and its menu."""
+    with browser() as b:
         b.goto(pagerun.fileurl(site) + "mandel.html?threads=2")
+        if not b.waitfor("document.documentElement.dataset.workers === '2'", timeout=60):
+            return ["the page started no workers as it opened"]
         b.waitfor("document.getElementById('screen').width > 300")
+        # Two workers take seconds for this picture at the cusp of the cardioid.
         typekeys(b, "xab0.2501\n0.00001\n0.00001\n\n32767\n\n\n ")
-        if not b.waitfor("document.documentElement.dataset.workers > 0", timeout=60):
+        if not b.waitconsole(WORKERSAID, timeout=60):
             return ["no workers computed the picture"]
         time.sleep(0.5)
-        b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
-        b.send("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        if hasattr(b, "typetext"):
+            b.typetext("\ue00c")
+        else:
+            b.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+            b.send("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
         start = time.monotonic()
-        if not b.waitfor("document.documentElement.dataset.workers === '0'", timeout=30):
+        if not b.waitfor("document.documentElement.dataset.workersstopped === '1'", timeout=30):
             return ["the workers went on after the Escape"]
         took = time.monotonic() - start
-        typekeys(b, "we")
+        if not b.waitfor("document.documentElement.dataset.workers === '2'", timeout=30):
+            return ["no new workers started after the Escape"]
+        # The whole set, on the new workers, then the menu and the end.
+        seen = len(b.console)
+        typekeys(b, "wxa\n\n\n\n we")
         if not b.waitfor("location.pathname.endsWith('/index.html')", timeout=60):
             return ["the program did not go on after the Escape"]
+        if b.waitconsole(r"the workers failed", timeout=0, start=seen):
+            return ["the new workers failed"]
         print("     the workers ended %.0f ms after the Escape" % (took * 1000))
     return []
+
+
+def firefoxworkerfaults(site, nativebin):
+    if not shutil.which("firefox-esr"):
+        print("     skipped: no firefox-esr (scripts/setup test installs it)")
+        return []
+    return ["Firefox: " + f for f in workerfaults(site, nativebin, pagerun.firefox) +
+            workerescapefaults(site, pagerun.firefox)]
 
 
 def downloads(b, program, pattern):
@@ -1018,9 +1043,9 @@ def namefaults(site):
                 b.evaluate(snap)
                 b.waitfor("document.querySelectorAll('#downloads a').length > %d" % n, timeout=30)
             got += b.evaluate(names)
-    # A graphics screen comes as its PNG and its SVG under one number; the text screen as a PNG alone.
+    # A screen comes as its PNG and its SVG under one number, a text screen too.
     want = ["mandel-bild-001.png", "mandel-bild-001.svg", "mandel-bild-002.png", "mandel-bild-002.svg",
-            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png", "mandel-bild-004.png",
+            "mandel-bild-003.png", "mandel-bild-003.svg", "greeting-bild-001.png", "greeting-bild-001.svg", "mandel-bild-004.png",
             "mandel-bild-005.png", "mandel-bild-005.svg"]
     if got != want:
         faults.append("screenshots on visits of mandel and greeting downloaded as %s, not %s" % (got, want))
@@ -1259,6 +1284,8 @@ def main():
               ("mandel's rows on the page's workers, on its own thread, without helper modules",
                lambda: workerfaults(site, nativebin)),
               ("Escape ends the workers' picture at once", lambda: workerescapefaults(site)),
+              ("Firefox: mandel's rows on the page's workers, on its own thread, without helper modules; Escape",
+               lambda: firefoxworkerfaults(site, nativebin)),
               ("the text cursor blinks white over a wall, life's cursor inverted", lambda: cursorfaults(site)),
               ("a notice at the screen's foot in full screen", lambda: fullnoticefaults(site)),
               ("a module fetched from a folder: said in German, with what to do", lambda: loadfaultfaults(webbuild))]

@@ -235,7 +235,9 @@ public:
     int helpers(const helperjob& job, const std::function<void(int, const uint8_t*)>& deliver,
                 const std::function<bool()>& stop) override {
         if (job.count <= 0 || job.piecesize <= 0) return -1;
-        present();
+        // The screen as the picture begins only when it is due: a picture
+        // that the workers finish within a frame shows once, done.
+        if (emscripten_get_now() - last >= frameinterval) present();
         if (!mw_helpstart(job.kernel.c_str(), job.input.data(), static_cast<int>(job.input.size()), job.count,
                           job.piecesize))
             return -1;
@@ -275,9 +277,9 @@ public:
         mw_syncfs();
     }
 
-    // Shift+Alt+F9: the screen as it is, as bild-NNN.png and, for a graphics
-    // screen unless the page asked for the PNG alone, bild-NNN.svg drawn
-    // from its shapes; each offered as a download.
+    // Shift+Alt+F9: the screen as it is, as bild-NNN.png and, unless the page
+    // asked for the PNG alone, bild-NNN.svg drawn from its shapes or its
+    // text's glyphs; each offered as a download.
     void screenshot() {
         screenshotresult r = savescreenshot(picturedir, pictures);
         for (const std::string& path : r.paths) mw_offer(path.c_str());

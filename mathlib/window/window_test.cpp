@@ -481,11 +481,12 @@ TEST(Windowhost, PrintsAndPicturesLandInTheUsersFoldersAndTheTitleSaysWhere) {
     EXPECT_NE(std::ifstream(prints + "/druck-001.txt").peek(), EOF);
     EXPECT_TRUE(std::filesystem::exists(prints + "/druck-001.pdf"));
     EXPECT_TRUE(std::filesystem::exists(home.path + "/Fotos/Mathe-Werkstatt/Bilder/bild-001.png"));
+    EXPECT_TRUE(std::filesystem::exists(home.path + "/Fotos/Mathe-Werkstatt/Bilder/bild-001.svg"));
     // No raw printer file, here or anywhere, unless one is asked for.
     EXPECT_TRUE(here.names().empty());
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0], "window_test – Mathe-Werkstatt – Gedruckt: ~/Schule/Mathe-Werkstatt/Ausdrucke/druck-001.pdf");
-    EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png");
+    EXPECT_EQ(titles[1], "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Fotos/Mathe-Werkstatt/Bilder/bild-001.png, bild-001.svg");
 }
 
 TEST(Windowhost, AFolderWhoseNameIsNoUTF8IsShownWithReplacementCharacters) {
@@ -510,7 +511,7 @@ TEST(Windowhost, AFolderWhoseNameIsNoUTF8IsShownWithReplacementCharacters) {
     setenv("HOME", oldhome.c_str(), 1);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::exists(home.path + "/Klasse 7\xe4 \xff/Mathe-Werkstatt/Bilder/bild-001.png"));
-    EXPECT_EQ(title, "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Klasse 7\uFFFD \uFFFD/Mathe-Werkstatt/Bilder/bild-001.png");
+    EXPECT_EQ(title, "window_test – Mathe-Werkstatt – Bild gespeichert: ~/Klasse 7\uFFFD \uFFFD/Mathe-Werkstatt/Bilder/bild-001.png, bild-001.svg");
 }
 
 namespace {

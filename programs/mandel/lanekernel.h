@@ -7,9 +7,10 @@
 // The lanes are G vectors of W doubles, worked in step so that the
 // processor overlaps their chains of arithmetic. Between two events (a lane
 // escapes, comes back to its mark, reaches its count limit, or marks are
-// due to move) the loop does nothing but the arithmetic; at an event each
-// lane's own book is kept in scalar code, and a lane whose pixel has ended
-// takes the row's next one.
+// due to move) the loop does nothing but the arithmetic; at an event the
+// lanes' books are kept in vectors as well (marks moved, count limits
+// found), and only a lane whose pixel has ended is looked at on its own,
+// to take the row's next one.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -44,119 +45,249 @@ using realv = typename lanetypes<W>::real;
 template <int W>
 using maskv = decltype(realv<W>{} < realv<W>{});
 
+// Truths about the lanes are kept as vectors of doubles, all bits set in a
+// lane where they hold, and worked with the unit's own instructions where
+// it has them: the compiler's general vector code turns masks of 64-bit
+// lanes into scalar code on SSE2.
 template <int W>
-inline bool anyof(maskv<W> m) {
+inline realv<W> astruth(maskv<W> m) {
+    return reinterpret_cast<realv<W>>(m);
+}
+template <int W>
+inline maskv<W> asbits(realv<W> v) {
+    return reinterpret_cast<maskv<W>>(v);
+}
 #if defined(__AVX__)
-    if constexpr (W == 4) return _mm256_movemask_pd(reinterpret_cast<__m256d>(m)) != 0;
+inline __m256d native(realv<4> v) { return reinterpret_cast<__m256d>(v); }
+inline realv<4> lanesof(__m256d v) { return reinterpret_cast<realv<4>>(v); }
 #endif
 #if defined(__SSE2__)
-    if constexpr (W == 2) return _mm_movemask_pd(reinterpret_cast<__m128d>(m)) != 0;
-#elif defined(__aarch64__)
-    if constexpr (W == 2) return vmaxvq_u32(reinterpret_cast<uint32x4_t>(m)) != 0;
-#elif defined(__wasm_simd128__)
-    if constexpr (W == 2) return wasm_v128_any_true(reinterpret_cast<v128_t>(m));
+inline __m128d native(realv<2> v) { return reinterpret_cast<__m128d>(v); }
+inline realv<2> lanesof(__m128d v) { return reinterpret_cast<realv<2>>(v); }
 #endif
-    bool any = false;
-    for (int l = 0; l < W; ++l) any = any || m[l] != 0;
-    return any;
+
+// a <= b; false where either is not a number.
+template <int W>
+inline realv<W> atmost(realv<W> a, realv<W> b) {
+#if defined(__AVX__)
+    if constexpr (W == 4) return lanesof(_mm256_cmp_pd(native(a), native(b), _CMP_LE_OQ));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) return lanesof(_mm_cmple_pd(native(a), native(b)));
+#endif
+    return astruth<W>(a <= b);
 }
 
-// Lane l's bit set where the mask holds in it.
+// a == b in value (0 and -0 are equal, a number that is none equals nothing).
 template <int W>
-inline unsigned bitsof(maskv<W> m) {
+inline realv<W> equal(realv<W> a, realv<W> b) {
 #if defined(__AVX__)
-    if constexpr (W == 4) return static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m)));
+    if constexpr (W == 4) return lanesof(_mm256_cmp_pd(native(a), native(b), _CMP_EQ_OQ));
 #endif
 #if defined(__SSE2__)
-    if constexpr (W == 2) return static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>(m)));
+    if constexpr (W == 2) return lanesof(_mm_cmpeq_pd(native(a), native(b)));
+#endif
+    return astruth<W>(a == b);
+}
+
+// a and b bit for bit.
+template <int W>
+inline realv<W> identical(realv<W> a, realv<W> b) {
+#if defined(__AVX2__)
+    if constexpr (W == 4)
+        return lanesof(_mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_castpd_si256(native(a)), _mm256_castpd_si256(native(b)))));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) {
+        // Both halves of each lane equal.
+        const __m128i halves = _mm_cmpeq_epi32(_mm_castpd_si128(native(a)), _mm_castpd_si128(native(b)));
+        return lanesof(_mm_castsi128_pd(_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)))));
+    }
+#endif
+    return astruth<W>(asbits<W>(a) == asbits<W>(b));
+}
+
+template <int W>
+inline realv<W> both(realv<W> a, realv<W> b) {
+#if defined(__AVX__)
+    if constexpr (W == 4) return lanesof(_mm256_and_pd(native(a), native(b)));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) return lanesof(_mm_and_pd(native(a), native(b)));
+#endif
+    return astruth<W>(asbits<W>(a) & asbits<W>(b));
+}
+
+template <int W>
+inline realv<W> either(realv<W> a, realv<W> b) {
+#if defined(__AVX__)
+    if constexpr (W == 4) return lanesof(_mm256_or_pd(native(a), native(b)));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) return lanesof(_mm_or_pd(native(a), native(b)));
+#endif
+    return astruth<W>(asbits<W>(a) | asbits<W>(b));
+}
+
+// The bits of a where t holds, else those of b.
+template <int W>
+inline realv<W> pick(realv<W> t, realv<W> a, realv<W> b) {
+#if defined(__AVX__)
+    if constexpr (W == 4) return lanesof(_mm256_blendv_pd(native(b), native(a), native(t)));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) return lanesof(_mm_or_pd(_mm_and_pd(native(t), native(a)), _mm_andnot_pd(native(t), native(b))));
+#endif
+    return astruth<W>((asbits<W>(t) & asbits<W>(a)) | (asbits<W>(b) & ~asbits<W>(t)));
+}
+
+// The smaller of two numbers (neither of them none).
+template <int W>
+inline realv<W> least(realv<W> a, realv<W> b) {
+#if defined(__AVX__)
+    if constexpr (W == 4) return lanesof(_mm256_min_pd(native(a), native(b)));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) return lanesof(_mm_min_pd(native(a), native(b)));
+#endif
+    return pick<W>(astruth<W>(a < b), a, b);
+}
+
+// Lane l's bit set where t holds in it.
+template <int W>
+inline unsigned bitsof(realv<W> t) {
+#if defined(__AVX__)
+    if constexpr (W == 4) return static_cast<unsigned>(_mm256_movemask_pd(native(t)));
+#endif
+#if defined(__SSE2__)
+    if constexpr (W == 2) return static_cast<unsigned>(_mm_movemask_pd(native(t)));
+#elif defined(__aarch64__)
+    if constexpr (W == 2) {
+        // The lanes' low halves side by side in one general register.
+        const uint64_t halves = vget_lane_u64(vreinterpret_u64_u32(vmovn_u64(reinterpret_cast<uint64x2_t>(t))), 0);
+        return static_cast<unsigned>((halves & 1) | ((halves >> 31) & 2));
+    }
 #elif defined(__wasm_simd128__)
-    if constexpr (W == 2) return wasm_i64x2_bitmask(reinterpret_cast<v128_t>(m));
+    if constexpr (W == 2) return wasm_i64x2_bitmask(reinterpret_cast<v128_t>(t));
 #endif
     unsigned bits = 0;
-    for (int l = 0; l < W; ++l) bits |= (m[l] != 0 ? 1u : 0u) << l;
+    for (int l = 0; l < W; ++l) bits |= (asbits<W>(t)[l] != 0 ? 1u : 0u) << l;
     return bits;
 }
 
-inline bool samebit(double a, double b) {
-    uint64_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
+template <int W>
+inline realv<W> loadlanes(const double* p) {
+    realv<W> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int W>
+inline void storelanes(double* p, realv<W> v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
 // The lanes of one row in memory between events. Time is the steps made
-// since the row began, the same for all lanes.
+// since the row began, the same for all lanes; times are kept as doubles
+// (whole numbers far below 2^53), so that the lanes' books are kept in the
+// vectors as well.
 template <int L>
 struct lanebook {
     alignas(32) double zx[L], zy[L];  // the sequences' values
     alignas(32) double cx[L], cy[L];  // their constants
     alignas(32) double mx[L], my[L];  // their marks; not a number while a lane is not watched
+    alignas(32) double end[L];        // the time its pixel reaches the depth; infinite while idle
+    alignas(32) double due[L];        // the time its watching begins or its mark moves on; infinite for never
+    alignas(32) double span[L];       // half the steps from its next mark to the one after
+    double start[L];                  // the time the pixel began, with the count 1
     int column[L];                    // the pixel; -1: the lane is idle
-    int64_t start[L];                 // the time the pixel began, with the count 1
-    int64_t end[L];                   // the time it reaches the depth
-    int64_t due[L];                   // the time its watching begins or its mark moves on
-    int64_t span[L];                  // the steps from its last mark to the next
-    bool watching[L];
 };
 
-// Steps all lanes up to n times, as long as no lane is found outside the
-// bound (tested before each step, as the scalar loop does) or back at its
-// mark (after each step). Gives the steps made; outside and back have the
-// bits of the lanes found so on the step the loop ended with.
+// Steps all lanes from time now up to the first lane's count limit, and at
+// least fewest steps (or to that limit) towards the first mark's time, as
+// long as no lane is found outside the bound (tested before each step, as
+// the scalar loop does) or back at its mark, bit for bit (after each step).
+// Then moves the marks whose time has come. Gives the steps made; outside
+// has the bits of the lanes found outside before the last of them, back
+// those back at their mark after it, ended those at their count limit then.
 template <recursion T, int W, int G>
-inline int steplanes(lanebook<W * G>& b, double bound2, int n, unsigned& outside, unsigned& back) {
+inline int steplanes(lanebook<W * G>& b, double bound2, double now, double fewest, unsigned& outside, unsigned& back,
+                     unsigned& ended) {
     using real = realv<W>;
     real x[G], y[G], cx[G], cy[G], mx[G], my[G];
-    const real b2 = bound2 - real{};
+    real ends = loadlanes<W>(b.end), dues = loadlanes<W>(b.due);
     for (int g = 0; g < G; ++g) {
-        std::memcpy(&x[g], b.zx + g * W, sizeof(real));
-        std::memcpy(&y[g], b.zy + g * W, sizeof(real));
-        std::memcpy(&cx[g], b.cx + g * W, sizeof(real));
-        std::memcpy(&cy[g], b.cy + g * W, sizeof(real));
-        std::memcpy(&mx[g], b.mx + g * W, sizeof(real));
-        std::memcpy(&my[g], b.my + g * W, sizeof(real));
+        x[g] = loadlanes<W>(b.zx + g * W);
+        y[g] = loadlanes<W>(b.zy + g * W);
+        cx[g] = loadlanes<W>(b.cx + g * W);
+        cy[g] = loadlanes<W>(b.cy + g * W);
+        mx[g] = loadlanes<W>(b.mx + g * W);
+        my[g] = loadlanes<W>(b.my + g * W);
+        if (g > 0) {
+            ends = least<W>(ends, loadlanes<W>(b.end + g * W));
+            dues = least<W>(dues, loadlanes<W>(b.due + g * W));
+        }
     }
-    outside = back = 0;
+    double soonest = ends[0], marks = dues[0];
+    for (int l = 1; l < W; ++l) {
+        soonest = ends[l] < soonest ? ends[l] : soonest;
+        marks = dues[l] < marks ? dues[l] : marks;
+    }
+    double far = marks - now < fewest ? fewest : marks - now;
+    far = soonest - now < far ? soonest - now : far;
+    const int n = static_cast<int>(far);
+
+    const real b2 = bound2 - real{};
+    constexpr unsigned all = (1u << (W * G)) - 1;
+    outside = back = ended = 0;
     int steps = 0;
+    // Each step is taken by all lanes, also by one found outside before it:
+    // its count is known then, and its value is no longer needed. So the
+    // loop has one test for both ends, and keeps no truths across it but
+    // the lanes' bits.
     for (;;) {
-        real x2[G], y2[G];
-        maskv<W> out[G], any{};
+        unsigned in = 0, at = 0;
         for (int g = 0; g < G; ++g) {
-            x2[g] = x[g] * x[g];
-            y2[g] = y[g] * y[g];
-            out[g] = ~(x2[g] + y2[g] <= b2);
-            any |= out[g];
-        }
-        if (anyof<W>(any)) {
-            for (int g = 0; g < G; ++g) outside |= bitsof<W>(out[g]) << (g * W);
-            break;
-        }
-        // The scalar step's expressions, term for term (x * x is the x2 above).
-        for (int g = 0; g < G; ++g) {
+            const real x2 = x[g] * x[g], y2 = y[g] * y[g];
+            in |= bitsof<W>(atmost<W>(x2 + y2, b2)) << (g * W);
+            // The scalar step's expressions, term for term.
             if constexpr (T == recursion::quadratic) {
                 y[g] = 2.0 * x[g] * y[g] + cy[g];
-                x[g] = x2[g] - y2[g] + cx[g];
+                x[g] = x2 - y2 + cx[g];
             } else {
-                y[g] = y[g] * (3.0 * x2[g] - y2[g]) + cy[g];
-                x[g] = x[g] * (x2[g] - 3.0 * y2[g]) + cx[g];
+                y[g] = y[g] * (3.0 * x2 - y2) + cy[g];
+                x[g] = x[g] * (x2 - 3.0 * y2) + cx[g];
             }
+            // Back at the mark's real part is nearly always back at the
+            // mark: the imaginary part is looked at only then.
+            at |= bitsof<W>(equal<W>(x[g], mx[g])) << (g * W);
         }
         ++steps;
-        maskv<W> at[G];
-        any = maskv<W>{};
-        for (int g = 0; g < G; ++g) {
-            at[g] = (x[g] == mx[g]) & (y[g] == my[g]);
-            any |= at[g];
-        }
-        if (anyof<W>(any)) {
-            for (int g = 0; g < G; ++g) back |= bitsof<W>(at[g]) << (g * W);
-            break;
+        if (in != all || at != 0) {
+            outside = in ^ all;
+            // Equal in value is not yet the same bits (0 and -0).
+            if (at != 0)
+                for (int g = 0; g < G; ++g)
+                    back |= bitsof<W>(both<W>(both<W>(equal<W>(x[g], mx[g]), identical<W>(x[g], mx[g])),
+                                              both<W>(equal<W>(y[g], my[g]), identical<W>(y[g], my[g]))))
+                            << (g * W);
+            if (outside != 0 || back != 0) break;
         }
         if (steps == n) break;
     }
+    // The watching begins, or the marks move on: to the current value, twice as far each time.
+    const real t = (now + steps) - real{};
     for (int g = 0; g < G; ++g) {
-        std::memcpy(b.zx + g * W, &x[g], sizeof(real));
-        std::memcpy(b.zy + g * W, &y[g], sizeof(real));
+        const real due = loadlanes<W>(b.due + g * W), span = loadlanes<W>(b.span + g * W);
+        const real move = atmost<W>(due, t);
+        const real further = pick<W>(move, span + span, span);
+        storelanes<W>(b.mx + g * W, pick<W>(move, x[g], mx[g]));
+        storelanes<W>(b.my + g * W, pick<W>(move, y[g], my[g]));
+        storelanes<W>(b.span + g * W, further);
+        storelanes<W>(b.due + g * W, pick<W>(move, t + further, due));
+        ended |= bitsof<W>(atmost<W>(loadlanes<W>(b.end + g * W), t)) << (g * W);
+        storelanes<W>(b.zx + g * W, x[g]);
+        storelanes<W>(b.zy + g * W, y[g]);
     }
     return steps;
 }
@@ -167,12 +298,17 @@ inline int steplanes(lanebook<W * G>& b, double bound2, int n, unsigned& outside
 // mark moves at the first event on or after its time, at the latest
 // markevery steps after it. A mark is still a value the lane's own sequence
 // had, so the watching stays exact, and the loop is spared an event for
-// each mark: inside the set these events cost more than the steps.
-constexpr int markevery = 64;
+// each mark: inside the set these events cost more than the steps. With
+// markevery as long as the plain steps, the lanes that took their pixels at
+// one event mostly begin watching together at the event forced that long
+// after it, and inside the set mostly end together soon after: one event
+// serves them all (a shorter or longer time costs a third more).
+constexpr double markevery = plainsteps;
 template <recursion T, int W, int G>
 void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* counts) {
     constexpr int L = W * G;
-    constexpr int64_t never = INT64_MAX;
+    static_assert(L < 32, "a lane's bit in an unsigned");
+    constexpr double never = __builtin_inf();
     const double bound2 = p.it.bound * p.it.bound;
     const int depth = p.it.depth;
     const int limit = watch && plainsteps < depth ? plainsteps : depth;
@@ -182,7 +318,7 @@ void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* cou
     const double none = __builtin_nan("");
 
     lanebook<L> b;
-    int64_t now = 0;
+    double now = 0;
     int next = 0;
     // Gives lane l the row's next pixel that needs steps; false when the row has none left.
     auto take = [&](int l) {
@@ -197,66 +333,34 @@ void lanerow(const picturespec& p, const mapping& m, int i, bool watch, int* cou
             b.start[l] = now;
             b.end[l] = now + (depth - 1);
             b.due[l] = limit < depth ? now + (limit - 1) : never;
+            b.span[l] = 0.5;
             b.zx[l] = x;
             b.zy[l] = y;
             b.cx[l] = julia ? p.c.x : x;
             b.cy[l] = julia ? p.c.y : y;
             b.mx[l] = b.my[l] = none;
-            b.watching[l] = false;
-            b.span[l] = 1;
             return true;
         }
         // An idle lane rests at 0 + 0i, which stays inside every bound a live lane can be inside.
         b.column[l] = -1;
         b.end[l] = b.due[l] = never;
+        b.span[l] = 0.5;
         b.zx[l] = b.zy[l] = b.cx[l] = b.cy[l] = 0;
         b.mx[l] = b.my[l] = none;
-        b.watching[l] = false;
         return false;
     };
     int live = 0;
     for (int l = 0; l < L; ++l) live += take(l);
 
     while (live > 0) {
-        // Steps until the first lane reaches its count limit, and in any case a mark's time.
-        int64_t soonest = never, marks = never;
-        for (int l = 0; l < L; ++l) {
-            soonest = b.end[l] < soonest ? b.end[l] : soonest;
-            marks = b.due[l] < marks ? b.due[l] : marks;
-        }
-        int64_t n = soonest - now;
-        if (marks != never && n > markevery) n = markevery > marks - now ? markevery : marks - now;
-        if (n > soonest - now) n = soonest - now;
-        unsigned outside, back;
-        now += steplanes<T, W, G>(b, bound2, static_cast<int>(n), outside, back);
-        // Only the lanes whose pixel may end are looked at, mostly a single one.
-        unsigned todo = outside | back;
-        for (int l = 0; l < L; ++l) todo |= (b.end[l] == now ? 1u : 0u) << l;
-        for (; todo != 0; todo &= todo - 1) {
+        unsigned outside, back, ended;
+        now += steplanes<T, W, G>(b, bound2, now, markevery, outside, back, ended);
+        // Only the lanes whose pixel has ended are looked at, mostly a single one.
+        for (unsigned todo = outside | back | ended; todo != 0; todo &= todo - 1) {
             const int l = __builtin_ctz(todo);
-            const unsigned bit = 1u << l;
-            int result = -1;
-            if (outside & bit) {
-                result = static_cast<int>(1 + (now - b.start[l]));
-            } else if ((back & bit) && samebit(b.zx[l], b.mx[l]) && samebit(b.zy[l], b.my[l])) {
-                // Back at a value it had: it runs through the same values for ever.
-                result = depth;
-            } else if (b.end[l] == now) {
-                result = depth;
-            }
-            if (result >= 0) {
-                counts[b.column[l]] = result;
-                if (!take(l)) --live;
-            }
-        }
-        // The watching begins, or the marks move on: to the current value, twice as far each time.
-        for (int l = 0; l < L; ++l) {
-            if (b.due[l] > now) continue;
-            b.span[l] = b.watching[l] ? 2 * b.span[l] : 1;
-            b.watching[l] = true;
-            b.mx[l] = b.zx[l];
-            b.my[l] = b.zy[l];
-            b.due[l] = now + b.span[l];
+            // Back at a value it had: it runs through the same values for ever.
+            counts[b.column[l]] = (outside >> l) & 1 ? static_cast<int>(now - b.start[l]) : depth;
+            if (!take(l)) --live;
         }
     }
 }

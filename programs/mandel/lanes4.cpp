@@ -11,9 +11,9 @@ extern const char* const fourlanesname = "avx2";
 
 void fourlanecounts(const picturespec& p, const mapping& m, int i, bool watch, int* counts) {
     if (p.type == recursion::cubic)
-        lanerow<recursion::cubic, 4, 3>(p, m, i, watch, counts);
+        lanerow<recursion::cubic, 4, 4>(p, m, i, watch, counts);
     else
-        lanerow<recursion::quadratic, 4, 3>(p, m, i, watch, counts);
+        lanerow<recursion::quadratic, 4, 4>(p, m, i, watch, counts);
 }
 #else
 extern const char* const fourlanesname = nullptr;

@@ -4,18 +4,23 @@
 // own thread alone). A program hands them a job by the name of its helper
 // code: the page loads NAME.js (the modules mwhelpermodules[NAME], with
 // SIMD128 and without, embedded by web/embedhelper.js), compiles the one the
-// browser can run, and starts the workers from a Blob URL, so that a page
-// opened from a folder has them too. Each worker computes one piece at a
-// time and sends it back as a transferred buffer; no memory is shared, so
-// the page needs no cross-origin isolation. With one thread wanted, or
-// where workers cannot start, the module computes on the page's thread,
-// piece by piece as the program asks; where there is no module, the job is
-// refused and the program computes it itself.
+// browser can run once, and starts the workers from a Blob URL, so that a
+// page opened from a folder has them too. The page of a program that has
+// helper code starts them as it opens (prepare), while the program loads,
+// so that its first picture finds them ready; they stay for the pictures
+// after it. Each worker computes a run of pieces at a time and sends them
+// back as one transferred buffer; no memory is shared, so the page needs no
+// cross-origin isolation. With one thread wanted, or where workers cannot
+// start, the module computes on the page's thread, piece by piece as the
+// program asks; where there is no module, the job is refused and the
+// program computes it itself.
 'use strict';
 
 // The worker: instantiates the module it is sent (every import it asks for
-// a function that does nothing: the helper code calls none), takes the
-// job's input, and answers each piece number with the piece's bytes.
+// a function that does nothing: the helper code calls none), lets it warm
+// up where it can (the browser compiles a function well only once it has
+// run a while) and says it is ready, takes the job's input, and answers
+// each run of pieces with their bytes, in order.
 const mwhelperworker = `'use strict';
 let ex = null, size = 0;
 onmessage = (e) => {
@@ -29,6 +34,8 @@ onmessage = (e) => {
       }
       ex = new WebAssembly.Instance(d.module, imports).exports;
       if (ex._initialize) ex._initialize();
+      if (ex.warm) ex.warm();
+      postMessage({ready: true});
       return;
     }
     if (d.input) {
@@ -37,9 +44,12 @@ onmessage = (e) => {
       size = d.piecesize;
       return;
     }
-    if (!ex.piece(d.piece)) throw new Error('piece ' + d.piece + ' refused');
-    const bytes = new Uint8Array(ex.memory.buffer, ex.output(), size).slice();
-    postMessage({job: d.job, piece: d.piece, bytes: bytes}, [bytes.buffer]);
+    const bytes = new Uint8Array(d.count * size);
+    for (let i = 0; i < d.count; ++i) {
+      if (!ex.piece(d.from + i)) throw new Error('piece ' + (d.from + i) + ' refused');
+      bytes.set(new Uint8Array(ex.memory.buffer, ex.output(), size), i * size);
+    }
+    postMessage({job: d.job, from: d.from, count: d.count, bytes: bytes}, [bytes.buffer]);
   } catch (err) {
     postMessage({job: d.job, failed: String(err)});
   }
@@ -62,14 +72,24 @@ function mwbytes(base64) {
   return b;
 }
 
+// How many pieces a worker gets at a time, of left still to hand out among
+// workers: long runs while much is left (few messages), single pieces
+// towards the end, so that the workers finish together however the
+// pieces' costs vary (the rows next to the axis of a mirrored picture, the
+// dearest, come last).
+function mwhelperrun(left, workers) {
+  return Math.max(1, Math.min(16, Math.floor(left / (3 * workers))));
+}
+
 function mwhelpers() {
   const asked = parseInt(mwparams.get('threads'), 10);
   const cores = typeof navigator !== 'undefined' && navigator.hardwareConcurrency > 0 ? navigator.hardwareConcurrency : 1;
   const wanted = Math.min(16, asked > 0 ? asked : cores);
   const kernels = {};  // name -> promise of its compiled module, or null
   const instances = {};  // name -> promise of the module's exports on the page's thread
+  const broken = {};  // name -> true once its workers failed: the page's thread computes
   let workers = [], workerkernel = null, url = null;
-  let job = null, jobs = 0;
+  let job = null, jobs = 0, stopped = 0;
 
   const load = (name) => {
     if (!(name in kernels)) kernels[name] = new Promise((resolve) => {
@@ -91,9 +111,11 @@ function mwhelpers() {
     return kernels[name];
   };
 
-  // How many work, for the page's test.
+  // How many work, and how often a job's workers were stopped, for the page's test.
   const count = () => {
-    if (typeof document !== 'undefined') document.documentElement.dataset.workers = workers.length;
+    if (typeof document === 'undefined') return;
+    document.documentElement.dataset.workers = workers.length;
+    document.documentElement.dataset.workersstopped = stopped;
   };
   const stopworkers = () => {
     for (const w of workers) w.terminate();
@@ -103,9 +125,10 @@ function mwhelpers() {
   };
 
   const failed = (why) => {
-    if (!job) return;
+    if (!job || job.failed) return;
     console.warn('mw: the workers failed (' + why + '); the page computes the rest');
     job.failed = true;
+    broken[job.name] = true;
     stopworkers();
     wakewaiter();
   };
@@ -119,10 +142,30 @@ function mwhelpers() {
   };
 
   const handout = (w) => {
-    if (job && job.next < job.count) w.postMessage({job: job.id, piece: job.next++});
+    if (!job || job.next >= job.count) return;
+    const n = mwhelperrun(job.count - job.next, workers.length);
+    w.postMessage({job: job.id, from: job.next, count: n});
+    job.next += n;
   };
 
-  const startworkers = (name, module) => {
+  // Two runs, so that no worker waits for a page that is busy drawing the pieces before.
+  const handouttwice = (w) => {
+    handout(w);
+    handout(w);
+  };
+
+  const arrived = (w, d) => {
+    if (!job || d.job !== job.id) return;
+    if (d.failed) return failed(d.failed);
+    job.done.set(d.from, d);
+    handout(w);
+    // The program waits for one piece; the others are taken with it.
+    if (d.from <= job.want && job.want < d.from + d.count) wakewaiter();
+  };
+
+  // The workers start at once and are sent the module once it is compiled:
+  // a worker takes longer to start than the module to load.
+  const startworkers = (name) => {
     if (workerkernel === name && workers.length) return true;
     stopworkers();
     try {
@@ -130,28 +173,37 @@ function mwhelpers() {
       for (let i = 0; i < wanted; ++i) {
         const w = new Worker(url);
         w.onmessage = (e) => {
-          const d = e.data;
-          if (!job || d.job !== job.id) return;
-          if (d.failed) return failed(d.failed);
-          job.done.set(d.piece, d.bytes);
-          handout(w);
-          wakewaiter();
+          if (!e.data.ready) return arrived(w, e.data);
+          // Ready only now (it started late or warms up slowly): its share of the job.
+          w.ready = true;
+          if (job && !job.alone) handouttwice(w);
         };
         w.onerror = (e) => {
           e.preventDefault();
-          failed(e.message || 'error');
+          if (job) failed(e.message || 'error');
+          else {
+            broken[name] = true;
+            stopworkers();
+          }
         };
-        w.postMessage({module: module});
         workers.push(w);
       }
     } catch (e) {
       stopworkers();
+      broken[name] = true;
       return false;
     }
     workerkernel = name;
     count();
+    const started = workers;
+    load(name).then((module) => {
+      if (workers !== started) return;
+      if (!module) return stopworkers();
+      for (const w of workers) w.postMessage({module: module});
+    });
     return true;
   };
+  const workable = (name) => wanted >= 2 && typeof Worker !== 'undefined' && !broken[name];
 
   const said = {};
   const say = (what) => {
@@ -169,12 +221,19 @@ function mwhelpers() {
       if (input.length !== ex.inputsize()) return wake(0);
       new Uint8Array(ex.memory.buffer, ex.input(), input.length).set(input);
       say('the page computes with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)') + ' on its own thread');
-      job = {id: ++jobs, count: count, alone: ex, piecesize: piecesize, failed: false};
+      job = {id: ++jobs, name: name, count: count, alone: ex, piecesize: piecesize, failed: false};
       wake(1);
     }, () => wake(0));
   };
 
   return {
+    // The helper code the page's program hands jobs: loaded, compiled and
+    // its workers started in the background; nothing is said where that fails.
+    prepare: (name) => {
+      if (typeof WebAssembly === 'undefined' || typeof document === 'undefined') return;
+      if (workable(name)) startworkers(name);
+      load(name);
+    },
     // The job by the name of its helper code; wake(1) once the workers (or
     // the module on the page's thread) have it, wake(0) when the page has
     // no module for it.
@@ -182,15 +241,16 @@ function mwhelpers() {
       if (typeof WebAssembly === 'undefined' || typeof document === 'undefined') return wake(0);
       load(name).then((module) => {
         if (!module) return wake(0);
-        if (wanted < 2 || typeof Worker === 'undefined' || !startworkers(name, module))
-          return alone(name, module, input, count, piecesize, wake);
+        if (!workable(name) || !startworkers(name)) return alone(name, module, input, count, piecesize, wake);
         say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
-        job = {id: ++jobs, count: count, next: 0, done: new Map(), failed: false, waiter: null, timer: 0};
+        job = {id: ++jobs, name: name, count: count, piecesize: piecesize, next: 0, done: new Map(),
+               current: null, want: 0, failed: false, waiter: null, timer: 0};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
-        // Eight pieces each, so that no worker waits for a page that is busy
-        // drawing the pieces before.
-        for (let round = 0; round < 8; ++round)
-          for (const w of workers) handout(w);
+        // The workers that are ready now begin; the others join once they are.
+        for (let round = 0; round < 2; ++round)
+          for (const w of workers) {
+            if (w.ready) handout(w);
+          }
         wake(1);
       }, () => wake(0));
     },
@@ -201,24 +261,40 @@ function mwhelpers() {
         heap.set(new Uint8Array(job.alone.memory.buffer, job.alone.output(), job.piecesize), at);
         return 1;
       }
-      const piece = job.done.get(n);
-      if (piece) {
-        heap.set(piece, at);
-        job.done.delete(n);
-        return 1;
+      let run = job.current;
+      if (!run || n < run.from || n >= run.from + run.count) {
+        // The program takes the pieces in order: a run begins where the one before ended.
+        run = job.done.get(n) || [...job.done.values()].find((r) => r.from <= n && n < r.from + r.count);
+        if (!run) {
+          job.want = n;
+          return job.failed ? -1 : 0;
+        }
+        job.done.delete(run.from);
+        job.current = run;
       }
-      return job.failed ? -1 : 0;
+      const size = job.piecesize, at0 = (n - run.from) * size;
+      heap.set(run.bytes.subarray(at0, at0 + size), at);
+      return 1;
     },
     wait: (ms, wake) => {
       if (!job || job.failed) return wake();
       job.waiter = wake;
       job.timer = setTimeout(wakewaiter, ms);
     },
-    // Dropped (an Escape), the workers end at once; new ones start with the next job.
+    // Dropped (an Escape), the workers end at once, and new ones start in
+    // the background for the next job; after a failure the page's thread
+    // computes.
     end: (drop) => {
-      if (drop) stopworkers();
       if (job && job.timer) clearTimeout(job.timer);
+      const ended = job;
       job = null;
+      if (!drop || !ended || ended.alone) return;
+      const name = ended.name;
+      ++stopped;
+      stopworkers();
+      if (!ended.failed) setTimeout(() => {
+        if (!workers.length && workable(name)) startworkers(name);
+      }, 0);
     },
   };
 }

@@ -3,16 +3,17 @@
 // screen, the keys, the tone and the files, and the site kept for use
 // without a network.
 //
-// A program page calls mwstart("name"), which loads name.js (the program,
-// its module embedded, so that a page opened from a folder runs too); every
-// page calls mwoffline(). Page parameters:
+// A program page calls mwstart("name", helpers), which loads name.js (the
+// program, its module embedded, so that a page opened from a folder runs
+// too) and starts the workers for the helper code the program hands jobs
+// (helpers, their names) meanwhile; every page calls mwoffline(). Page parameters:
 //   ?keys=SCRIPT  a key script in the headless syntax, typed before any key of the keyboard
 //   &dump=1       a scripted run on the headless host: when it ends, its dumps are
 //                 written into the page as <script type="application/json" id="mw-dump">
 //   &seed=N       the seed of that run (1 when not given)
 //   &kiosk=1      the screen alone, without the bar above it
 //   &bildformat=png  the screenshot as its PNG alone (png+svg, the default: and
-//                 a graphics screen's SVG); the browser writes no PDF
+//                 the screen's SVG); the browser writes no PDF
 //   &threads=N    N workers compute for the program (web/page/helpers.js; 1: the
 //                 page's own thread alone); default: the browser's cores, at most 16
 'use strict';
@@ -92,7 +93,7 @@ function mwloadfault(name, what) {
 
 // --- start ---
 
-function mwstart(name) {
+function mwstart(name, helpers) {
   if (mwparams.has('kiosk')) document.body.classList.add('kiosk');
   const view = document.getElementById('view');
   const message = document.getElementById('message');
@@ -242,6 +243,7 @@ function mwstart(name) {
   };
   say('');
   mwoffline();
+  for (const h of helpers || []) mw.helpers.prepare(h);
   const s = document.createElement('script');
   s.src = name + '.js';
   s.onerror = () => say(mwloadfault(name, 'script'));

@@ -111,6 +111,43 @@ void imageelement(std::string& out, int x, int y, int w, int h, const uint8_t* p
            base64(png) + "\"/>\n";
 }
 
+// A glyph's set bits as squares of one path, its rows' runs each a rectangle.
+std::string glyphpath(const uint8_t* rows, int height) {
+    std::string p;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 8;) {
+            if (!(rows[y] & (0x80 >> x))) {
+                ++x;
+                continue;
+            }
+            int n = 0;
+            while (x + n < 8 && (rows[y] & (0x80 >> (x + n)))) ++n;
+            p += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(n) + "v1h-" + std::to_string(n) +
+                 "z";
+            x += n;
+        }
+    return p;
+}
+
+// The file's head: its size as the view box, and what made it.
+std::string svghead(int w, int h, const picturenotes& notes) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+           std::to_string(h) + "\">\n";
+    if (!notes.title.empty()) out += "<title>" + escaped(notes.title) + "</title>\n";
+    if (!notes.description.empty()) out += "<desc>" + escaped(notes.description) + "</desc>\n";
+    if (!notes.empty()) {
+        out += "<metadata><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><rdf:Description rdf:about=\"\">";
+        if (!notes.title.empty()) out += "<dc:title>" + escaped(notes.title) + "</dc:title>";
+        if (!notes.description.empty()) out += "<dc:description>" + escaped(notes.description) + "</dc:description>";
+        if (!notes.software.empty()) out += "<dc:creator>" + escaped(notes.software) + "</dc:creator>";
+        out += "<dc:format>image/svg+xml</dc:format></rdf:Description></rdf:RDF></metadata>\n";
+    }
+    return out;
+}
+
 struct writer {
     const drawing& d;
     const rgb* palette;
@@ -173,21 +210,7 @@ struct writer {
         std::string id = "g" + std::to_string(ch);
         if (glyphmade[ch]) return id;
         glyphmade[ch] = true;
-        std::string p;
-        const uint8_t* rows = d.font[ch];
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8;) {
-                if (!(rows[y] & (0x80 >> x))) {
-                    ++x;
-                    continue;
-                }
-                int n = 0;
-                while (x + n < 8 && (rows[y] & (0x80 >> (x + n)))) ++n;
-                p += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(n) + "v1h-" +
-                     std::to_string(n) + "z";
-                x += n;
-            }
-        defs += "<path id=\"" + id + "\" d=\"" + p + "\"/>\n";
+        defs += "<path id=\"" + id + "\" d=\"" + glyphpath(d.font[ch], 8) + "\"/>\n";
         return id;
     }
 
@@ -220,7 +243,7 @@ struct writer {
         const drawitem& first = d.items[i];
         int x, y;
         if (dotat(d, i, x, y)) {
-            dot(first, x, y);
+            if (!dotcoveredbynext(d, i, x, y)) dot(first, x, y);
             return i + 1;
         }
         const size_t j = linerun(d, i);
@@ -368,20 +391,7 @@ struct writer {
 
 std::string svgpicture(const drawing& page, const uint8_t* pixels, const rgb palette[16], const picturenotes& notes) {
     const int w = page.width, h = page.height;
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
-           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
-           std::to_string(h) + "\">\n";
-    if (!notes.title.empty()) out += "<title>" + escaped(notes.title) + "</title>\n";
-    if (!notes.description.empty()) out += "<desc>" + escaped(notes.description) + "</desc>\n";
-    if (!notes.empty()) {
-        out += "<metadata><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><rdf:Description rdf:about=\"\">";
-        if (!notes.title.empty()) out += "<dc:title>" + escaped(notes.title) + "</dc:title>";
-        if (!notes.description.empty()) out += "<dc:description>" + escaped(notes.description) + "</dc:description>";
-        if (!notes.software.empty()) out += "<dc:creator>" + escaped(notes.software) + "</dc:creator>";
-        out += "<dc:format>image/svg+xml</dc:format></rdf:Description></rdf:RDF></metadata>\n";
-    }
+    std::string out = svghead(w, h, notes);
     const std::string background = "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
                                    "\" fill=\"" + colour(palette[0]) + "\"/>\n";
     if (page.full || !page.font) {
@@ -416,6 +426,33 @@ std::string svgpicture(const drawing& page, const uint8_t* pixels, const rgb pal
     if (wr.openclip >= 0) wr.body += "</g>\n";
     if (!wr.defs.empty()) out += "<defs>\n" + wr.defs + "</defs>\n";
     return out + background + wr.body + "</svg>\n";
+}
+
+std::string svgtextscreen(const textcell* cells, int cols, int rows, const uint8_t (*font)[16], const rgb palette[16],
+                          const picturenotes& notes) {
+    const int w = cols * 8, h = rows * 16;
+    std::string out = svghead(w, h, notes), defs, body;
+    bool made[256] = {};
+    // The cells of each colour in one group, row by row; blanks draw nothing.
+    for (int c = 1; c < 16; ++c) {
+        std::string uses;
+        for (int i = 0; i < cols * rows; ++i) {
+            const unsigned char ch = cells[i].ch;
+            if ((cells[i].attr & 15) != c || std::all_of(font[ch], font[ch] + 16, [](uint8_t r) { return r == 0; }))
+                continue;
+            if (!made[ch]) {
+                made[ch] = true;
+                defs += "<path id=\"t" + std::to_string(ch) + "\" d=\"" + glyphpath(font[ch], 16) + "\"/>\n";
+            }
+            uses += "<use xlink:href=\"#t" + std::to_string(ch) + "\" x=\"" + std::to_string(i % cols * 8) + "\" y=\"" +
+                    std::to_string(i / cols * 16) + "\"/>";
+        }
+        if (!uses.empty()) body += "<g fill=\"" + colour(palette[c]) + "\">" + uses + "</g>\n";
+    }
+    if (!defs.empty()) out += "<defs>\n" + defs + "</defs>\n";
+    out += "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + colour(palette[0]) +
+           "\"/>\n";
+    return out + body + "</svg>\n";
 }
 
 }  // namespace mw

@@ -9,6 +9,7 @@
 
 #include "cp437.h"
 #include "folders.h"
+#include "fonts.h"
 #include "palette.h"
 #include "pdfpage.h"
 #include "pendingfile.h"
@@ -31,8 +32,9 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     snapshot(f);
     const graphstate& g = plat.g;
     const picturenotes notes = currentnotes();
-    // A text screen has no shapes: it is its pixels alone.
-    if (!f.graphics || (format == pictureformat::pdf && !pdfpages())) format = f.graphics ? pictureformat::pngsvg : pictureformat::png;
+    // A text screen is its PNG, with its glyphs as an SVG where one is wanted;
+    // it makes no PDF page.
+    if (format == pictureformat::pdf && (!f.graphics || !pdfpages())) format = f.graphics ? pictureformat::pngsvg : pictureformat::png;
     std::error_code e;
     std::filesystem::create_directories(dir, e);
     // Why it failed, for the message: the first error met on the way.
@@ -53,6 +55,13 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
         x.notes = &notes;
         ok = !failedwith(png.failed()) && !failedwith(!writepng(png.temppath(), index, standardpalette, 16, x));
         if (ok) files.push_back({&png, ".png"});
+    }
+    if (!f.graphics && format == pictureformat::pngsvg) {
+        if (!failedwith(svg.failed()) &&
+            !failedwith(!svg.write(svgtextscreen(f.text.data(), textcols, textrows, font8x16, standardpalette, notes))))
+            files.push_back({&svg, ".svg"});
+        else
+            ok = false;
     }
     if (f.graphics && format != pictureformat::png) {
         rgb palette[16];

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <libpng16/png.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "crt.h"
 #include "graph.h"
 #include "headless/headless.h"
 #include "palette.h"
@@ -122,6 +124,54 @@ TEST(Pagedrawing, KeptPerPageAndClearedWithIt) {
     EXPECT_EQ(mw::testing::count(svg, "<path"), 0);
 }
 
+// A dot drawn again on the same pixel at once covers the one before, unless
+// it is thinner: only what shows is written.
+TEST(Pagedrawing, ADotDrawnAgainAtOnceIsWrittenOnce) {
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 4>> dots;  // x, y, colour, thickness
+        std::vector<std::string> rects;        // as written, in order
+    } cases[] = {
+        {"a thousand times by turns in two colours", {},
+         {"<rect x=\"100\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>"}},
+        {"thick, then thin",
+         {{200, 100, 2, ThickWidth}, {200, 100, 5, NormWidth}},
+         {"<rect x=\"200\" y=\"99\" width=\"1\" height=\"3\" fill=\"#00aa00\"/>",
+          "<rect x=\"200\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>"}},
+        {"thin, then thick", {{300, 100, 2, NormWidth}, {300, 100, 5, ThickWidth}},
+         {"<rect x=\"300\" y=\"99\" width=\"1\" height=\"3\" fill=\"#aa00aa\"/>"}},
+        {"another pixel between", {{400, 100, 2, NormWidth}, {401, 100, 5, NormWidth}, {400, 100, 5, NormWidth}},
+         {"<rect x=\"400\" y=\"100\" width=\"1\" height=\"1\" fill=\"#00aa00\"/>",
+          "<rect x=\"401\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>",
+          "<rect x=\"400\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::array<int, 4>> dots = c.dots;
+        if (dots.empty())
+            for (int i = 0; i < 1000; ++i) dots.push_back({100, 100, i % 2 ? 5 : 2, NormWidth});
+        headlesshost h;
+        std::string svg;
+        runprogram(h, [&] {
+            int driver = VGA, mode = VGAHi;
+            InitGraph(driver, mode, "");
+            for (const auto& [x, y, colour, thickness] : dots) {
+                SetColor(colour);
+                SetLineStyle(SolidLn, 0, thickness);
+                Line(x, y, x, y);
+            }
+            rgb palette[16];
+            screenpalette(0, palette);
+            svg = svgpicture(plat.g.drawings[0], plat.g.pages[0].data(), palette, {});
+            return 0;
+        });
+        std::vector<std::string> rects;
+        for (size_t at = svg.find("<rect x="); at != std::string::npos; at = svg.find("<rect x=", at + 1))
+            rects.push_back(svg.substr(at, svg.find('\n', at) - at));
+        EXPECT_EQ(rects, c.rects);
+    }
+}
+
 TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "rsvg-convert is missing (scripts/setup test installs librsvg2-bin)";
@@ -171,6 +221,44 @@ TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {
     EXPECT_GE(static_cast<double>(pureequal) / pure, 0.998);
     std::printf("     every kind: %.4f of the pixels equal, %.5f of those in the 16 colours\n", equal / all,
                 static_cast<double>(pureequal) / pure);
+}
+
+// A text screen is its PNG and, where SVG is wanted, its cells' glyphs in
+// their colours, blanks left out; it makes no PDF page.
+TEST(Screenshot, ATextScreenIsItsPngAndItsGlyphs) {
+    const struct {
+        pictureformat format;
+        std::vector<std::string> names;
+    } cases[] = {
+        {pictureformat::png, {"bild-001.png"}},
+        {pictureformat::pngsvg, {"bild-001.png", "bild-001.svg"}},
+        {pictureformat::pdf, {"bild-001.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(pictureformatword(c.format));
+        mw::testing::tempdir dir;
+        headlesshost h;
+        runprogram(h, [&] {
+            HighVideo();
+            Write("Ab c");
+            LowVideo();
+            GotoXY(80, 24);
+            Write("=");
+            savescreenshot(dir.path, c.format);
+            return 0;
+        });
+        EXPECT_EQ(dir.names(), c.names);
+        if (c.names.size() < 2) continue;
+        const std::string svg = dir.file("bild-001.svg");
+        EXPECT_NE(svg.find("viewBox=\"0 0 640 400\""), std::string::npos);
+        EXPECT_EQ(mw::testing::count(svg, "<use "), 4);
+        EXPECT_NE(svg.find("<g fill=\"#ffffff\"><use xlink:href=\"#t65\" x=\"0\" y=\"0\"/><use xlink:href=\"#t98\" x=\"8\" "
+                           "y=\"0\"/><use xlink:href=\"#t99\" x=\"24\" y=\"0\"/></g>"),
+                  std::string::npos)
+            << svg;
+        EXPECT_NE(svg.find("<g fill=\"#aaaaaa\"><use xlink:href=\"#t61\" x=\"632\" y=\"368\"/></g>"), std::string::npos);
+        EXPECT_EQ(mw::testing::count(svg, "<path id=\"t"), 4);  // each glyph once
+    }
 }
 
 TEST(Screenshot, AFolderThatCannotBeMadeIsSaidWithItsReason) {

@@ -265,6 +265,23 @@ struct unitfigures {
     bool same = true;               // the scalar loop's picture
 };
 
+// A picture that takes a millisecond on all threads gives a handful of
+// turns a handful of samples of the noise: each turn draws the picture again
+// and again for at least this long and keeps the fastest.
+constexpr double turnlength = 0.03;
+
+// The fastest of the pictures of one turn into fastest; false when one of them is not want.
+bool turn(const picturespec& p, vectorunit u, rowpool& pool, std::vector<uint8_t>& got,
+          const std::vector<uint8_t>& want, double& fastest) {
+    bool same = true;
+    const auto start = clock::now();
+    do {
+        fastest = std::min(fastest, unitturn(p, u, pool, got));
+        same = same && got == want;
+    } while (seconds(start) < turnlength);
+    return same;
+}
+
 // Each unit on one thread and on all, alternating, for turns (one thread: slowturns) turns.
 std::vector<unitfigures> measureunits(const picturespec& p, const std::vector<vectorunit>& units, rowpool& pool,
                                       int turns, int slowturns) {
@@ -274,10 +291,8 @@ std::vector<unitfigures> measureunits(const picturespec& p, const std::vector<ve
     unitturn(p, vectorunit::scalar, pool, want);
     for (int n = 0; n < turns; ++n)
         for (size_t u = 0; u < units.size(); ++u) {
-            f[u].all = std::min(f[u].all, unitturn(p, units[u], pool, got));
-            f[u].same = f[u].same && got == want;
-            if (n < slowturns) f[u].one = std::min(f[u].one, unitturn(p, units[u], alone, got));
-            f[u].same = f[u].same && got == want;
+            f[u].same = turn(p, units[u], pool, got, want, f[u].all) && f[u].same;
+            if (n < slowturns) f[u].same = turn(p, units[u], alone, got, want, f[u].one) && f[u].same;
         }
     return f;
 }
@@ -289,8 +304,11 @@ bool compareunits(int turns, int cores) {
     for (vectorunit u : {vectorunit::twolanes, vectorunit::fourlanes})
         if (available(u)) units.push_back(u);
     rowpool pool(cores);
-    std::printf("\nVector units: ns per iteration on one thread and on %d, fastest of %d turns (%d on one thread):\n",
-                cores, turns, std::max(1, turns / 4));
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\nVector units: ns per iteration on one thread and on %d, fastest of %d turns (%d on one thread) of "
+                "at least %.0f ms each, load average %.1f:\n",
+                cores, turns, std::max(1, turns / 4), turnlength * 1000, load[0]);
     std::printf("  %-22s %-7s %9s %7s %10s %10s %7s\n", "picture", "unit", "1 thread", "ms", "x scalar", "all", "x 1");
     bool met = true;
     for (const unitpicture& up : unitpictures) {
@@ -298,7 +316,7 @@ bool compareunits(int turns, int cores) {
         const std::vector<unitfigures> f = measureunits(up.p, units, pool, turns, std::max(1, turns / 4));
         for (size_t u = 0; u < units.size(); ++u) {
             const double speedup = f[0].one / f[u].one, scaling = f[u].one / f[u].all;
-            std::printf("  %-22s %-7s %6.3f ns %7.1f %10.2f %7.3f ns %7.2f%s\n", u == 0 ? up.name : "",
+            std::printf("  %-22s %-7s %6.4f ns %7.1f %10.2f %7.4f ns %7.2f%s\n", u == 0 ? up.name : "",
                         unitname(units[u]), f[u].one / steps * 1e9, f[u].one * 1000, speedup, f[u].all / steps * 1e9,
                         scaling, f[u].same ? "" : "   THE PICTURE DIFFERS");
             met = met && f[u].same;

@@ -211,6 +211,19 @@ inline bool dotonly(const drawing& d, size_t i) {
     return dotat(d, i, x, y);
 }
 
+// Whether dot i, at x, y, is covered whole by the item after it: a solid
+// dot on the same pixel, as thick or thicker, in the same clip. A picture
+// whose step is too short to move (a fir at a deep stage) draws one dot
+// over and over, each item a dot, and only the last one shows.
+inline bool dotcoveredbynext(const drawing& d, size_t i, int x, int y) {
+    if (i + 1 >= d.items.size()) return false;
+    const drawitem &a = d.items[i], &b = d.items[i + 1];
+    if (b.kind != drawkind::line || b.pattern != 0xFFFF || b.clip != a.clip) return false;
+    if (b.thickness != a.thickness && b.thickness != 3) return false;
+    int bx, by;
+    return dotat(d, i + 1, bx, by) && bx == x && by == y;
+}
+
 // Polyline i through its pixels' centres, its ends half a step beyond the
 // end points so that they are covered as on the screen; a point repeated
 // at once is left out. For a polyline that is not a dot only.

@@ -161,6 +161,12 @@ inline unsigned bitsof(realv<W> t) {
 #endif
 #if defined(__SSE2__)
     if constexpr (W == 2) return static_cast<unsigned>(_mm_movemask_pd(native(t)));
+#elif defined(__aarch64__)
+    if constexpr (W == 2) {
+        // The lanes' low halves side by side in one general register.
+        const uint64_t halves = vget_lane_u64(vreinterpret_u64_u32(vmovn_u64(reinterpret_cast<uint64x2_t>(t))), 0);
+        return static_cast<unsigned>((halves & 1) | ((halves >> 31) & 2));
+    }
 #elif defined(__wasm_simd128__)
     if constexpr (W == 2) return wasm_i64x2_bitmask(reinterpret_cast<v128_t>(t));
 #endif

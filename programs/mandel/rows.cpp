@@ -23,74 +23,86 @@ rowpool::rowpool(int wanted) {
         // A machine that gives fewer threads than asked gets a pool of those
         // it gave; with one or none the caller computes alone.
         std::fprintf(stderr, "Nur %d von %d Rechenfäden konnten für die Bilder gestartet werden.\n", workers(), wanted);
-        if (threads.size() == 1) {
-            {
-                std::lock_guard<std::mutex> g(lock);
-                stopping = true;
-            }
-            rowswaiting.notify_all();
-            threads.front().join();
-            threads.clear();
-        }
+        if (threads.size() == 1) stopall();
     }
 }
 
-rowpool::~rowpool() {
-    {
-        std::lock_guard<std::mutex> g(lock);
-        stopping = true;
-    }
-    rowswaiting.notify_all();
+rowpool::~rowpool() { stopall(); }
+
+void rowpool::stopall() {
+    stopping = true;
+    picture.fetch_add(1);
+    picture.notify_all();
     for (std::thread& t : threads) t.join();
+    threads.clear();
 }
 
 void rowpool::work() {
-    std::unique_lock<std::mutex> g(lock);
+    unsigned seen = 0;
     for (;;) {
-        rowswaiting.wait(g, [&] { return stopping || (compute && next < count); });
+        picture.wait(seen);
         if (stopping) return;
-        const int row = next++;
-        ++busy;
-        const std::function<void(int)>& job = *compute;
-        g.unlock();
-        job(row);
-        g.lock();
-        done[static_cast<size_t>(row)] = 1;
-        --busy;
-        rowdone.notify_all();
+        seen = picture.load();
+        // Inside before looking whether the picture is open: the caller
+        // closes it before it waits for the workers inside to leave, so a
+        // worker either sees it closed or is waited for.
+        inside.fetch_add(1);
+        if (open.load() == seen) {
+            const std::function<void(int)>& job = *compute;
+            const int rows = count;
+            for (int row; (row = next.fetch_add(1)) < rows;) {
+                job(row);
+                done[static_cast<size_t>(row)].store(1);
+                if (awaited.load() == row) {
+                    std::lock_guard<std::mutex> g(lock);
+                    rowdone.notify_all();
+                }
+            }
+        }
+        if (inside.fetch_sub(1) == 1) inside.notify_all();
     }
 }
 
 bool rowpool::run(int rows, const std::function<void(int)>& job, const std::function<void(int)>& deliver,
                   const std::function<bool()>& stop) {
     if (rows <= 0) return true;
-    {
-        std::lock_guard<std::mutex> g(lock);
-        compute = &job;
-        count = rows;
-        next = 0;
-        busy = 0;
-        done.assign(static_cast<size_t>(rows), 0);
+    if (rows > donesize) {
+        done = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(rows));
+        donesize = rows;
     }
-    rowswaiting.notify_all();
+    for (int i = 0; i < rows; ++i) done[static_cast<size_t>(i)].store(0, std::memory_order_relaxed);
+    compute = &job;
+    count = rows;
+    next = 0;
+    const unsigned number = picture.load() + 1;
+    open = number;
+    picture = number;
+    picture.notify_all();
     // However the delivery ends, no worker may still hold a row of this
     // picture when the caller's buffers go away.
     struct finish {
         rowpool& pool;
         ~finish() {
-            std::unique_lock<std::mutex> g(pool.lock);
             pool.next = pool.count;
-            pool.rowdone.wait(g, [&] { return pool.busy == 0; });
+            pool.open = 0;
+            for (int n; (n = pool.inside.load()) != 0;) pool.inside.wait(n);
             pool.compute = nullptr;
         }
     } finishing{*this};
     for (int i = 0; i < rows; ++i) {
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> g(lock);
-                if (rowdone.wait_for(g, lookinterval, [&] { return done[static_cast<size_t>(i)] != 0; })) break;
+        std::atomic<uint8_t>& row = done[static_cast<size_t>(i)];
+        if (!row.load()) {
+            std::unique_lock<std::mutex> g(lock);
+            awaited = i;
+            while (!row.load()) {
+                if (rowdone.wait_for(g, lookinterval, [&] { return row.load() != 0; })) break;
+                awaited = -1;
+                g.unlock();
+                if (stop && stop()) return false;
+                g.lock();
+                awaited = i;
             }
-            if (stop && stop()) return false;
+            awaited = -1;
         }
         deliver(i);
         if (stop && stop()) return false;

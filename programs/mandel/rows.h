@@ -7,10 +7,12 @@
 // Sections: the pool; the pooled scan; the program's picture.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,8 +26,11 @@ namespace mandel {
 
 // --- the pool ---
 
-// Workers that compute the rows of one picture at a time. The only thing
-// they share is the queue: the next row to take and which rows are done.
+// Workers that compute the rows of one picture at a time. They share the
+// queue: the next row to take and which rows are done, kept in atomics, so
+// that the workers of a short picture neither queue up for a lock nor wake
+// one another one after the other; only the calling thread, while it waits
+// for a row, is woken by the worker that finishes that row.
 class rowpool {
 public:
     // Fewer than two workers start no thread: the caller computes alone.
@@ -47,15 +52,27 @@ public:
 
 private:
     void work();
+    void stopall();
 
-    std::mutex lock;
-    std::condition_variable rowswaiting, rowdone;
     std::vector<std::thread> threads;
-    bool stopping = false;
-    // The queue of the picture under way.
+    // Bumped for each picture (and once more to stop): the workers sleep on it.
+    std::atomic<unsigned> picture{0};
+    std::atomic<bool> stopping{false};
+    // The picture the workers may join: its number, 0 when none is open.
+    // compute and count are set before it opens and kept until it is closed
+    // and no worker is inside any more.
+    std::atomic<unsigned> open{0};
+    std::atomic<int> inside{0};
     const std::function<void(int)>* compute = nullptr;
-    int count = 0, next = 0, busy = 0;
-    std::vector<uint8_t> done;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::unique_ptr<std::atomic<uint8_t>[]> done;
+    int donesize = 0;
+    // The row the calling thread waits for, -1 when it does not wait; the
+    // worker that finishes it wakes the caller through the lock.
+    std::atomic<int> awaited{-1};
+    std::mutex lock;
+    std::condition_variable rowdone;
 };
 
 // How many threads compute a picture: the MW_THREADS setting when it is a

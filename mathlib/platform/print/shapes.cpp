@@ -105,7 +105,7 @@ struct painter {
         const drawitem& first = d.items[i];
         int x, y;
         if (dotat(d, i, x, y)) {
-            dot(first, x, y);
+            if (!dotcoveredbynext(d, i, x, y)) dot(first, x, y);
             return i + 1;
         }
         const size_t j = linerun(d, i);

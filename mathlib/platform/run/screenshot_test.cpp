@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <libpng16/png.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,54 @@ TEST(Pagedrawing, KeptPerPageAndClearedWithIt) {
     ASSERT_TRUE(full);
     EXPECT_EQ(mw::testing::count(svg, "<image "), 1);
     EXPECT_EQ(mw::testing::count(svg, "<path"), 0);
+}
+
+// A dot drawn again on the same pixel at once covers the one before, unless
+// it is thinner: only what shows is written.
+TEST(Pagedrawing, ADotDrawnAgainAtOnceIsWrittenOnce) {
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 4>> dots;  // x, y, colour, thickness
+        std::vector<std::string> rects;        // as written, in order
+    } cases[] = {
+        {"a thousand times by turns in two colours", {},
+         {"<rect x=\"100\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>"}},
+        {"thick, then thin",
+         {{200, 100, 2, ThickWidth}, {200, 100, 5, NormWidth}},
+         {"<rect x=\"200\" y=\"99\" width=\"1\" height=\"3\" fill=\"#00aa00\"/>",
+          "<rect x=\"200\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>"}},
+        {"thin, then thick", {{300, 100, 2, NormWidth}, {300, 100, 5, ThickWidth}},
+         {"<rect x=\"300\" y=\"99\" width=\"1\" height=\"3\" fill=\"#aa00aa\"/>"}},
+        {"another pixel between", {{400, 100, 2, NormWidth}, {401, 100, 5, NormWidth}, {400, 100, 5, NormWidth}},
+         {"<rect x=\"400\" y=\"100\" width=\"1\" height=\"1\" fill=\"#00aa00\"/>",
+          "<rect x=\"401\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>",
+          "<rect x=\"400\" y=\"100\" width=\"1\" height=\"1\" fill=\"#aa00aa\"/>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::array<int, 4>> dots = c.dots;
+        if (dots.empty())
+            for (int i = 0; i < 1000; ++i) dots.push_back({100, 100, i % 2 ? 5 : 2, NormWidth});
+        headlesshost h;
+        std::string svg;
+        runprogram(h, [&] {
+            int driver = VGA, mode = VGAHi;
+            InitGraph(driver, mode, "");
+            for (const auto& [x, y, colour, thickness] : dots) {
+                SetColor(colour);
+                SetLineStyle(SolidLn, 0, thickness);
+                Line(x, y, x, y);
+            }
+            rgb palette[16];
+            screenpalette(0, palette);
+            svg = svgpicture(plat.g.drawings[0], plat.g.pages[0].data(), palette, {});
+            return 0;
+        });
+        std::vector<std::string> rects;
+        for (size_t at = svg.find("<rect x="); at != std::string::npos; at = svg.find("<rect x=", at + 1))
+            rects.push_back(svg.substr(at, svg.find('\n', at) - at));
+        EXPECT_EQ(rects, c.rects);
+    }
 }
 
 TEST(Pagedrawing, SvgOfEveryKindShowsThePixels) {

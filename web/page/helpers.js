@@ -44,12 +44,12 @@ onmessage = (e) => {
       size = d.piecesize;
       return;
     }
-    const bytes = new Uint8Array(d.count * size);
+    const bytes = new Uint8Array(d.count * size), t = performance.now();
     for (let i = 0; i < d.count; ++i) {
       if (!ex.piece(d.from + i)) throw new Error('piece ' + (d.from + i) + ' refused');
       bytes.set(new Uint8Array(ex.memory.buffer, ex.output(), size), i * size);
     }
-    postMessage({job: d.job, from: d.from, count: d.count, bytes: bytes}, [bytes.buffer]);
+    postMessage({job: d.job, from: d.from, count: d.count, bytes: bytes, ms: performance.now() - t}, [bytes.buffer]);
   } catch (err) {
     postMessage({job: d.job, failed: String(err)});
   }
@@ -73,12 +73,16 @@ function mwbytes(base64) {
 }
 
 // How many pieces a worker gets at a time, of left still to hand out among
-// workers: long runs while much is left (few messages), single pieces
-// towards the end, so that the workers finish together however the
-// pieces' costs vary (the rows next to the axis of a mirrored picture, the
-// dearest, come last).
-function mwhelperrun(left, workers) {
-  return Math.max(1, Math.min(16, Math.floor(left / (3 * workers))));
+// workers, where a piece has cost ms each so far (0: not known yet): long
+// runs while much is left (few messages), single pieces towards the end, so
+// that the workers finish together however the pieces' costs vary (the rows
+// next to the axis of a mirrored picture, the dearest, come last); but where
+// pieces are cheap, runs of a millisecond's work at least, up to a worker's
+// share, for a run's way to the page and back costs about as much.
+function mwhelperrun(left, workers, ms) {
+  const guided = Math.max(1, Math.min(16, Math.floor(left / (3 * workers))));
+  const cheap = ms > 0 ? Math.min(Math.floor(1 / ms), Math.ceil(left / workers)) : 0;
+  return Math.min(left, Math.max(guided, cheap));
 }
 
 function mwhelpers() {
@@ -143,7 +147,7 @@ function mwhelpers() {
 
   const handout = (w) => {
     if (!job || job.next >= job.count) return;
-    const n = mwhelperrun(job.count - job.next, workers.length);
+    const n = mwhelperrun(job.count - job.next, workers.length, job.computed ? Math.max(job.ms, 0.05) / job.computed : 0);
     w.postMessage({job: job.id, from: job.next, count: n});
     job.next += n;
   };
@@ -158,6 +162,8 @@ function mwhelpers() {
     if (!job || d.job !== job.id) return;
     if (d.failed) return failed(d.failed);
     job.done.set(d.from, d);
+    job.ms += d.ms;
+    job.computed += d.count;
     handout(w);
     // The program waits for one piece; the others are taken with it.
     if (d.from <= job.want && job.want < d.from + d.count) wakewaiter();
@@ -244,7 +250,7 @@ function mwhelpers() {
         if (!workable(name) || !startworkers(name)) return alone(name, module, input, count, piecesize, wake);
         say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
         job = {id: ++jobs, name: name, count: count, piecesize: piecesize, next: 0, done: new Map(),
-               current: null, want: 0, failed: false, waiter: null, timer: 0};
+               current: null, want: 0, failed: false, waiter: null, timer: 0, ms: 0, computed: 0};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
         // The workers that are ready now begin; the others join once they are.
         for (let round = 0; round < 2; ++round)

@@ -26,6 +26,7 @@ struct notice {
     noticekind kind;
     std::string path;    // as the user knows it, or empty
     std::string detail;  // UTF-8
+    std::string missing;  // picturesaved: the files that could not be written, and why; empty for none
     bool operator==(const notice&) const = default;
 };
 

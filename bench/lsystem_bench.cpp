@@ -20,21 +20,20 @@
 // --compare=N: what keeping the page's record of lines (for the SVG and the
 // vector PDF) costs the drawing of the bush at stages 5 to 7 and of the
 // tenfold bush at stage 4: N rounds, each drawing the picture once with the
-// record and once without it (the platform's switch for benchmarks), the
-// order changing from round to round; the median of the rounds' ratios said
-// against the bar (within 3 %). Exit code 1 when a case misses it.
+// record, twice without it (the platform's switch for benchmarks) and once
+// more with it; the median of the rounds' ratios said against the bar
+// (within 3 %), with its quartiles and the load. Exit code 1 when a case
+// misses it.
 #include "benchmain.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "headless/headless.h"
 #include "heapcount.h"
@@ -192,55 +191,29 @@ BENCHMARK_CAPTURE(BM_Svg, buschen, builtinbush)->DenseRange(5, 6)->Unit(benchmar
 
 constexpr double listbar = 0.03;
 
-using clock_type = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The cost of the record on one picture over alternating rounds: the median of
-// the rounds' ratios, less one; the medians of both times in ms beside it.
-double listcost(lsystemstate (*fractal)(), int16_t stage, int rounds, double& withms, double& withoutms) {
+// What keeping the record costs the drawing of one picture.
+withwithout listcost(lsystemstate (*fractal)(), int16_t stage, int rounds) {
     lsystemstate st = fractal();
     st.stage = stage;
-    std::vector<double> with, without, ratios;
+    withwithout out;
+    out.cost = 1e9;
     mw::headlesshost h("{idle 2000000000} ");
     mw::runprogram(h, [&] {
         mw::turtle.rounding = mw::halfrounding::toeven;
         if (!computesteps(st)) return 1;
         mw::graphstart();
-        auto draw = [&](bool keep) {
+        out = alternate(rounds, [&](bool keep) {
             mw::plat.g.keeplist = keep;
             mw::ClearDevice();
             mw::SetColor(st.pena);
             mw::MoveTo(st.lin.startx, st.lin.starty);
             mw::setheading(st.lin.startdir);
-            auto t0 = clock_type::now();
             expand(st, st.stage, st.lin.axiom, outputmode::draw);
-            return std::chrono::duration<double>(clock_type::now() - t0).count();
-        };
-        draw(true);  // the record's lists take their room once
-        for (int i = 0; i < rounds; ++i) {
-            double a, b;
-            if (i % 2) {
-                b = draw(false);
-                a = draw(true);
-            } else {
-                a = draw(true);
-                b = draw(false);
-            }
-            with.push_back(a);
-            without.push_back(b);
-            ratios.push_back(a / b);
-        }
+        });
         mw::CloseGraph();
         return 0;
     });
-    if (ratios.empty()) return 1e9;
-    withms = median(with) * 1000;
-    withoutms = median(without) * 1000;
-    return median(ratios) - 1;
+    return out;
 }
 
 }  // namespace
@@ -255,13 +228,14 @@ int main(int argc, char** argv) {
         int16_t stage;
     };
     bool ok = true;
+    std::printf("keeping the record, %d rounds, load %.1f:\n", rounds, loadnow());
     for (const drawingcase& c : {drawingcase{"bush", builtinbush, 5}, drawingcase{"bush", builtinbush, 6},
                                  drawingcase{"bush", builtinbush, 7}, drawingcase{"tenfold bush", tenfoldbush, 4}}) {
-        double withms = 0, withoutms = 0;
-        const double cost = listcost(c.fractal, c.stage, rounds, withms, withoutms);
-        std::printf("keeping the record, %s stage %d: %+.2f %% (%.3f ms against %.3f ms; bar %.0f %%)\n", c.name, c.stage,
-                    cost * 100, withms, withoutms, listbar * 100);
-        ok = ok && cost <= listbar;
+        const withwithout w = listcost(c.fractal, c.stage, rounds);
+        std::printf("  %s stage %d: %+.2f %% (quartiles %+.2f %+.2f; %.3f ms against %.3f ms; bar %.0f %%)\n", c.name,
+                    c.stage, w.cost * 100, w.low * 100, w.high * 100, w.withms, w.withoutms, listbar * 100);
+        ok = ok && w.cost <= listbar;
     }
+    std::printf("  load %.1f\n", loadnow());
     return ok ? 0 : 1;
 }

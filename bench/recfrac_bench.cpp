@@ -22,9 +22,10 @@
 // --compare=N: what keeping the page's record of lines (for the SVG and the
 // vector PDF) costs the fastest drawings, the Koch curve at stages 8 to 10
 // and the fir at stage 5: N rounds, each drawing the picture once with the
-// record and once without it (the platform's switch for benchmarks), the
-// order changing from round to round; the median of the rounds' ratios said
-// against the bar (within 3 %). Exit code 1 when a case misses it.
+// record, twice without it (the platform's switch for benchmarks) and once
+// more with it; the median of the rounds' ratios said against the bar
+// (within 3 %), with its quartiles and the load. Exit code 1 when a case
+// misses it.
 #include "benchmain.h"
 #include <malloc.h>
 #include <sys/resource.h>
@@ -208,48 +209,21 @@ BENCHMARK(BM_Gallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr double listbar = 0.03;
 
-double seconds(clock_type::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The cost of the record on one picture over alternating rounds: the median of
-// the rounds' ratios, less one; the medians of both times in ms beside it.
-double listcost(fractal f, int16_t stage, int rounds, double& withms, double& withoutms) {
+// What keeping the record costs the drawing of one picture.
+withwithout listcost(fractal f, int16_t stage, int rounds) {
     lookinghost h;
-    std::vector<double> with, without, ratios;
+    withwithout out;
     mw::runprogram(h, info, [&] {
         mw::graphstart();
-        auto draw = [&](bool keep) {
+        out = alternate(rounds, [&](bool keep) {
             mw::plat.g.keeplist = keep;
             mw::clearhome();
-            const picturestate p = setup(f, stage, mw::GetMaxX(), mw::GetMaxY());
-            auto t0 = clock_type::now();
-            drawfractal(p, stoppedbyescape());
-            return seconds(clock_type::now() - t0);
-        };
-        draw(true);  // the record's lists take their room once
-        for (int i = 0; i < rounds; ++i) {
-            double a, b;
-            if (i % 2) {
-                b = draw(false);
-                a = draw(true);
-            } else {
-                a = draw(true);
-                b = draw(false);
-            }
-            with.push_back(a);
-            without.push_back(b);
-            ratios.push_back(a / b);
-        }
+            drawfractal(setup(f, stage, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape());
+        });
         mw::CloseGraph();
         return 0;
     });
-    withms = median(with) * 1000;
-    withoutms = median(without) * 1000;
-    return median(ratios) - 1;
+    return out;
 }
 
 }  // namespace
@@ -264,13 +238,14 @@ int main(int argc, char** argv) {
         int16_t stage;
     };
     bool ok = true;
+    std::printf("keeping the record, %d rounds, load %.1f:\n", rounds, loadnow());
     for (const drawingcase& c : {drawingcase{"Koch curve", fractal::koch, 8}, drawingcase{"Koch curve", fractal::koch, 9},
                                  drawingcase{"Koch curve", fractal::koch, 10}, drawingcase{"fir", fractal::tanne, 5}}) {
-        double withms = 0, withoutms = 0;
-        const double cost = listcost(c.f, c.stage, rounds, withms, withoutms);
-        std::printf("keeping the record, %s stage %d: %+.2f %% (%.3f ms against %.3f ms; bar %.0f %%)\n", c.name, c.stage,
-                    cost * 100, withms, withoutms, listbar * 100);
-        ok = ok && cost <= listbar;
+        const withwithout w = listcost(c.f, c.stage, rounds);
+        std::printf("  %s stage %d: %+.2f %% (quartiles %+.2f %+.2f; %.3f ms against %.3f ms; bar %.0f %%)\n", c.name,
+                    c.stage, w.cost * 100, w.low * 100, w.high * 100, w.withms, w.withoutms, listbar * 100);
+        ok = ok && w.cost <= listbar;
     }
+    std::printf("  load %.1f\n", loadnow());
     return ok ? 0 : 1;
 }

@@ -9,6 +9,8 @@ std::string noticetext(const notice& n) {
             return "Der Drucker " + n.path + " nimmt den Ausdruck nicht an (" + n.detail + ").";
         case noticekind::decimalcomma:
             return "Tipp: Dezimalpunkt statt Komma, oder in den Einstellungen das Dezimalkomma einschalten";
+        case noticekind::finercomputing:
+            return "Das Bild wird in Druckauflösung berechnet … (Esc: in Bildschirmauflösung)";
         case noticekind::printed: what = "Gedruckt"; break;
         case noticekind::printnotsaved: what = "Ausdruck nicht gespeichert"; break;
         case noticekind::saved: what = "Gespeichert"; break;

@@ -19,6 +19,7 @@ enum class noticekind {
     filmnotsaved,    // path
     nofilm,          // no graphics screen was seen while filming
     decimalcomma,    // a comma was typed where the run reads a decimal point
+    finercomputing,  // a picture is being computed again at print resolution, which Escape stops
 };
 
 struct notice {

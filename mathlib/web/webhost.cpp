@@ -246,7 +246,16 @@ public:
         while (n < job.count) {
             const int got = mw_helptake(n, piece.data());
             if (got < 0) break;
-            if (got > 0) deliver(n++, piece.data());
+            if (got > 0) {
+                deliver(n++, piece.data());
+                // A piece may be drawn whole, as one drawing: the frames
+                // are timed here too (the pieces of the page's own thread
+                // come without a wait).
+                if (emscripten_get_now() - last >= frameinterval) {
+                    present();
+                    mw_yield();
+                }
+            }
             if (stop()) {
                 mw_helpend(1);
                 return n;

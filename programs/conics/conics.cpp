@@ -53,17 +53,49 @@ const std::vector<std::string>& stocklines() {
     return lines;
 }
 
+namespace {
+
+// The values the entry's picture is drawn from, as the picture shows them:
+// the rod and the hyperbola's string keep their own semi-axes, "h" draws a
+// third of the dialog's, the families lie about the foci (-4, 0) and (4, 0).
+std::string drawnfrom(const conicsstate& s, int key) {
+    char values[160];
+    auto axes = [&](double a, double b) { std::snprintf(values, sizeof values, "Halbachse a = %g, Halbachse b = %g\n", a, b); };
+    switch (key) {
+        case 'k': return "Mittelpunkte (-4 / 0) und (4 / 0)\n";
+        case 'y':
+        case 'z': return "Brennpunkte (-4 / 0) und (4 / 0)\n";
+        case 'w': axes(5, 3); break;
+        case 't': axes(8, 4); break;
+        case 'g':
+        case 'f': axes(s.axisa, s.axisb); break;
+        case 'h':
+        case 'l': {
+            const double third = key == 'h' ? 3 : 1;
+            std::snprintf(values, sizeof values, "Halbachse a = %g, Halbachse b = %g\nMittelpunkt (%g / %g)\n",
+                          s.axisa / third, s.axisb / third, s.centrex, s.centrey);
+            break;
+        }
+        case 'p':
+        case 'q': std::snprintf(values, sizeof values, "Parameter p = %g\n", s.parp); break;
+        case 'a':
+            std::snprintf(values, sizeof values, "Parameter p = %g\nScheitelpunkt (%g / %g)\n", s.parp, s.centrex,
+                          s.centrey);
+            break;
+        default: return "";
+    }
+    return values;
+}
+
+}  // namespace
+
 void drawentry(conicsstate& s, int key) {
     for (const stockentry& e : stock) {
         if (e.key != key) continue;
         std::string name = e.line;
         name.erase(name.find('<'));
         name.erase(name.find_last_not_of(' ') + 1);
-        char values[160];
-        std::snprintf(values, sizeof values,
-                      "Halbachse a = %g, Halbachse b = %g\nParameter p = %g\nMittelpunkt (%g / %g)\n", s.axisa,
-                      s.axisb, s.parp, s.centrex, s.centrey);
-        DescribePicture(utf8tocp437(name + "\n" + values));
+        DescribePicture(utf8tocp437(name + "\n" + drawnfrom(s, key)));
         e.draw(s);
     }
 }

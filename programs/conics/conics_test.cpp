@@ -149,6 +149,36 @@ TEST(Conics, AScriptedFilmOfTheStringConstructionEndsOnTheRunsLastPicture) {
         EXPECT_LT(film.frames[i].width * film.frames[i].height, 640 * 480 / 2) << i;
 }
 
+// A screenshot's file says what its picture was drawn from: the rod and the
+// hyperbola's string their own semi-axes, not the dialog's (a = 15, b = 8,
+// p = 3, centre (0 / 0) by default), "h" a third of the dialog's.
+TEST(Conics, AScreenshotSaysTheValuesItsPictureIsDrawnFrom) {
+    const struct {
+        char key;
+        const char* said;
+    } cases[] = {
+        {'t', "Ellipse Stangenkonstruktion a=8,b=4\nHalbachse a = 8, Halbachse b = 4\n"},
+        {'w', "Hyperbel Fadenkonstruktion\nHalbachse a = 5, Halbachse b = 3\n"},
+        {'h', "Hyperbel\nHalbachse a = 5, Halbachse b = 2.66667\nMittelpunkt (0 / 0)\n"},
+        {'l', "Ellipse\nHalbachse a = 15, Halbachse b = 8\nMittelpunkt (0 / 0)\n"},
+        {'g', "Ellipse Gärtnerkonstruktion(unecht)\nHalbachse a = 15, Halbachse b = 8\n"},
+        {'q', "Parabel Hüllkonstruktion\nParameter p = 3\n"},
+        {'a', "Parabel mit Reflexion (aufrecht)\nParameter p = 3\nScheitelpunkt (0 / 0)\n"},
+        {'y', "Hyperbeln, alle\nBrennpunkte (-4 / 0) und (4 / 0)\n"},
+        {'s', "Sinus\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key));
+        scriptedrun r = runbinary(PROGRAM_BIN, std::string("\n\n") + c.key + "{shot}", {"MW_BILDFORMAT=png"});
+        pngimage shot;
+        ASSERT_TRUE(readpng(r.dir + "/bild-001.png", shot));
+        std::string described;
+        for (const auto& [key, value] : shot.texts)
+            if (key == "Description") described = value;
+        EXPECT_EQ(described, c.said);
+    }
+}
+
 TEST(Conics, ThePointerShowsTheUnitsOfItsPixelOverThePictureOnly) {
     struct row {
         std::string setup;  // the set-up dialog's keys before its Enter

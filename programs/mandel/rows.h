@@ -131,8 +131,9 @@ inline constexpr const char* rowhelper = "mandelrows";
 // The picture as the program draws it, the pixels handed to sink as
 // scanpooled hands them on: its rows computed by the host's helpers where it
 // has them (a page's workers; the rest here should they fail), else on the
-// pool, each row on the unit given. stop is asked every few milliseconds;
-// true ends the picture, and scanpicture gives false.
+// pool, each row on the unit given. A sink with row(y, colours, width) takes
+// the helpers' rows whole, a row and then its mirror row. stop is asked every
+// few milliseconds; true ends the picture, and scanpicture gives false.
 template <class Sink>
 bool scanpicture(const picturespec& p, const mapping& m, rowpool& pool, Sink&& sink,
                  const std::function<bool()>& stop, vectorunit unit) {
@@ -144,9 +145,14 @@ bool scanpicture(const picturespec& p, const mapping& m, rowpool& pool, Sink&& s
         h.input.resize(sizeof job);
         std::memcpy(h.input.data(), &job, sizeof job);
         const auto deliver = [&](int i, const uint8_t* row) {
-            for (int j = 0; j < width; ++j) {
-                sink(j, i, row[j]);
-                if (mirror) sink(j, m.maxy - i, row[j]);
+            if constexpr (requires { sink.row(i, row, width); }) {
+                sink.row(i, row, width);
+                if (mirror) sink.row(m.maxy - i, row, width);
+            } else {
+                for (int j = 0; j < width; ++j) {
+                    sink(j, i, row[j]);
+                    if (mirror) sink(j, m.maxy - i, row[j]);
+                }
             }
         };
         bool stopped = false;

@@ -30,6 +30,18 @@ struct recorder {
     void operator()(int x, int y, int colour) const { out->emplace_back(x, y, colour); }
 };
 
+// A sink that takes whole rows where they come whole: what it was handed, as
+// the calls of single pixels, and how many rows came whole.
+struct rowrecorder {
+    calls* out;
+    int* rows;
+    void operator()(int x, int y, int colour) const { out->emplace_back(x, y, colour); }
+    void row(int y, const uint8_t* colours, int n) const {
+        ++*rows;
+        for (int x = 0; x < n; ++x) out->emplace_back(x, y, colours[x]);
+    }
+};
+
 // The colour of every pixel from its own escape count, one pixel at a time.
 std::vector<int> oracle(const picturespec& p, const mapping& m) {
     std::vector<int> colours(static_cast<size_t>(m.maxx + 1) * (m.maxy + 1), 0);
@@ -258,6 +270,23 @@ TEST(Rows, HostHelpersDrawThePictureAndThePoolOrTheProgramTheRest) {
             EXPECT_TRUE(finished) << failafter;
             EXPECT_TRUE(got == want) << p.type << " helpers failing after " << failafter;
             EXPECT_EQ(h.kernel, failafter < 0 ? "" : rowhelper);
+            // Taken as whole rows, the helpers' rows and their mirrors; the same pixels.
+            helpinghost hr;
+            hr.failafter = failafter;
+            calls gotrows;
+            int rows = 0;
+            EXPECT_EQ(mw::runprogram(hr, [&] {
+                finished = scanpicture(p, m, pool, rowrecorder{&gotrows, &rows}, [] { return mw::takeescape(); },
+                                       widestunit());
+                return 0;
+            }), 0);
+            EXPECT_TRUE(finished) << failafter;
+            std::sort(gotrows.begin(), gotrows.end());
+            calls sorted = want;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_TRUE(gotrows == sorted) << p.type << " whole rows, helpers failing after " << failafter;
+            // The rows after a failure too; the pool hands on single pixels.
+            EXPECT_EQ(rows, failafter < 0 ? 0 : computedrows(p, m) * (mirrored(p) ? 2 : 1)) << failafter;
         }
         helpinghost h;
         h.stopafter = 30;

@@ -171,6 +171,22 @@ std::optional<image> finerpicture(const picturespec& screen, const mapping& m, c
     return big;
 }
 
+// The picture's pixels onto the screen, and what each place was drawn in.
+struct screensink {
+    const mapping& m;
+    image& drawnthere;
+    void operator()(int x, int y, int colour) const {
+        PutPixel(x, y, colour);
+        if (x >= 0 && y >= 0 && x <= m.maxx && y <= m.maxy) drawnthere.at(x, y) = static_cast<uint8_t>(colour & 15);
+    }
+    // A row whole, as the host's helpers deliver it: the same pixels, drawn at once.
+    void row(int y, const uint8_t* colours, int n) const {
+        putpixelrow(0, y, colours, n);
+        if (y < 0 || y > m.maxy) return;
+        for (int x = 0; x < n && x <= m.maxx; ++x) drawnthere.at(x, y) = static_cast<uint8_t>(colours[x] & 15);
+    }
+};
+
 }  // namespace
 
 void drawpicture(const mandelstate& s, picturekind kind) {
@@ -180,13 +196,7 @@ void drawpicture(const mandelstate& s, picturekind kind) {
     auto drawnthere = std::make_shared<image>(m.maxx + 1, m.maxy + 1);
     std::fill(drawnthere->pixels.begin(), drawnthere->pixels.end(), undrawn);
     // Escape ends the picture; the rows drawn so far stay.
-    const bool whole = scanpicture(
-        p, m, sharedpool(),
-        [&](int x, int y, int colour) {
-            PutPixel(x, y, colour);
-            if (x >= 0 && y >= 0 && x <= m.maxx && y <= m.maxy) drawnthere->at(x, y) = static_cast<uint8_t>(colour & 15);
-        },
-        [] { return takeescape(); }, rununit());
+    const bool whole = scanpicture(p, m, sharedpool(), screensink{m, *drawnthere}, [] { return takeescape(); }, rununit());
     // A whole picture can be computed again finer for a screenshot of it.
     if (whole)
         OfferScaledPicture([p, m, drawnthere](int scale, const image& shown, const std::function<bool()>& stop) {

@@ -6,16 +6,20 @@
 #include <libpng16/png.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "crt.h"
 #include "graph.h"
+#include "hardcopy.h"
 #include "headless/headless.h"
 #include "palette.h"
 #include "png.h"
+#include "render.h"
 #include "state.h"
 #include "svg.h"
 #include "testing.h"
@@ -284,5 +288,64 @@ TEST(Screenshot, AFolderThatCannotBeMadeIsSaidWithItsReason) {
                           std::error_code(ENOTDIR, std::generic_category()).message() + ").\n")
                 << dir;
         }
+    }
+}
+
+// A picture computed again at print resolution can take many seconds on a
+// slow machine, for a screenshot and a colour print alike: the host is told
+// what is computed once it takes longer than a moment, and told nothing
+// when it is done at once. Escape still stops it.
+TEST(Screenshot, AFinerPictureThatTakesItsTimeIsSaidWhileItIsComputed) {
+    const std::string computing = noticetext({noticekind::finercomputing, {}, {}});
+    const struct {
+        const char* what;
+        bool print;
+        std::chrono::milliseconds takes;
+        const char* keys;
+        bool finer;  // whether the finer picture was made
+        bool said;
+    } cases[] = {
+        {"screenshot, slow", false, 3 * finersilence / 2, "x", true, true},
+        {"screenshot, at once", false, std::chrono::milliseconds(0), "x", true, false},
+        {"screenshot, Escape", false, 3 * finersilence / 2, "{esc}", false, false},
+        {"print, slow", true, 3 * finersilence / 2, "x", true, true},
+        {"print, at once", true, std::chrono::milliseconds(0), "x", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mw::testing::tempdir dir;
+        headlesshost h(c.keys);
+        h.printdir = dir.path;
+        runprogram(h, [&] {
+            int driver = VGA, mode = VGAHi;
+            InitGraph(driver, mode, "");
+            Line(0, 0, 100, 100);
+            OfferScaledPicture([&](int scale, const image& shown, const std::function<bool()>& stop) -> std::optional<image> {
+                // Asked every few milliseconds as a program's computation asks.
+                const auto end = std::chrono::steady_clock::now() + c.takes;
+                do {
+                    if (stop()) return std::nullopt;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                } while (std::chrono::steady_clock::now() < end);
+                image big(scale * shown.width, scale * shown.height);
+                for (int y = 0; y < big.height; ++y)
+                    for (int x = 0; x < big.width; ++x) big.at(x, y) = static_cast<uint8_t>(shown.at(x / scale, y / scale));
+                return big;
+            });
+            if (c.print)
+                colourprint();
+            else
+                savescreenshot(dir.path, pictureformat::png);
+            return 0;
+        });
+        if (c.print) {
+            ASSERT_FALSE(h.notices.empty());
+            EXPECT_EQ(h.notices.back(), "Gedruckt: " + dir.path + "/druck-001.pdf");
+            h.notices.pop_back();
+        } else {
+            EXPECT_EQ(std::filesystem::exists(dir.path + "/bild-001-hoch.png"), c.finer);
+            EXPECT_TRUE(std::filesystem::exists(dir.path + "/bild-001.png"));
+        }
+        EXPECT_EQ(h.notices, c.said ? std::vector<std::string>{computing} : std::vector<std::string>{});
     }
 }

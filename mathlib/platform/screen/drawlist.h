@@ -148,12 +148,16 @@ inline bool quickline(drawing& d, int x1, int y1, int x2, int y2) {
     uint64_t* end = d.points.last;
     if (!std::less<const uint64_t*>()(end, d.points.edge)) [[unlikely]]
         return false;
-    int32_t at[2];
-    std::memcpy(at, end - 1, sizeof at);
-    if (at[0] != x1 || at[1] != y1) [[unlikely]]
+    // The halves on their own: compared with memory and stored without
+    // being packed first.
+    char* at = reinterpret_cast<char*>(end);
+    int32_t x, y;
+    std::memcpy(&x, at - 8, 4);
+    std::memcpy(&y, at - 4, 4);
+    if (x != x1 || y != y1) [[unlikely]]
         return detail::nextpolyline(d, x1, y1, x2, y2);
-    const int32_t to[2] = {x2, y2};
-    std::memcpy(end, to, sizeof to);
+    std::memcpy(at, &x2, 4);
+    std::memcpy(at + 4, &y2, 4);
     d.points.last = end + 1;
     return true;
 }

@@ -413,6 +413,24 @@ void PutPixel(int x, int y, int colour) {
     drawn();
 }
 
+void putpixelrow(int x, int y, const uint8_t* colours, int n) {
+    need();
+    graphstate& g = G();
+    x += g.vx1;
+    y += g.vy1;
+    const bool rowinside = (g.clip ? y >= g.vy1 && y <= g.vy2 : true) && static_cast<unsigned>(y) < static_cast<unsigned>(g.height);
+    for (int k = 0; rowinside && k < n; ++k) {
+        const int at = x + k;
+        const bool inside = g.clip ? at >= g.vx1 && at <= g.vx2 : true;
+        if (inside && static_cast<unsigned>(at) < static_cast<unsigned>(g.width)) {
+            const uint8_t colour = colours[k] & 15;
+            g.draw[y * g.width + at] = colour;
+            if (g.keeplist) drawlist::pixel(*g.list, at, y, colour);
+        }
+    }
+    if (n > 0) drawn();
+}
+
 int GetPixel(int x, int y) {
     need();
     const graphstate& g = G();

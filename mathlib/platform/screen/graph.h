@@ -46,6 +46,10 @@ void SetBkColor(int colour);
 int GetBkColor();
 void PutPixel(int x, int y, int colour);
 int GetPixel(int x, int y);
+// A row of pixels from (x, y) to the right in the colours colours[0 .. n-1]:
+// what n PutPixel calls draw (the viewport, its clipping, the page's record
+// of its drawing), as one drawing for the host.
+void putpixelrow(int x, int y, const uint8_t* colours, int n);
 
 void MoveTo(int x, int y);
 void MoveRel(int dx, int dy);

@@ -122,6 +122,58 @@ TEST(Graph, ViewportIsRelativeAndClipsOnlyWhenAsked) {
     EXPECT_EQ(setpixels(p), 1 + 100 + 1);
 }
 
+// A row drawn at once is what its pixels drawn one by one are: on the
+// screen and in the page's record of its drawing, through a viewport with
+// and without clipping, across its edges and the screen's.
+TEST(Graph, PixelRowIsItsPixels) {
+    struct rowcase {
+        int vx1, vy1, vx2, vy2;
+        bool clip;
+        int x, y, n;
+    } cases[] = {
+        {0, 0, 639, 479, true, 0, 0, 640},        // a whole row
+        {0, 0, 639, 479, true, -5, 479, 20},      // begins left of the screen, on its last row
+        {0, 0, 639, 479, false, 630, 10, 20},     // runs out of the screen
+        {100, 50, 199, 99, true, -10, 3, 130},    // clipped at both ends of the viewport
+        {100, 50, 199, 99, true, 0, 60, 10},      // a row below the viewport: nothing
+        {100, 50, 199, 99, false, -10, 60, 130},  // drawn beyond the viewport without clipping
+        {0, 0, 639, 479, true, 0, 480, 5},        // below the screen: nothing
+        {0, 0, 639, 479, true, 3, 3, 0},          // no pixels
+    };
+    std::vector<uint8_t> colours(700);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint8_t>(i * 7 + i / 16);  // past 15 too
+    for (const rowcase& c : cases) {
+        // Many rows, so that the record holds them as a layer, and one row alone, as a list.
+        for (int rows : {1, 300}) {
+            std::vector<uint8_t> page[2];
+            std::vector<pixelrun> runs[2];
+            for (int way = 0; way < 2; ++way)
+                drawn([&] {
+                    SetViewPort(c.vx1, c.vy1, c.vx2, c.vy2, c.clip);
+                    for (int r = 0; r < rows; ++r) {
+                        const int y = c.y + (rows > 1 ? r - 150 : 0);
+                        if (way == 0)
+                            putpixelrow(c.x, y, colours.data() + r % 16, c.n);
+                        else
+                            for (int k = 0; k < c.n; ++k) PutPixel(c.x + k, y, colours[r % 16 + k]);
+                    }
+                    page[way] = plat.g.pages[0];
+                    for (const drawitem& it : plat.g.drawings[0].items)
+                        if (it.kind == drawkind::pixels) runs[way].push_back(plat.g.drawings[0].runs[it.e]);
+                });
+            const std::string what = "row at " + std::to_string(c.x) + "," + std::to_string(c.y) + " of " +
+                                     std::to_string(c.n) + ", " + std::to_string(rows) + " rows";
+            EXPECT_TRUE(page[0] == page[1]) << what;
+            ASSERT_EQ(runs[0].size(), runs[1].size()) << what;
+            for (size_t r = 0; r < runs[0].size(); ++r) {
+                const pixelrun &a = runs[0][r], &b = runs[1][r];
+                EXPECT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2) << what;
+                EXPECT_TRUE(a.few == b.few && a.layer == b.layer) << what;
+            }
+        }
+    }
+}
+
 TEST(Graph, ClearViewPortFillsItWithZeroAndGoesHome) {
     headlesshost h = drawn([] {
         SetFillStyle(SolidFill, 9);

@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "fonts.h"
@@ -64,8 +65,17 @@ std::optional<image> scaledvisualpicture(int scale) {
     const std::vector<uint8_t>& page = g.pages[g.visualpage & 1];
     if (page.size() != shown.pixels.size()) return std::nullopt;
     std::copy(page.begin(), page.end(), shown.pixels.begin());
-    const std::function<bool()> stop = [] {
+    // On a slow machine the finer picture takes many seconds, with nothing
+    // moving on the screen: past a moment the user learns what is computed,
+    // again before the notice would go, until it is done.
+    using clock = std::chrono::steady_clock;
+    clock::time_point say = clock::now() + finersilence;
+    const std::function<bool()> stop = [&say] {
         if (host().framewanted.load(std::memory_order_relaxed)) host().show();
+        if (const clock::time_point now = clock::now(); now >= say) {
+            host().notice({noticekind::finercomputing, {}, {}});
+            say = now + finerrepeat;
+        }
         return host().takeescape();
     };
     std::optional<image> big = again(scale, shown, stop);

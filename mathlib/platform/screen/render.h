@@ -1,5 +1,6 @@
 // Turns what the screen shows into RGB pixels, for the window and screenshots.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,7 +34,11 @@ constexpr int printscale = 4;
 // shown; colour numbers as the page holds them (0 is shown in the
 // background colour). Nothing where the page offers none, in text mode, or
 // when Escape stopped it; a window that wants a frame meanwhile gets one.
+// Computed for longer than finersilence, it is said to the host (notice
+// finercomputing), and again every finerrepeat while it goes on, so that a
+// title or bar that shows a notice for some seconds keeps showing it.
 std::optional<image> scaledvisualpicture(int scale);
+constexpr std::chrono::milliseconds finersilence{400}, finerrepeat{4000};
 
 // The lower half of a text cell: the rows the text cursor inverts.
 constexpr int cursortop = cellheight / 2;

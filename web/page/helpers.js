@@ -12,8 +12,9 @@
 // back as one transferred buffer; no memory is shared, so the page needs no
 // cross-origin isolation. With one thread wanted, or where workers cannot
 // start, the module computes on the page's thread, piece by piece as the
-// program asks; where there is no module, the job is refused and the
-// program computes it itself.
+// program asks (as it does for a job that comes before any worker has
+// started, until one has); where there is no module, the job is refused and
+// the program computes it itself.
 'use strict';
 
 // The worker: instantiates the module it is sent (every import it asks for
@@ -217,15 +218,26 @@ function mwhelpers() {
     said[what] = true;
   };
 
-  // The job on the page's own thread.
-  const alone = (name, module, input, count, piecesize, wake) => {
+  // The module on the page's own thread, as a promise of its exports (kept
+  // in onpage[name] too once there).
+  const onpage = {};
+  const instance = (name, module) => {
     if (!instances[name]) instances[name] = WebAssembly.instantiate(module, mwhelperimports(module)).then((i) => {
       if (i.exports._initialize) i.exports._initialize();
-      return i.exports;
+      return onpage[name] = i.exports;
     });
-    instances[name].then((ex) => {
-      if (input.length !== ex.inputsize()) return wake(0);
-      new Uint8Array(ex.memory.buffer, ex.input(), input.length).set(input);
+    return instances[name];
+  };
+  const takeinput = (ex, input) => {
+    if (!ex || input.length !== ex.inputsize()) return null;
+    new Uint8Array(ex.memory.buffer, ex.input(), input.length).set(input);
+    return ex;
+  };
+
+  // The job on the page's own thread.
+  const alone = (name, module, input, count, piecesize, wake) => {
+    instance(name, module).then((ex) => {
+      if (!takeinput(ex, input)) return wake(0);
       say('the page computes with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)') + ' on its own thread');
       job = {id: ++jobs, name: name, count: count, alone: ex, piecesize: piecesize, failed: false};
       wake(1);
@@ -238,7 +250,9 @@ function mwhelpers() {
     prepare: (name) => {
       if (typeof WebAssembly === 'undefined' || typeof document === 'undefined') return;
       if (workable(name)) startworkers(name);
-      load(name);
+      load(name).then((module) => {
+        if (module) instance(name, module);
+      });
     },
     // The job by the name of its helper code; wake(1) once the workers (or
     // the module on the page's thread) have it, wake(0) when the page has
@@ -250,7 +264,8 @@ function mwhelpers() {
         if (!workable(name) || !startworkers(name)) return alone(name, module, input, count, piecesize, wake);
         say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
         job = {id: ++jobs, name: name, count: count, piecesize: piecesize, next: 0, done: new Map(),
-               current: null, want: 0, failed: false, waiter: null, timer: 0, ms: 0, computed: 0};
+               current: null, want: 0, failed: false, waiter: null, timer: 0, ms: 0, computed: 0,
+               here: takeinput(onpage[name], input)};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
         // The workers that are ready now begin; the others join once they are.
         for (let round = 0; round < 2; ++round)
@@ -271,6 +286,14 @@ function mwhelpers() {
       if (!run || n < run.from || n >= run.from + run.count) {
         // The program takes the pieces in order: a run begins where the one before ended.
         run = job.done.get(n) || [...job.done.values()].find((r) => r.from <= n && n < r.from + r.count);
+        if (!run && job.here && n >= job.next && !job.failed && !workers.some((w) => w.ready)) {
+          // No worker has started yet: the page's thread computes the
+          // pieces that none has been given, until one is ready.
+          if (!job.here.piece(n)) return -1;
+          job.next = n + 1;
+          heap.set(new Uint8Array(job.here.memory.buffer, job.here.output(), job.piecesize), at);
+          return 1;
+        }
         if (!run) {
           job.want = n;
           return job.failed ? -1 : 0;

@@ -13,7 +13,7 @@ enum class noticekind {
     printerrefused,  // the printer takes no printout: path, the printer; detail, why
     saved,           // a file the program saved: path
     picturesaved,    // a picture of the screen: path; detail, the names of its other files beside it
-    picturenotsaved, // path, the pictures' folder
+    picturenotsaved, // path, the pictures' folder; detail, the system's reason
     filmsaved,       // path
     filmfull,        // the film stopped at its size: path; detail, its megabytes
     filmnotsaved,    // path

@@ -119,7 +119,7 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     if (r.paths.empty()) {
         std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden (%s).\n", dir.c_str(),
                      why.c_str());
-        r.said = {noticekind::picturenotsaved, shownpath(dir), {}};
+        r.said = {noticekind::picturenotsaved, shownpath(dir), why};
         return r;
     }
     if (!ok) std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht ganz geschrieben werden.\n", dir.c_str());

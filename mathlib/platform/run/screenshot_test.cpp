@@ -286,6 +286,9 @@ TEST(Screenshot, AFolderThatCannotBeMadeIsSaidWithItsReason) {
             });
             const std::string said = ::testing::internal::GetCapturedStderr();
             EXPECT_TRUE(r.paths.empty());
+            // The window's title says it too, with the reason.
+            EXPECT_EQ(noticetext(r.said), "Bild nicht gespeichert: " + dir + " (" +
+                                              std::error_code(ENOTDIR, std::generic_category()).message() + ")");
             EXPECT_EQ(said.substr(said.find("Das Bildschirmfoto")),
                       "Das Bildschirmfoto in " + dir + " konnte nicht geschrieben werden (" +
                           std::error_code(ENOTDIR, std::generic_category()).message() + ").\n")

@@ -18,14 +18,22 @@
 'use strict';
 
 // The worker: instantiates the module it is sent (every import it asks for
-// a function that does nothing: the helper code calls none), lets it warm
-// up where it can (the browser compiles a function well only once it has
-// run a while) and says it is ready, takes the job's input, and answers
-// each run of pieces with their bytes, in order.
+// a function that does nothing: the helper code calls none) and says it is
+// ready, lets the module warm up in short steps while no job has come
+// (where it can: the browser compiles a function well only once it has run
+// a while), takes the job's input, and answers each run of pieces with
+// their bytes, in order.
 const mwhelperworker = `'use strict';
-let ex = null, size = 0;
+let ex = null, size = 0, warmstep = 0, warming = null;
+const warmsteps = 64;
+const warm = () => {
+  if (!warming) return;
+  for (const t = performance.now(); warmstep < warmsteps && performance.now() - t < 2;) ex.warm(warmstep++);
+  if (warmstep < warmsteps) warming.port2.postMessage(0);
+};
 onmessage = (e) => {
   const d = e.data;
+  if (warming && !d.module) warming = null;
   try {
     if (d.module) {
       const imports = {};
@@ -35,8 +43,12 @@ onmessage = (e) => {
       }
       ex = new WebAssembly.Instance(d.module, imports).exports;
       if (ex._initialize) ex._initialize();
-      if (ex.warm) ex.warm();
       postMessage({ready: true});
+      if (ex.warm) {
+        warming = new MessageChannel();
+        warming.port1.onmessage = warm;
+        warming.port2.postMessage(0);
+      }
       return;
     }
     if (d.input) {

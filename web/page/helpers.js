@@ -162,6 +162,7 @@ function mwhelpers() {
     if (!job || job.next >= job.count) return;
     const n = mwhelperrun(job.count - job.next, workers.length, job.computed ? Math.max(job.ms, 0.05) / job.computed : 0);
     w.postMessage({job: job.id, from: job.next, count: n});
+    ++job.runs;
     job.next += n;
   };
 
@@ -175,6 +176,7 @@ function mwhelpers() {
     if (!job || d.job !== job.id) return;
     if (d.failed) return failed(d.failed);
     job.done.set(d.from, d);
+    if (!job.first) job.first = performance.now();
     job.ms += d.ms;
     job.computed += d.count;
     handout(w);
@@ -195,6 +197,7 @@ function mwhelpers() {
           if (!e.data.ready) return arrived(w, e.data);
           // Ready only now (it started late or warms up slowly): its share of the job.
           w.ready = true;
+          readyat.push(performance.now());
           if (job && !job.alone) handouttwice(w);
         };
         w.onerror = (e) => {
@@ -223,6 +226,20 @@ function mwhelpers() {
     return true;
   };
   const workable = (name) => wanted >= 2 && typeof Worker !== 'undefined' && !broken[name];
+
+  // A page that runs a key script (a test's, a benchmark's) says where each
+  // job's time went: its runs, the first's way back, the workers' computing,
+  // the pieces of the page's own thread, the workers' start.
+  const readyat = [];  // when each worker was ready, ms after opening the page
+  const account = (j) => {
+    if (!mwparams.has('keys') || j.alone) return;
+    const now = performance.now(), f = (t) => t.toFixed(0);
+    console.log('mw: job ' + j.name + ': ' + j.count + ' pieces in ' + j.runs + ' runs in ' + f(now - j.t0) + ' ms from ' +
+                f(j.t0) + ' ms after opening the page, the first back after ' + (j.first ? f(j.first - j.t0) : '-') +
+                ' ms, ' + f(j.ms) + ' ms of computing in the workers, ' + j.computedhere + ' pieces on the page\'s thread; ' +
+                readyat.length + ' workers ready ' + (readyat.length ? f(Math.min(...readyat)) + ' to ' + f(Math.max(...readyat)) : '-') +
+                ' ms after opening the page');
+  };
 
   const said = {};
   const say = (what) => {
@@ -277,7 +294,7 @@ function mwhelpers() {
         say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
         job = {id: ++jobs, name: name, count: count, piecesize: piecesize, next: 0, done: new Map(),
                current: null, want: 0, failed: false, waiter: null, timer: 0, ms: 0, computed: 0,
-               here: takeinput(onpage[name], input)};
+               here: takeinput(onpage[name], input), t0: performance.now(), first: 0, runs: 0, computedhere: 0};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
         // The workers that are ready now begin; the others join once they are.
         for (let round = 0; round < 2; ++round)
@@ -303,6 +320,7 @@ function mwhelpers() {
           // pieces that none has been given, until one is ready.
           if (!job.here.piece(n)) return -1;
           job.next = n + 1;
+          ++job.computedhere;
           heap.set(new Uint8Array(job.here.memory.buffer, job.here.output(), job.piecesize), at);
           return 1;
         }
@@ -329,6 +347,7 @@ function mwhelpers() {
       if (job && job.timer) clearTimeout(job.timer);
       const ended = job;
       job = null;
+      if (ended) account(ended);
       if (!drop || !ended || ended.alone) return;
       const name = ended.name;
       ++stopped;

@@ -13,6 +13,13 @@ namespace {
 // How long the calling thread waits for a row before it asks whether to stop:
 // the waits overshoot, and a look costs nothing beside a row.
 constexpr std::chrono::milliseconds lookinterval(1);
+
+// How long a worker that has no row left looks out for the next picture
+// before it sleeps: waking a sleeping thread takes the system some 10 to 30
+// microseconds, one thread after the other, a good part of a picture that
+// all cores finish in a millisecond.
+constexpr std::chrono::microseconds lingering(200);
+
 }  // namespace
 
 rowpool::rowpool(int wanted) {
@@ -40,6 +47,12 @@ void rowpool::stopall() {
 void rowpool::work() {
     unsigned seen = 0;
     for (;;) {
+        if (seen != 0)
+            for (const auto until = std::chrono::steady_clock::now() + lingering;
+                 picture.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until;)
+                // Giving the core away at once to a thread that needs it, as
+                // the calling thread does to hand on the last rows.
+                std::this_thread::yield();
         picture.wait(seen);
         if (stopping) return;
         seen = picture.load();

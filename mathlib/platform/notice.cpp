@@ -24,7 +24,12 @@ std::string noticetext(const notice& n) {
     // What is wrong with the path, where there is more to say: "ist eine Datei, kein Ordner".
     if (n.kind == noticekind::printnotsaved && !n.detail.empty()) return what + ": " + n.path + " " + n.detail;
     // A picture's other files lie beside the first, named by their names.
-    if (n.kind == noticekind::picturesaved && !n.detail.empty()) return what + ": " + n.path + ", " + n.detail;
+    // Why no picture could be written, as the system says it (a read-only disk, a full one).
+    if (n.kind == noticekind::picturenotsaved && !n.detail.empty()) return what + ": " + n.path + " (" + n.detail + ")";
+    // Files of it that could not be written are said after those that were.
+    if (n.kind == noticekind::picturesaved)
+        return what + ": " + n.path + (n.detail.empty() ? "" : ", " + n.detail) +
+               (n.missing.empty() ? "" : " – nicht gespeichert: " + n.missing);
     return n.path.empty() ? what : what + ": " + n.path;
 }
 

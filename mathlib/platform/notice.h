@@ -13,7 +13,7 @@ enum class noticekind {
     printerrefused,  // the printer takes no printout: path, the printer; detail, why
     saved,           // a file the program saved: path
     picturesaved,    // a picture of the screen: path; detail, the names of its other files beside it
-    picturenotsaved, // path, the pictures' folder
+    picturenotsaved, // path, the pictures' folder; detail, the system's reason
     filmsaved,       // path
     filmfull,        // the film stopped at its size: path; detail, its megabytes
     filmnotsaved,    // path
@@ -26,6 +26,7 @@ struct notice {
     noticekind kind;
     std::string path;    // as the user knows it, or empty
     std::string detail;  // UTF-8
+    std::string missing;  // picturesaved: the files that could not be written, and why; empty for none
     bool operator==(const notice&) const = default;
 };
 

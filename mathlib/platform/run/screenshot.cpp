@@ -1,5 +1,6 @@
 #include "screenshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,17 @@ picturenotes currentnotes() {
     return n;
 }
 
+namespace {
+
+// The kind a placed file's name ends in: "-hoch.png" before ".png".
+std::string kindof(const std::string& name) {
+    for (const char* k : {"-hoch.png", ".png", ".svg", ".pdf"})
+        if (name.size() > std::strlen(k) && name.ends_with(k)) return k;
+    return "";
+}
+
+}  // namespace
+
 screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     screenshotresult r;
     frame f;
@@ -48,6 +60,9 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     errno = 0;
     pendingfile png(dir + "/bild.png"), svg(dir + "/bild.svg"), pdf(dir + "/bild.pdf");
     std::vector<numberedfile> files;
+    // The kinds that could not be written, said with the rest: a teacher who
+    // looks for the SVG or the finer PNG learns that it is missing.
+    std::vector<std::string> missing;
     bool ok = true;
     if (format != pictureformat::pdf) {
         image index = renderindexed(f);
@@ -55,13 +70,14 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
         x.notes = &notes;
         ok = !failedwith(png.failed()) && !failedwith(!writepng(png.temppath(), index, standardpalette, 16, x));
         if (ok) files.push_back({&png, ".png"});
+        else missing.push_back(".png");
     }
     if (!f.graphics && format == pictureformat::pngsvg) {
         if (!failedwith(svg.failed()) &&
             !failedwith(!svg.write(svgtextscreen(f.text.data(), textcols, textrows, font8x16, standardpalette, notes))))
             files.push_back({&svg, ".svg"});
         else
-            ok = false;
+            ok = false, missing.push_back(".svg");
     }
     if (f.graphics && format != pictureformat::png) {
         rgb palette[16];
@@ -72,11 +88,11 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
             if (!failedwith(svg.failed()) && !failedwith(!svg.write(svgpicture(page, pixels, palette, notes))))
                 files.push_back({&svg, ".svg"});
             else
-                ok = false;
+                ok = false, missing.push_back(".svg");
         } else {
             bool pdfok = !failedwith(pdf.failed()) && !failedwith(!writepdfpicture(pdf.temppath(), page, pixels, palette, notes));
             if (pdfok) files.push_back({&pdf, ".pdf"});
-            else ok = false;
+            else ok = false, missing.push_back(".pdf");
         }
     }
     // A picture the program can compute again comes also at print resolution;
@@ -87,20 +103,23 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
             for (uint8_t& c : big->pixels) c = static_cast<uint8_t>(c == 0 ? f.page.bkcolour & 15 : c & 15);
             pngextras x;
             x.notes = &notes;
-            if (!large.failed() && writepng(large.temppath(), *big, standardpalette, 16, x))
+            if (!failedwith(large.failed()) && !failedwith(!writepng(large.temppath(), *big, standardpalette, 16, x)))
                 files.push_back({&large, "-hoch.png"});
-            else
-                ok = false;
+            else {
+                // What it wrote of itself would leave a full disk no room for the others.
+                large.discard();
+                ok = false, missing.push_back("-hoch.png");
+            }
         }
     std::vector<std::string> placed;
     if (!files.empty()) placed = placenumbered(dir, "bild-", {".png", ".svg", ".pdf", "-hoch.png"}, files);
-    for (const std::string& p : placed)
-        if (!p.empty()) r.paths.push_back(p);
-        else ok = !failedwith(true);
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (!placed[i].empty()) r.paths.push_back(placed[i]);
+        else ok = !failedwith(true), missing.push_back(files[i].kind);
     if (r.paths.empty()) {
         std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht geschrieben werden (%s).\n", dir.c_str(),
                      why.c_str());
-        r.said = {noticekind::picturenotsaved, shownpath(dir), {}};
+        r.said = {noticekind::picturenotsaved, shownpath(dir), why};
         return r;
     }
     if (!ok) std::fprintf(stderr, "Das Bildschirmfoto in %s konnte nicht ganz geschrieben werden.\n", dir.c_str());
@@ -109,6 +128,17 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     for (size_t i = 1; i < r.paths.size(); ++i)
         beside += (i > 1 ? ", " : "") + std::filesystem::path(r.paths[i]).filename().string();
     r.said = {noticekind::picturesaved, shownpath(r.paths[0]), beside};
+    if (!missing.empty()) {
+        // The missing files by the names they would have had beside the first.
+        const std::string first = std::filesystem::path(r.paths[0]).filename().string();
+        const std::string stem = first.substr(0, first.size() - kindof(first).size());
+        const std::vector<std::string> order = {".png", ".svg", ".pdf", "-hoch.png"};
+        std::sort(missing.begin(), missing.end(), [&](const std::string& a, const std::string& b) {
+            return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+        });
+        for (size_t i = 0; i < missing.size(); ++i) r.said.missing += (i ? ", " : "") + stem + missing[i];
+        r.said.missing += " (" + why + ")";
+    }
     return r;
 }
 

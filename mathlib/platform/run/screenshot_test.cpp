@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <libpng16/png.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -283,6 +286,9 @@ TEST(Screenshot, AFolderThatCannotBeMadeIsSaidWithItsReason) {
             });
             const std::string said = ::testing::internal::GetCapturedStderr();
             EXPECT_TRUE(r.paths.empty());
+            // The window's title says it too, with the reason.
+            EXPECT_EQ(noticetext(r.said), "Bild nicht gespeichert: " + dir + " (" +
+                                              std::error_code(ENOTDIR, std::generic_category()).message() + ")");
             EXPECT_EQ(said.substr(said.find("Das Bildschirmfoto")),
                       "Das Bildschirmfoto in " + dir + " konnte nicht geschrieben werden (" +
                           std::error_code(ENOTDIR, std::generic_category()).message() + ").\n")
@@ -347,5 +353,51 @@ TEST(Screenshot, AFinerPictureThatTakesItsTimeIsSaidWhileItIsComputed) {
             EXPECT_TRUE(std::filesystem::exists(dir.path + "/bild-001.png"));
         }
         EXPECT_EQ(h.notices, c.said ? std::vector<std::string>{computing} : std::vector<std::string>{});
+    }
+}
+
+// A disk that fills up on the way (here a file-size limit) leaves the files
+// that fitted, and the notice names those that did not, with the reason:
+// "saved" alone would send a teacher looking for a finer PNG that is not there.
+TEST(Screenshot, FilesThatDoNotFitAreNamedInTheNotice) {
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "limited" : "room enough");
+        mw::testing::tempdir dir;
+        headlesshost h;
+        screenshotresult r;
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        runprogram(h, [&] {
+            int driver = VGA, mode = VGAHi;
+            InitGraph(driver, mode, "");
+            Line(0, 0, 100, 100);
+            // Noise at print resolution: a PNG of megabytes.
+            OfferScaledPicture([](int scale, const image& shown, const std::function<bool()>&) -> std::optional<image> {
+                image big(scale * shown.width, scale * shown.height);
+                uint32_t x = 1;
+                for (uint8_t& p : big.pixels) p = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 27);
+                return big;
+            });
+            rlimit small = before;
+            small.rlim_cur = 512 * 1024;
+            if (limited) setrlimit(RLIMIT_FSIZE, &small);
+            ::testing::internal::CaptureStderr();
+            r = savescreenshot(dir.path, pictureformat::pngsvg);
+            ::testing::internal::GetCapturedStderr();
+            setrlimit(RLIMIT_FSIZE, &before);
+            return 0;
+        });
+        std::signal(SIGXFSZ, handler);
+        const std::vector<std::string> written = {"bild-001.png", "bild-001.svg"};
+        if (!limited) {
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"bild-001-hoch.png", "bild-001.png", "bild-001.svg"}));
+            EXPECT_EQ(r.said.missing, "");
+            continue;
+        }
+        EXPECT_EQ(dir.names(), written);
+        EXPECT_EQ(r.said.missing, "bild-001-hoch.png (" + std::string(std::strerror(EFBIG)) + ")");
+        EXPECT_EQ(noticetext(r.said), "Bild gespeichert: " + dir.path + "/bild-001.png, bild-001.svg – nicht gespeichert: "
+                                      "bild-001-hoch.png (" + std::strerror(EFBIG) + ")");
     }
 }

@@ -105,17 +105,20 @@ def screenshot(url, width, height, budget_ms=60000):
             return f.read()
 
 
-def consoleline(url, pattern, timeout=300, profile=None, after=None):
+def consoleline(url, pattern, timeout=300, profile=None, after=None, seen=None):
     """Opens the page in real time and returns the first match of pattern in
     its console messages (Chromium logs them on standard error), or None; with
     after, the first match that follows a message matching after. A profile
-    folder given is kept, with the page's stored files, for the next run."""
+    folder given is kept, with the page's stored files, for the next run; a
+    list given as seen gets every line logged until then."""
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as fresh:
         p = subprocess.Popen(chromiumflags(profile or fresh) + ["--enable-logging=stderr", "--v=0", url],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
         try:
             deadline = time.monotonic() + timeout
             for line in p.stderr:
+                if seen is not None:
+                    seen.append(line)
                 if after and re.search(after, line):
                     after = None
                     continue

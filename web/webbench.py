@@ -13,7 +13,11 @@
   run on as many threads: the default picture and the boundary region
   -0.8 ... -0.7 x 0.0625 ... 0.1375 at depth 1000 and 10000. The workers
   should be at least 0.6 times their number faster than one thread (the
-  median of the pairs' ratios);
+  median of the pairs' ratios); where their time went, from what the page
+  says of each job: the program's way to the picture, the job (its first
+  run's way back, the workers' computing each, the pieces the page's own
+  thread computed before a worker was ready), the rest until the keys are
+  used up, and when the workers were ready;
 - the time from opening mandel's page to its first default picture, with the
   module embedded in the page's script (the site's mandel.html) against the
   module fetched beside it (build-web/bench/mandel.html), both served over
@@ -27,6 +31,7 @@ exit code is 1 when it costs more.
     web/webbench.py NATIVE_BUILD WEB_BUILD [RUNS]        (WEB_BUILD: build-web, with site/ and bench/)
 """
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -43,6 +48,26 @@ WORKERPICTURES = [
     ("boundary, depth 10000", "xab-0.75{enter}0.1{enter}0.05{enter}0.0375{enter}10000{enter}{enter}{enter} w"),
 ]
 WORKERBAR = 0.6
+JOBSAID = (r"mw: job \w+: (\d+) pieces in (\d+) runs in (\d+) ms from (\d+) ms after opening the page, the first back "
+           r"after (\d+|-) ms, (\d+) ms of computing in the workers, (\d+) pieces on the page's thread; (\d+) workers "
+           r"ready (\d+|-) to (\d+|-) ms after opening the page")
+USEDUP = r"keys used up after (\d+) ms, (\d+) ms after opening the page"
+
+
+def jobtimes(lines, workers):
+    """Where a workers' picture's time went, from the page's lines: ms each, or None."""
+    job = next((m for m in (re.search(JOBSAID, l) for l in lines) if m), None)
+    used = next((m for m in (re.search(USEDUP, l) for l in lines) if m), None)
+    if not job or not used:
+        return None
+    span, at, ms, here = int(job.group(3)), int(job.group(4)), int(job.group(6)), int(job.group(7))
+    begun = int(used.group(2)) - int(used.group(1))
+    last = job.group(10)
+    return {"to the picture": at - begun, "job": span,
+            "first back": float(job.group(5)) if job.group(5) != "-" else float("nan"),
+            "computing each": ms / workers, "on the page": here,
+            "after the job": int(used.group(2)) - at - span,
+            "last ready after program start": int(last) - begun if last != "-" else float("nan")}
 
 
 def nativelong(nativebuild):
@@ -56,6 +81,7 @@ def main():
     nativebuild, webbuild = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     figures = []
+    loads = [os.getloadavg()[0]]
     # As many as the page's workers: the browser's cores, at most 16.
     workers = min(16, os.cpu_count() or 1)
     with pagerun.served(webbuild) as base:
@@ -76,12 +102,15 @@ def main():
 
         helped = []
         for name, keys in WORKERPICTURES:
-            times = {"workers": [], "one": [], "native": [], "native1": []}
+            times = {"workers": [], "one": [], "native": [], "native1": [], "parts": []}
             for _ in range(runs):
                 for way, params in (("workers", {}), ("one", {"threads": 1})):
+                    lines = []
                     m = pagerun.consoleline(pagerun.pageurl(base + "site/", "mandel", keys, kiosk=1, **params),
-                                            r"keys used up after (\d+) ms")
+                                            r"keys used up after (\d+) ms", seen=lines)
                     times[way].append(float(m.group(1)) if m else float("inf"))
+                    if way == "workers":
+                        times["parts"].append(jobtimes(lines, workers))
                 mandel = os.path.join(nativebuild, "bin", "mandel")
                 times["native"].append(pagerun.nativerun(mandel, keys, threads=workers)[1])
                 times["native1"].append(pagerun.nativerun(mandel, keys)[1])
@@ -95,6 +124,8 @@ def main():
                                         r"(\d+) ms after opening the page")
                 opened[kind].append(float(m.group(1)) if m else float("inf"))
 
+    loads.append(os.getloadavg()[0])
+    print("load average %.1f at the start, %.1f at the end (%d cores)" % (loads[0], loads[1], os.cpu_count() or 1))
     missed = False
     for name, web, native in figures:
         ratio = statistics.median(w / n for w, n in zip(web, native))
@@ -113,6 +144,10 @@ def main():
               "(%.2f times)   native 1 thread %7.0f ms (%.2f times)   %s"
               % (name, min(t["workers"]), min(t["one"]), speedup, WORKERBAR * workers, workers, min(t["native"]), against,
                  min(t["native1"]), alone, "meets" if ok else "MISSES"))
+        parts = [p for p in t["parts"] if p]
+        if parts:
+            print("  %-24s where the workers' time went (medians, ms): %s"
+                  % ("", ", ".join("%s %.0f" % (k, statistics.median(p[k] for p in parts)) for k in parts[0])))
     sizes = {k: os.path.getsize(os.path.join(webbuild, f)) for k, f in
              (("embedded", "site/mandel.js"), ("fetched", "bench/mandel.js"), ("module", "bench/mandel.wasm"))}
     print("%-30s embedded %7.0f ms (median %.0f, mandel.js %d KB)   fetched %7.0f ms (median %.0f, mandel.js %d KB"

@@ -104,6 +104,12 @@ bool rowpool::run(int rows, const std::function<void(int)>& job, const std::func
     } finishing{*this};
     for (int i = 0; i < rows; ++i) {
         std::atomic<uint8_t>& row = done[static_cast<size_t>(i)];
+        // Once workers run out of rows their cores are free, and the last
+        // rows are looked out for as the next picture is.
+        if (!row.load() && inside.load() < workers())
+            for (const auto until = std::chrono::steady_clock::now() + lingering;
+                 !row.load() && std::chrono::steady_clock::now() < until;)
+                std::this_thread::yield();
         if (!row.load()) {
             std::unique_lock<std::mutex> g(lock);
             awaited = i;

@@ -18,14 +18,22 @@
 'use strict';
 
 // The worker: instantiates the module it is sent (every import it asks for
-// a function that does nothing: the helper code calls none), lets it warm
-// up where it can (the browser compiles a function well only once it has
-// run a while) and says it is ready, takes the job's input, and answers
-// each run of pieces with their bytes, in order.
+// a function that does nothing: the helper code calls none) and says it is
+// ready, lets the module warm up in short steps while no job has come
+// (where it can: the browser compiles a function well only once it has run
+// a while), takes the job's input, and answers each run of pieces with
+// their bytes, in order.
 const mwhelperworker = `'use strict';
-let ex = null, size = 0;
+let ex = null, size = 0, warmstep = 0, warming = null;
+const warmsteps = 64;
+const warm = () => {
+  if (!warming) return;
+  for (const t = performance.now(); warmstep < warmsteps && performance.now() - t < 2;) ex.warm(warmstep++);
+  if (warmstep < warmsteps) warming.port2.postMessage(0);
+};
 onmessage = (e) => {
   const d = e.data;
+  if (warming && !d.module) warming = null;
   try {
     if (d.module) {
       const imports = {};
@@ -35,8 +43,12 @@ onmessage = (e) => {
       }
       ex = new WebAssembly.Instance(d.module, imports).exports;
       if (ex._initialize) ex._initialize();
-      if (ex.warm) ex.warm();
       postMessage({ready: true});
+      if (ex.warm) {
+        warming = new MessageChannel();
+        warming.port1.onmessage = warm;
+        warming.port2.postMessage(0);
+      }
       return;
     }
     if (d.input) {
@@ -150,6 +162,7 @@ function mwhelpers() {
     if (!job || job.next >= job.count) return;
     const n = mwhelperrun(job.count - job.next, workers.length, job.computed ? Math.max(job.ms, 0.05) / job.computed : 0);
     w.postMessage({job: job.id, from: job.next, count: n});
+    ++job.runs;
     job.next += n;
   };
 
@@ -163,6 +176,7 @@ function mwhelpers() {
     if (!job || d.job !== job.id) return;
     if (d.failed) return failed(d.failed);
     job.done.set(d.from, d);
+    if (!job.first) job.first = performance.now();
     job.ms += d.ms;
     job.computed += d.count;
     handout(w);
@@ -183,6 +197,7 @@ function mwhelpers() {
           if (!e.data.ready) return arrived(w, e.data);
           // Ready only now (it started late or warms up slowly): its share of the job.
           w.ready = true;
+          readyat.push(performance.now());
           if (job && !job.alone) handouttwice(w);
         };
         w.onerror = (e) => {
@@ -211,6 +226,20 @@ function mwhelpers() {
     return true;
   };
   const workable = (name) => wanted >= 2 && typeof Worker !== 'undefined' && !broken[name];
+
+  // A page that runs a key script (a test's, a benchmark's) says where each
+  // job's time went: its runs, the first's way back, the workers' computing,
+  // the pieces of the page's own thread, the workers' start.
+  const readyat = [];  // when each worker was ready, ms after opening the page
+  const account = (j) => {
+    if (!mwparams.has('keys') || j.alone) return;
+    const now = performance.now(), f = (t) => t.toFixed(0);
+    console.log('mw: job ' + j.name + ': ' + j.count + ' pieces in ' + j.runs + ' runs in ' + f(now - j.t0) + ' ms from ' +
+                f(j.t0) + ' ms after opening the page, the first back after ' + (j.first ? f(j.first - j.t0) : '-') +
+                ' ms, ' + f(j.ms) + ' ms of computing in the workers, ' + j.computedhere + ' pieces on the page\'s thread; ' +
+                readyat.length + ' workers ready ' + (readyat.length ? f(Math.min(...readyat)) + ' to ' + f(Math.max(...readyat)) : '-') +
+                ' ms after opening the page');
+  };
 
   const said = {};
   const say = (what) => {
@@ -265,7 +294,7 @@ function mwhelpers() {
         say(wanted + ' workers compute with ' + name + (module.simd ? ' (SIMD128)' : ' (no SIMD128)'));
         job = {id: ++jobs, name: name, count: count, piecesize: piecesize, next: 0, done: new Map(),
                current: null, want: 0, failed: false, waiter: null, timer: 0, ms: 0, computed: 0,
-               here: takeinput(onpage[name], input)};
+               here: takeinput(onpage[name], input), t0: performance.now(), first: 0, runs: 0, computedhere: 0};
         for (const w of workers) w.postMessage({job: job.id, input: input, piecesize: piecesize});
         // The workers that are ready now begin; the others join once they are.
         for (let round = 0; round < 2; ++round)
@@ -291,6 +320,7 @@ function mwhelpers() {
           // pieces that none has been given, until one is ready.
           if (!job.here.piece(n)) return -1;
           job.next = n + 1;
+          ++job.computedhere;
           heap.set(new Uint8Array(job.here.memory.buffer, job.here.output(), job.piecesize), at);
           return 1;
         }
@@ -317,6 +347,7 @@ function mwhelpers() {
       if (job && job.timer) clearTimeout(job.timer);
       const ended = job;
       job = null;
+      if (ended) account(ended);
       if (!drop || !ended || ended.alone) return;
       const name = ended.name;
       ++stopped;

@@ -21,25 +21,22 @@ __attribute__((export_name("input"))) unsigned char* input() { return in; }
 __attribute__((export_name("inputsize"))) int inputsize() { return sizeof in; }
 __attribute__((export_name("output"))) unsigned char* output() { return out; }
 
-// A few rows of each recursion over the set's edge, computed and dropped:
-// the browser compiles a module's functions fast first and well once they
-// have run a while, so that a worker that warms up as it starts computes
-// its first picture at full speed.
-__attribute__((export_name("warm"))) void warm() {
-    unsigned char sum = 0;
-    for (const mandel::recursion type : {mandel::recursion::quadratic, mandel::recursion::cubic,
-                                         mandel::recursion::expcubic, mandel::recursion::januar}) {
-        mandel::rowjob w;
-        w.p.type = type;
-        w.p.area = {-1.5, 0.5, -1, 1};
-        w.p.it.depth = 400;
-        w.m = mandel::computemapping(w.p.area, 64, 48);
-        for (int row = 20; row < 28; ++row) {
-            mandel::rowcolours(w, row, mandel::widestunit(), out);
-            sum = static_cast<unsigned char>(sum + out[row]);
-        }
-    }
-    out[0] = sum;
+// One step of a warm-up: a short row of one recursion and kind over the
+// set's edge, computed and dropped (the browser compiles a module's
+// functions fast first and well only once they have run a while), so that
+// a worker that warms up while it waits computes its first picture at full
+// speed. Each step is short, so that a job waits little for it.
+__attribute__((export_name("warm"))) void warm(int step) {
+    constexpr mandel::recursion types[] = {mandel::recursion::quadratic, mandel::recursion::cubic,
+                                           mandel::recursion::expcubic, mandel::recursion::januar};
+    mandel::rowjob w;
+    w.p.type = types[step % 4];
+    w.p.kind = step / 4 % 2 ? mandel::picturekind::julia : mandel::picturekind::mandelbrot;
+    w.p.c = {-0.75, 0.1};
+    w.p.area = {-1.5, 0.5, -1, 1};
+    w.p.it.depth = 300;
+    w.m = mandel::computemapping(w.p.area, 32, 24);
+    mandel::rowcolours(w, 8 + step / 8 % 8, mandel::widestunit(), out);
 }
 
 // The row's colours into output; 0 for a row or a picture it cannot take.

@@ -8,4 +8,11 @@ const catalogueentry* findprogram(std::string_view executable) {
     return nullptr;
 }
 
+programinfo namedprogram(programinfo given) {
+    if (const catalogueentry* e = findprogram(given.name)) given.title = e->name;
+    else if (given.name == "mathe-werkstatt") given.title = "Mathe-Werkstatt";
+    given.software = "Mathe-Werkstatt " MW_VERSION;
+    return given;
+}
+
 }  // namespace mw

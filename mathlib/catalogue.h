@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace mw {
 
 struct catalogueentry {
@@ -19,5 +21,10 @@ const std::vector<catalogueentry>& catalogue();
 
 // The entry of an executable, or nullptr when it is none of the catalogue's.
 const catalogueentry* findprogram(std::string_view executable);
+
+// The program as the files it writes name it, in the window and the browser
+// alike: its German name from the list (the start menu's for the menu) and
+// the suite with its version.
+programinfo namedprogram(programinfo given);
 
 }  // namespace mw

@@ -942,6 +942,18 @@ def downloads(b, program, pattern):
             if n.startswith(program + "-") and re.fullmatch(pattern, n[len(program) + 1:])}
 
 
+def pngtexts(data):
+    """A PNG file's text chunks, keyword to text (Latin-1, as PNG has it)."""
+    texts, at = {}, 8
+    while at + 8 <= len(data):
+        size, kind = int.from_bytes(data[at:at + 4], "big"), data[at + 4:at + 8]
+        if kind == b"tEXt":
+            key, _, text = data[at + 8:at + 8 + size].partition(b"\0")
+            texts[key.decode("latin-1")] = text.decode("latin-1")
+        at += 12 + size
+    return texts
+
+
 def printfaults(site, nativebin):
     """A print typed into recfrac opens the print dialog with the page and is
     downloaded; a screenshot of mandel is downloaded; a scripted page prints
@@ -997,6 +1009,13 @@ def printfaults(site, nativebin):
         else:
             faults += filefaults("the screenshot " + sorted(shots)[0], list(shots.values())[0],
                                  dataurlbytes(nativeshot["pictures"][last]))
+            # It says what made it as the desktop's screenshot says it: the German name, the suite's version.
+            version = subprocess.run([os.path.join(nativebin, SHOT[0]), "--version"], capture_output=True,
+                                     text=True).stdout.split()[-1]
+            texts = pngtexts(list(shots.values())[0])
+            said = (texts.get("Title"), texts.get("Software"))
+            if said != ("Apfelmännchen", "Mathe-Werkstatt " + version):
+                faults.append("the screenshot says it is %r, made by %r" % said)
         b.evaluate("[...document.querySelectorAll('#bar button')].find((x) => x.textContent === 'Drucken').click()")
         if not b.waitfor("document.querySelector('#downloads a[download^=mandel-druck]') && true"):
             faults.append("the scripted page's print key printed nothing")

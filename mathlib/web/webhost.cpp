@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catalogue.h"
 #include "headless/headless.h"
 #include "platform/cp437.h"
 #include "platform/media/film.h"
@@ -470,9 +471,11 @@ pagepictures pagepictureformat(const std::string& word, bool given) {
 
 // --- hostmain ---
 
-int hostmain(int argc, char** argv, const programinfo& info, const programfn& program) {
+int hostmain(int argc, char** argv, const programinfo& given, const programfn& program) {
     (void)argc;
     (void)argv;
+    // What the files a page writes say made them, as the desktop's say it.
+    const programinfo info = namedprogram(given);
     preparehostprocess();
     bool haskeys = false, hasdump = false, hasseed = false, haskomma = false, hasformat = false;
     std::string keys = param("keys", haskeys);

@@ -132,10 +132,7 @@ std::optional<int> commandline(int argc, char** argv, const programinfo& info) {
 int hostmain(int argc, char** argv, const programinfo& given, const programfn& program) {
     if (std::optional<int> answered = commandline(argc, argv, given)) return *answered;
     // What the files a run writes say made them.
-    programinfo info = given;
-    if (const catalogueentry* e = findprogram(info.name)) info.title = e->name;
-    else if (info.name == "mathe-werkstatt") info.title = "Mathe-Werkstatt";
-    info.software = "Mathe-Werkstatt " MW_VERSION;
+    const programinfo info = namedprogram(given);
     preparehostprocess();
     hostsettings settings = hostsettings::fromenvironment();
     if (!fullscreenvalue(settings.fullscreen)) {

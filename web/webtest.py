@@ -1012,7 +1012,7 @@ def printfaults(site, nativebin):
 
 def namefaults(site):
     """Downloads are named with the program, and their numbers go on across
-    visits; the bar shows the whole name. ?bildformat=png gives the PNG
+    visits; the bar shows the whole name, in the link and in the notice. ?bildformat=png gives the PNG
     alone; PDF, which the browser cannot write, is refused on the bar, and
     the pictures come as PNG und SVG, as the screenshot button's title says."""
     faults, got = [], []
@@ -1042,6 +1042,13 @@ def namefaults(site):
                 n = b.evaluate("document.querySelectorAll('#downloads a').length")
                 b.evaluate(snap)
                 b.waitfor("document.querySelectorAll('#downloads a').length > %d" % n, timeout=30)
+                # The bar names the files as they were downloaded, their numbers gone on.
+                time.sleep(0.3)
+                shot = b.evaluate(names)[n:]
+                told = "Bild gespeichert: " + ", ".join(shot)
+                if not b.waitfor("document.querySelector('#bar .notice').textContent === %s" % json.dumps(told), timeout=10):
+                    faults.append("%s with %s: the bar said %r, not %r" % (
+                        program, params, b.evaluate("document.querySelector('#bar .notice').textContent"), told))
             got += b.evaluate(names)
     # A screen comes as its PNG and its SVG under one number, a text screen too.
     want = ["mandel-bild-001.png", "mandel-bild-001.svg", "mandel-bild-002.png", "mandel-bild-002.svg",

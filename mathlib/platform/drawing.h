@@ -11,8 +11,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,7 @@ public:
         swap(o);
         return *this;
     }
-    ~pointlist() {
-        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
-    }
+    ~pointlist() { std::free(first); }
     void swap(pointlist& o) noexcept {
         std::swap(first, o.first), std::swap(last, o.last), std::swap(stop, o.stop), std::swap(edge, o.edge);
     }
@@ -124,12 +123,17 @@ private:
     uint64_t* first = nullptr;
     uint64_t* stop = nullptr;  // the end of the room
 
+    // The room doubles, but never past the bound (and the one point over it
+    // that tells the record to give up): a record near the bound would
+    // otherwise hold twice what it may. realloc moves a large block's pages
+    // instead of copying them, so old and new room never stand side by side.
     void grow() {
-        const size_t n = size(), room = std::max<size_t>(2 * capacity(), 1);
-        uint64_t* p = std::allocator<uint64_t>().allocate(room);
-        if (n) std::memcpy(p, first, n * sizeof(uint64_t));
-        if (first) std::allocator<uint64_t>().deallocate(first, capacity());
-        first = p, last = p + n, stop = p + room;
+        const size_t n = size(), had = capacity();
+        size_t room = std::max<size_t>(2 * had, 16);
+        if (had < most + 1) room = std::min(room, most + 1);
+        void* p = std::realloc(first, room * sizeof(uint64_t));
+        if (!p) throw std::bad_alloc();
+        first = static_cast<uint64_t*>(p), last = first + n, stop = first + room;
         edge = nullptr;
     }
 };

@@ -329,6 +329,7 @@ TEST(Commandline, WithoutADisplayOnlyTheSuiteSpeaks) {
         {"DISPLAY=:9999", "Es lässt sich kein Fenster öffnen (x11 not available); für einen Lauf mit Tastenskript MW_HOST=headless setzen.\n"},
         {"MW_FULLSCREEN=vielleicht", "MW_FULLSCREEN=vielleicht ist weder 1 (Vollbild) noch 0 (Fenster).\n"},
         {"MW_KOMMA=vielleicht", "MW_KOMMA=vielleicht ist weder 1 (ein Komma gilt als Dezimalpunkt) noch 0.\n"},
+        {"MW_BILDFORMAT=jpeg", "MW_BILDFORMAT=jpeg ist keins von png, png+svg, pdf.\n"},
         {"MW_HOST=fenster", "MW_HOST=fenster nennt keinen Host; mit MW_HOST=headless läuft das Programm ohne Fenster, ohne "
                             "MW_HOST (oder mit MW_HOST=window) öffnet es sein Fenster.\n"},
     };

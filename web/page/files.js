@@ -419,5 +419,9 @@ function mwfiles(page) {
     });
   };
 
-  return {offer: offer, syncfs: syncfs, mount: mount, settled: () => offering.then(() => printing)};
+  // A notice names the program's files as they are downloaded, program and
+  // number included, so that "bild-001.png" is found as "mandel-bild-004.png".
+  const shownnames = (text) => text.replace(/\b(bild|druck|film)-\d+\.\w+/g, (file) => downloadname(file));
+
+  return {offer: offer, syncfs: syncfs, mount: mount, shownnames: shownnames, settled: () => offering.then(() => printing)};
 }

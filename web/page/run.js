@@ -164,7 +164,7 @@ function mwstart(name, helpers) {
   const mw = {
     param: (p) => mwparams.get(p),
     // What the program saved, and a printer that took nothing: five seconds in the bar.
-    notice: (text) => page.bar.notice(text, 5000),
+    notice: (text) => page.bar.notice(files.shownnames(text), 5000),
     // What the page's parameters asked for and cannot have: until the next notice.
     warning: (text) => page.bar.notice(text, 0),
     picturesas: tools.picturesas,

@@ -489,6 +489,19 @@ TEST(Pagedrawing, LinesGoOnAsOnePolylineOnlyInOneStyleAndClip) {
     }
 }
 
+// The room of a record's points grows up to the bound and the one point over
+// it that tells the record to give up, no further: doubling past it would
+// take twice the memory a page may hold just before the record is dropped.
+TEST(Pagedrawing, ThePointsRoomStopsAtTheBound) {
+    const size_t most = drawinglimit / sizeof(uint64_t);
+    pointlist points;
+    for (size_t i = 0; i <= most; ++i) points.push_back(i);
+    EXPECT_EQ(points.size(), most + 1);
+    EXPECT_EQ(points.capacity(), most + 1);
+    EXPECT_EQ(points[most], most);
+    EXPECT_EQ(points[most / 2], most / 2);
+}
+
 // A polyline that grows past the record's bound gives the record up (the page
 // exports as its pixels); once cleared, the page is recorded afresh.
 TEST(Pagedrawing, APolylinePastTheBoundGivesUpTheRecord) {

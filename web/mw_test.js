@@ -9,7 +9,8 @@ if (process.argv.length < 3) {
   console.error('usage: node mw_test.js SITE/mw.js');
   process.exit(2);
 }
-const {mwplacement, mwkeycodes, mwkeyrows, mwhalves, mwscriptkey, mwunstore, mwpngchunks} = require(path.resolve(process.argv[2]));
+const {mwplacement, mwkeycodes, mwkeyrows, mwhalves, mwscriptkey, mwunstore, mwpngchunks, mwhelperrun} =
+  require(path.resolve(process.argv[2]));
 
 // Window or screen size and mode -> rectangle and whole factor.
 const placements = [
@@ -79,4 +80,28 @@ assert.deepStrictEqual([...mwunstore(stored)], [7, 8, 9]);
 assert.strictEqual(mwunstore(Uint8Array.from([0x78, 0x9c, 0x63, 0x00, 0x00])), null, 'a compressed stream');
 assert.strictEqual(mwunstore(Uint8Array.from([0x78, 0x01, 0x01, 9, 0, 0xf6, 0xff, 1])), null, 'a cut block');
 assert.strictEqual(mwpngchunks(Uint8Array.from([1, 2, 3])), null, 'no PNG file');
-console.log('page logic: ' + (placements.length + keys.length + fieldkeys.length + 7) + ' cases ok');
+// A job handed out in runs, one after another: every piece once; pieces of
+// unknown or dear cost in runs of at most 16 that end in single pieces, one
+// for each worker at least; cheap ones in few runs, none past a worker's share.
+const runcases = [
+  // pieces workers ms each  most runs  single pieces at the end
+  [240, 15, 0, 240, 15],
+  [480, 15, 1.5, 480, 15],
+  [480, 2, 0, 480, 2],
+  [7, 15, 0, 7, 7],
+  [240, 15, 0.02, 60, 0],
+  [480, 16, 0.001, 80, 0],
+];
+for (const [count, workers, ms, most, singles] of runcases) {
+  const runs = [];
+  for (let left = count; left > 0;) {
+    const n = mwhelperrun(left, workers, ms);
+    assert.ok(Number.isInteger(n) && n >= 1 && n <= left, `${count}/${workers}/${ms}: a run of ${n} of ${left}`);
+    assert.ok(ms > 0 && ms < 1 ? n <= Math.ceil(left / workers) : n <= 16, `${count}/${workers}/${ms}: a run of ${n}`);
+    runs.push(n);
+    left -= n;
+  }
+  assert.ok(runs.length <= most, `${count}/${workers}/${ms}: ${runs.length} runs`);
+  assert.ok(runs.slice(runs.length - singles).every((n) => n === 1), `${count}/${workers}/${ms}: ends in ${runs.slice(-singles)}`);
+}
+console.log('page logic: ' + (placements.length + keys.length + fieldkeys.length + runcases.length + 7) + ' cases ok');

@@ -280,7 +280,13 @@ function mwhelpers() {
       if (typeof WebAssembly === 'undefined' || typeof document === 'undefined') return;
       if (workable(name)) startworkers(name);
       load(name).then((module) => {
-        if (module) instance(name, module);
+        // A few warm-up steps here too: the browser's well compiled code is
+        // the module's, for every worker and this thread alike, and this
+        // thread has the module long before the workers have started.
+        if (module) instance(name, module).then((ex) => {
+          const t = performance.now();
+          for (let step = 0; ex.warm && step < 64 && performance.now() - t < 3; ++step) ex.warm(step);
+        });
       });
     },
     // The job by the name of its helper code; wake(1) once the workers (or

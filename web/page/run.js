@@ -253,5 +253,6 @@ function mwstart(name, helpers) {
 // For the page logic's own test (web/mw_test.js, under Node, on the joined mw.js).
 if (typeof module !== 'undefined') {
   module.exports = {mwplacement: mwplacement, mwkeycodes: mwkeycodes, mwkeyrows: mwkeyrows, mwhalves: mwhalves, mwscriptkey: mwscriptkey,
-                    mwshifted: mwshifted, mwunstore: mwunstore, mwpngchunks: mwpngchunks, mwcrc32: mwcrc32};
+                    mwshifted: mwshifted, mwunstore: mwunstore, mwpngchunks: mwpngchunks, mwcrc32: mwcrc32,
+                    mwhelperrun: mwhelperrun};
 }

@@ -244,25 +244,42 @@ inline int steplanes(lanebook<W * G>& b, double bound2, double now, double fewes
     // Each step is taken by all lanes, also by one found outside before it:
     // its count is known then, and its value is no longer needed. So the
     // loop has one test for both ends, and keeps no truths across it but
-    // the lanes' bits.
+    // the lanes' bits. The steps between two events have a loop of their
+    // own with that test alone, kept apart from the rare cases' code.
     for (;;) {
-        unsigned in = 0, at = 0;
-        for (int g = 0; g < G; ++g) {
-            const real x2 = x[g] * x[g], y2 = y[g] * y[g];
-            in |= bitsof<W>(atmost<W>(x2 + y2, b2)) << (g * W);
-            // The scalar step's expressions, term for term.
-            if constexpr (T == recursion::quadratic) {
-                y[g] = 2.0 * x[g] * y[g] + cy[g];
-                x[g] = x2 - y2 + cx[g];
-            } else {
-                y[g] = y[g] * (3.0 * x2 - y2) + cy[g];
-                x[g] = x[g] * (x2 - 3.0 * y2) + cx[g];
+        unsigned in, at;
+        do {
+#if defined(__wasm_simd128__)
+            // The browser's compiler keeps whatever the loop reads in
+            // registers as long as it can and spills the sequences' values
+            // for them, which lengthens their chains; read from the book at
+            // each step (the empty statement stands for a change of it), the
+            // constants and marks are loads it leaves where they are used.
+            __asm__ volatile("" : : "r"(&b) : "memory");
+            for (int g = 0; g < G; ++g) {
+                cx[g] = loadlanes<W>(b.cx + g * W);
+                cy[g] = loadlanes<W>(b.cy + g * W);
+                mx[g] = loadlanes<W>(b.mx + g * W);
             }
-            // Back at the mark's real part is nearly always back at the
-            // mark: the imaginary part is looked at only then.
-            at |= bitsof<W>(equal<W>(x[g], mx[g])) << (g * W);
-        }
-        ++steps;
+#endif
+            in = at = 0;
+            for (int g = 0; g < G; ++g) {
+                const real x2 = x[g] * x[g], y2 = y[g] * y[g];
+                in |= bitsof<W>(atmost<W>(x2 + y2, b2)) << (g * W);
+                // The scalar step's expressions, term for term.
+                if constexpr (T == recursion::quadratic) {
+                    y[g] = 2.0 * x[g] * y[g] + cy[g];
+                    x[g] = x2 - y2 + cx[g];
+                } else {
+                    y[g] = y[g] * (3.0 * x2 - y2) + cy[g];
+                    x[g] = x[g] * (x2 - 3.0 * y2) + cx[g];
+                }
+                // Back at the mark's real part is nearly always back at the
+                // mark: the imaginary part is looked at only then.
+                at |= bitsof<W>(equal<W>(x[g], mx[g])) << (g * W);
+            }
+            ++steps;
+        } while (in == all && at == 0 && steps != n);
         if (in != all || at != 0) {
             outside = in ^ all;
             // Equal in value is not yet the same bits (0 and -0).

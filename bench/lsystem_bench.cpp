@@ -38,10 +38,10 @@
 #include "headless/headless.h"
 #include "heapcount.h"
 #include "lsystem.h"
-#include "platform/media/svg.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/state.h"
+#include "svgturns.h"
 #include "turtle.h"
 
 namespace {
@@ -152,7 +152,6 @@ void BM_ExpandOnly(benchmark::State& state, lsystemstate (*fractal)()) {
 void BM_Svg(benchmark::State& state, lsystemstate (*fractal)()) {
     lsystemstate st = fractal();
     st.stage = static_cast<int16_t>(state.range(0));
-    size_t bytes = 0, items = 0, held = 0;
     mw::headlesshost h("{idle 2000000000} ");
     mw::runprogram(h, [&] {
         mw::turtle.rounding = mw::halfrounding::toeven;
@@ -166,22 +165,10 @@ void BM_Svg(benchmark::State& state, lsystemstate (*fractal)()) {
         mw::MoveTo(st.lin.startx, st.lin.starty);
         mw::setheading(st.lin.startdir);
         expand(st, st.stage, st.lin.axiom, outputmode::draw);
-        const mw::graphstate& g = mw::plat.g;
-        mw::rgb palette[16];
-        mw::screenpalette(g.bkcolour, palette);
-        for (auto _ : state) {
-            std::string svg = mw::svgpicture(g.drawings[0], g.pages[0].data(), palette, {});
-            bytes = svg.size();
-            benchmark::DoNotOptimize(svg.data());
-        }
-        items = g.drawings[0].items.size();
-        held = g.drawings[0].held();
+        svgturns(state);
         mw::CloseGraph();
         return 0;
     });
-    state.counters["svg_bytes"] = static_cast<double>(bytes);
-    state.counters["record_items"] = static_cast<double>(items);
-    state.counters["record_bytes"] = static_cast<double>(held);
 }
 
 BENCHMARK_CAPTURE(BM_Draw, buschen, builtinbush)->DenseRange(5, 7)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -40,11 +40,11 @@
 #include <vector>
 
 #include "heapcount.h"
-#include "platform/media/svg.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/state.h"
 #include "recfrac.h"
+#include "svgturns.h"
 #include "turtle.h"
 
 namespace {
@@ -171,28 +171,17 @@ void BM_Gallery(benchmark::State& state) {
 void svgcase(benchmark::State& state, fractal f) {
     const auto stage = static_cast<int16_t>(state.range(0));
     lookinghost h;
-    size_t bytes = 0, items = 0, held = 0, drawn = 0;
+    size_t drawn = 0;
     mw::runprogram(h, info, [&] {
         mw::graphstart();
         mw::clearhome();
         drawfractal(setup(f, stage, mw::GetMaxX(), mw::GetMaxY()), stoppedbyescape());
         const mw::graphstate& g = mw::plat.g;
-        mw::rgb palette[16];
-        mw::screenpalette(g.bkcolour, palette);
-        for (auto _ : state) {
-            std::string svg = mw::svgpicture(g.drawings[0], g.pages[0].data(), palette, {});
-            bytes = svg.size();
-            benchmark::DoNotOptimize(svg.data());
-        }
-        items = g.drawings[0].items.size();
         drawn = static_cast<size_t>(std::count_if(g.pages[0].begin(), g.pages[0].end(), [](uint8_t c) { return c != 0; }));
-        held = g.drawings[0].held();
+        svgturns(state);
         mw::CloseGraph();
         return 0;
     });
-    state.counters["svg_bytes"] = static_cast<double>(bytes);
-    state.counters["record_items"] = static_cast<double>(items);
-    state.counters["record_bytes"] = static_cast<double>(held);
     state.counters["drawn_pixels"] = static_cast<double>(drawn);
 }
 

@@ -272,6 +272,27 @@ TEST(Pictures, PdfFormatIsThePageAlone) {
     std::printf("     PDF at 72 dpi: %.4f of the pixels equal, %.5f of those in the 16 colours\n", l.equal, l.pureequal);
 }
 
+// What each word of MW_BILDFORMAT writes; set but empty is as if not set,
+// as a variable is cleared in a shell.
+TEST(Pictures, EachFormatWritesItsFiles) {
+    if (!std::filesystem::exists(bin("recfrac"))) GTEST_SKIP() << "recfrac is not built";
+    const struct {
+        const char* setting;
+        std::vector<std::string> files;
+    } rows[] = {
+        {"MW_BILDFORMAT=png", {"bild-001.png"}},
+        {"MW_BILDFORMAT=png+svg", {"bild-001.png", "bild-001.svg"}},
+        {"MW_BILDFORMAT=", {"bild-001.png", "bild-001.svg"}},
+    };
+    for (const auto& row : rows) {
+        const mw::scriptedrun r = mw::runbinary(bin("recfrac"), cases[0].keys, {row.setting});
+        for (const char* name : {"bild-001.png", "bild-001.svg", "bild-001.pdf"}) {
+            const bool want = std::find(row.files.begin(), row.files.end(), name) != row.files.end();
+            EXPECT_EQ(std::filesystem::exists(r.dir + "/" + name), want) << row.setting << " " << name;
+        }
+    }
+}
+
 // A picture that its program computes again at four times the pixels each
 // way: the same region and colouring, so that scaled down by majority it is
 // the screen's picture but for pixels on the edge of a colour, whose centre

@@ -277,6 +277,26 @@ std::vector<std::string> placenumbered(const std::string& dir, const std::string
     return placed;
 }
 
+std::string whyunwritable(const std::string& dir) {
+    std::error_code e;
+    std::filesystem::create_directories(dir, e);
+    if (e) return e.message();
+    if (!std::filesystem::is_directory(dir, e)) return std::strerror(ENOTDIR);
+    // In the pattern of the suite's own temporaries, so that one a killed run left goes with the next.
+    std::string probe = dir + "/.probe.mw-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    // A full disk takes the name but not the bytes.
+    static const char block[4096] = {};
+    std::string why;
+    errno = 0;
+    if (::write(fd, block, sizeof block) != static_cast<ssize_t>(sizeof block) || ::fsync(fd) != 0)
+        why = std::strerror(errno ? errno : ENOSPC);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return why;
+}
+
 bool writewhole(const std::string& path, std::string_view bytes) {
     pendingfile f(path);
     return f.write(bytes) && f.commit();

@@ -92,6 +92,11 @@ wholefile readwhole(const std::string& path, size_t limit = static_cast<size_t>(
 // nobody, go first. Empty when none could be made.
 std::string makerunfolder(const std::string& parent, const std::string& prefix, int& lockfd);
 
+// Why no file can be written into dir, as the system says it (a read-only
+// or full disk, a file where the folder should be); empty where a small file
+// goes in now. Made, written, synced and removed again to learn it.
+std::string whyunwritable(const std::string& dir);
+
 // Removes what runs that were killed while writing left in dir: hidden files
 // of the suite's own pattern (".NAME.mw-XXXXXX") older than a minute that no
 // running program is writing. Each pendingfile does it for its directory.

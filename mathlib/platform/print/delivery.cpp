@@ -70,7 +70,11 @@ void lostprint() {
         return;
     }
     failedprint(dir + "/druck-NNN");
-    if (!plat.p.printdir.empty()) host().notice({noticekind::printnotsaved, shownpath(dir)});
+    // Why, where the system says it: a read-only or full disk asks for another folder or room, not another try.
+    const std::string why = whyunwritable(dir);
+    if (!why.empty()) std::fprintf(stderr, "Der Ordner für Ausdrucke %s nimmt keine Datei an: %s.\n", dir.c_str(), why.c_str());
+    if (!plat.p.printdir.empty())
+        host().notice({noticekind::printnotsaved, shownpath(dir), why.empty() ? "" : "(" + why + ")"});
 }
 
 }  // namespace mw

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -161,8 +162,9 @@ TEST(Printfiles, AFileThatCannotBeWrittenDoesNotStopTheProgram) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(h.printer.size(), 7u + 230885);
     EXPECT_NE(h.transcript.find("weiter"), std::string::npos);
-    // Each lost print is said where the user looks, with the folder it could not reach.
-    EXPECT_EQ(h.notices, std::vector<std::string>(3, "Ausdruck nicht gespeichert: " + h.printdir));
+    // Each lost print is said where the user looks, with the folder it could not reach and why.
+    EXPECT_EQ(h.notices,
+              std::vector<std::string>(3, "Ausdruck nicht gespeichert: " + h.printdir + " (" + std::strerror(ENOTDIR) + ")"));
 }
 
 TEST(Printfiles, HeadlessRunsWriteThemOnlyWhereAsked) {
@@ -301,6 +303,9 @@ TEST(Printfiles, AFullDiskLeavesNoHalfWrittenFile) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"screen.txt", "sound.txt", "transcript.txt"}));
     EXPECT_TRUE(fs::is_empty(print));
+    // The user learns why: another folder or more room helps, trying again does not. (A write
+    // cut short is a disk that takes no more.)
+    EXPECT_EQ(h.notices, std::vector<std::string>{"Ausdruck nicht gespeichert: " + print + " (" + std::strerror(ENOSPC) + ")"});
     EXPECT_EQ(dir.file("dump/transcript.txt"), "kurz\n");
 }
 

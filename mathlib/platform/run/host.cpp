@@ -60,6 +60,8 @@ hostsettings hostsettings::fromenvironment() {
     s.windowsize = get("MW_WINDOWSIZE");
     s.windowsizefd = get("MW_WINDOWSIZE_FD");
     s.pictureformat = get("MW_BILDFORMAT");
+    // Cleared in a shell (MW_BILDFORMAT=): the settings' choice, as if it were not set.
+    if (s.pictureformat && s.pictureformat->empty()) s.pictureformat.reset();
     return s;
 }
 

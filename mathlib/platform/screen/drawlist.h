@@ -84,6 +84,17 @@ inline drawitem& add(drawing& d, drawkind kind, uint8_t colour, const drawclip& 
     return d.items.back();
 }
 
+// Item it as a new polyline from x1, y1 to x2, y2, open for the next line.
+inline void addpolyline(drawing& d, drawitem it, int x1, int y1, int x2, int y2) {
+    it.e = static_cast<int32_t>(d.points.size());
+    it.f = 2;
+    d.items.push_back(it);
+    d.bytes += sizeof(drawitem);
+    d.points.push_back(packpoint(x1, y1));
+    d.points.push_back(packpoint(x2, y2));
+    d.points.opento();
+}
+
 // A line: one more point of the open polyline when it starts where that
 // ended, in its style and clip, else a new polyline.
 inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y2, uint8_t colour, uint16_t pattern,
@@ -103,13 +114,7 @@ inline void line(drawing& d, const drawclip& clip, int x1, int y1, int x2, int y
     it.clip = clipindex(d, clip);
     it.pattern = pattern;
     it.thickness = static_cast<uint8_t>(thickness);
-    it.e = static_cast<int32_t>(d.points.size());
-    it.f = 2;
-    d.items.push_back(it);
-    d.bytes += sizeof(drawitem);
-    d.points.push_back(packpoint(x1, y1));
-    d.points.push_back(packpoint(x2, y2));
-    d.points.opento();
+    addpolyline(d, it, x1, y1, x2, y2);
     d.endstyle = style;
     d.endclip = clip;
 }
@@ -127,14 +132,7 @@ namespace detail {
     drawitem& open = d.items.back();
     const int32_t at = static_cast<int32_t>(d.points.size());
     open.f = at - open.e;
-    drawitem it = open;
-    it.e = at;
-    it.f = 2;
-    d.items.push_back(it);
-    d.bytes += sizeof(drawitem);
-    d.points.push_back(packpoint(x1, y1));
-    d.points.push_back(packpoint(x2, y2));
-    d.points.opento();
+    addpolyline(d, open, x1, y1, x2, y2);
     return true;
 }
 }  // namespace detail

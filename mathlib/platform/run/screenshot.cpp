@@ -29,10 +29,13 @@ picturenotes currentnotes() {
 
 namespace {
 
-// The kind a placed file's name ends in: "-hoch.png" before ".png".
+// What a screenshot may leave under one number, in the order they are said.
+const std::vector<std::string> picturekinds = {".png", ".svg", ".pdf", "-hoch.png"};
+
+// The kind a placed file's name ends in; from the back, so "-hoch.png" before ".png".
 std::string kindof(const std::string& name) {
-    for (const char* k : {"-hoch.png", ".png", ".svg", ".pdf"})
-        if (name.size() > std::strlen(k) && name.ends_with(k)) return k;
+    for (auto k = picturekinds.rbegin(); k != picturekinds.rend(); ++k)
+        if (name.size() > k->size() && name.ends_with(*k)) return *k;
     return "";
 }
 
@@ -64,36 +67,34 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     // looks for the SVG or the finer PNG learns that it is missing.
     std::vector<std::string> missing;
     bool ok = true;
-    if (format != pictureformat::pdf) {
-        image index = renderindexed(f);
-        pngextras x;
-        x.notes = &notes;
-        ok = !failedwith(png.failed()) && !failedwith(!writepng(png.temppath(), index, standardpalette, 16, x));
-        if (ok) files.push_back({&png, ".png"});
-        else missing.push_back(".png");
-    }
-    if (!f.graphics && format == pictureformat::pngsvg) {
-        if (!failedwith(svg.failed()) &&
-            !failedwith(!svg.write(svgtextscreen(f.text.data(), textcols, textrows, font8x16, standardpalette, notes))))
-            files.push_back({&svg, ".svg"});
-        else
-            ok = false, missing.push_back(".svg");
-    }
+    // A file written is kept for placing; one that failed is said missing
+    // and let go at once, so that what it wrote leaves a full disk room for the others.
+    auto keep = [&](pendingfile& file, const char* kind, const std::function<bool()>& write) {
+        if (!failedwith(file.failed()) && !failedwith(!write())) {
+            files.push_back({&file, kind});
+            return;
+        }
+        file.discard();
+        ok = false;
+        missing.push_back(kind);
+    };
+    if (format != pictureformat::pdf)
+        keep(png, ".png", [&] {
+            pngextras x;
+            x.notes = &notes;
+            return writepng(png.temppath(), renderindexed(f), standardpalette, 16, x);
+        });
+    if (!f.graphics && format == pictureformat::pngsvg)
+        keep(svg, ".svg", [&] { return svg.write(svgtextscreen(f.text.data(), textcols, textrows, font8x16, standardpalette, notes)); });
     if (f.graphics && format != pictureformat::png) {
         rgb palette[16];
         screenpalette(g.bkcolour, palette);
         const drawing& page = g.drawings[g.visualpage & 1];
         const uint8_t* pixels = g.pages[g.visualpage & 1].data();
-        if (format == pictureformat::pngsvg) {
-            if (!failedwith(svg.failed()) && !failedwith(!svg.write(svgpicture(page, pixels, palette, notes))))
-                files.push_back({&svg, ".svg"});
-            else
-                ok = false, missing.push_back(".svg");
-        } else {
-            bool pdfok = !failedwith(pdf.failed()) && !failedwith(!writepdfpicture(pdf.temppath(), page, pixels, palette, notes));
-            if (pdfok) files.push_back({&pdf, ".pdf"});
-            else ok = false, missing.push_back(".pdf");
-        }
+        if (format == pictureformat::pngsvg)
+            keep(svg, ".svg", [&] { return svg.write(svgpicture(page, pixels, palette, notes)); });
+        else
+            keep(pdf, ".pdf", [&] { return writepdfpicture(pdf.temppath(), page, pixels, palette, notes); });
     }
     // A picture the program can compute again comes also at print resolution;
     // Escape stops that and keeps the screen's files alone.
@@ -101,18 +102,14 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
     if (f.graphics && !files.empty())
         if (std::optional<image> big = scaledvisualpicture(printscale)) {
             for (uint8_t& c : big->pixels) c = static_cast<uint8_t>(c == 0 ? f.page.bkcolour & 15 : c & 15);
-            pngextras x;
-            x.notes = &notes;
-            if (!failedwith(large.failed()) && !failedwith(!writepng(large.temppath(), *big, standardpalette, 16, x)))
-                files.push_back({&large, "-hoch.png"});
-            else {
-                // What it wrote of itself would leave a full disk no room for the others.
-                large.discard();
-                ok = false, missing.push_back("-hoch.png");
-            }
+            keep(large, "-hoch.png", [&] {
+                pngextras x;
+                x.notes = &notes;
+                return writepng(large.temppath(), *big, standardpalette, 16, x);
+            });
         }
     std::vector<std::string> placed;
-    if (!files.empty()) placed = placenumbered(dir, "bild-", {".png", ".svg", ".pdf", "-hoch.png"}, files);
+    if (!files.empty()) placed = placenumbered(dir, "bild-", picturekinds, files);
     for (size_t i = 0; i < placed.size(); ++i)
         if (!placed[i].empty()) r.paths.push_back(placed[i]);
         else ok = !failedwith(true), missing.push_back(files[i].kind);
@@ -132,10 +129,8 @@ screenshotresult savescreenshot(const std::string& dir, pictureformat format) {
         // The missing files by the names they would have had beside the first.
         const std::string first = std::filesystem::path(r.paths[0]).filename().string();
         const std::string stem = first.substr(0, first.size() - kindof(first).size());
-        const std::vector<std::string> order = {".png", ".svg", ".pdf", "-hoch.png"};
-        std::sort(missing.begin(), missing.end(), [&](const std::string& a, const std::string& b) {
-            return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
-        });
+        const auto rank = [](const std::string& kind) { return std::find(picturekinds.begin(), picturekinds.end(), kind); };
+        std::sort(missing.begin(), missing.end(), [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
         for (size_t i = 0; i < missing.size(); ++i) r.said.missing += (i ? ", " : "") + stem + missing[i];
         r.said.missing += " (" + why + ")";
     }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
@@ -484,6 +485,10 @@ Window xwindow = 0;
 XErrorHandler previousxerror = nullptr;
 
 int xerror(Display* d, XErrorEvent* e) {
+    // An event sent to a window its client destroyed meanwhile reaches
+    // nobody (SDL sends to other clients' windows as it starts): Xlib's own
+    // handler would end the run for it.
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
     // What SDL asks of the destroyed window fails too; none of it matters now.
     if (windowgone.load() || (xwindow && e->resourceid == xwindow)) {
         if (!windowgone.exchange(true))
@@ -534,7 +539,6 @@ public:
             xwindow = wm.info.x11.window;
             windowgone.store(false);
             XSetIOErrorHandler(xconnectionlost);
-            previousxerror = XSetErrorHandler(xerror);
         }
         settitle(title);
         SDL_ShowWindow(window);
@@ -1109,7 +1113,10 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
     // The window's own pixels, not a texture of a renderer: the scaling is
     // done here already, and a GL renderer's threads cost an idle window most of its time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL opens its connection, so that its first requests are covered too.
+    previousxerror = XSetErrorHandler(xerror);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        XSetErrorHandler(previousxerror);
         nowindow(info, SDL_GetError());
         return 2;
     }
@@ -1118,6 +1125,7 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
         // nothing: a program would then wait unseen for keys nobody can type.
         nowindow(info, "kein Bildschirm");
         SDL_Quit();
+        XSetErrorHandler(previousxerror);
         return 2;
     }
     int exitcode = 2;
@@ -1134,10 +1142,8 @@ int runwindow(const programinfo& info, const hostsettings& settings, const progr
         }
     }
     if (!windowgone.load()) SDL_Quit();
-    if (xwindow) {
-        XSetErrorHandler(previousxerror);
-        xwindow = 0;
-    }
+    XSetErrorHandler(previousxerror);
+    xwindow = 0;
     return exitcode;
 }
 
